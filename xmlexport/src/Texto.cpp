@@ -1,22 +1,10 @@
 #include "Texto.h"
 
+#include "system/Codepage.h"
+
 namespace Ordoxa3::texto {
 
 namespace {
-
-// Unicode of the Windows-1252 codes 0x80..0x9F; 0 where the code is unused.
-constexpr char16_t k80[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::uint8_t Cp1252(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<std::uint8_t>(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (k80[i] != 0 && k80[i] == cp) return static_cast<std::uint8_t>(0x80 + i);
-    }
-    return '?';
-}
 
 void AnadeUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -77,28 +65,32 @@ std::string Utf8Valido(const std::string& utf8) {
 }
 
 std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8) {
+    auto anade = [](std::vector<std::uint8_t>& out, const std::string& trozo) {
+        const std::string bytes = sys::Utf8ToCp1252(trozo);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
     std::vector<std::uint8_t> out;
     out.reserve(utf8.size());
+    if (utf8.find_first_of("\xF0\xF1\xF2\xF3\xF4") == std::string::npos) {
+        anade(out, utf8);
+        return out;
+    }
+    // A character beyond the 16-bit units is two units, so two "?".
+    std::string trozo;
     PorCaracter(utf8, [&](char32_t cp) {
         if (cp >= 0x10000) {
+            anade(out, trozo);
+            trozo.clear();
             out.push_back('?');
             out.push_back('?');
         } else {
-            out.push_back(Cp1252(cp));
+            AnadeUtf8(trozo, cp);
         }
     });
+    anade(out, trozo);
     return out;
 }
 
-std::string DeCp1252(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        char32_t cp = b;
-        if (b >= 0x80 && b <= 0x9F) cp = k80[b - 0x80] ? k80[b - 0x80] : b;
-        AnadeUtf8(out, cp);
-    }
-    return out;
-}
+std::string DeCp1252(const std::string& bytes) { return sys::Cp1252ToUtf8(bytes); }
 
 }  // namespace Ordoxa3::texto
