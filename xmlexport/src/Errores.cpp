@@ -15,6 +15,7 @@ std::string Texto(long number) {
     case BadFileNumber: return "Bad file name or number";
     case FileNotFound: return "File not found";
     case DeviceIO: return "Device I/O error";
+    case DiskFull: return "Disk full";
     case BadRecordNumber: return "Bad record number";
     case PermissionDenied: return "Permission denied";
     case PathFileAccess: return "Path/File access error";
@@ -37,6 +38,7 @@ long DeErrno(int e) {
     case EBUSY:
     case ETXTBSY: return PermissionDenied;
     case ENOMEM: return OutOfMemory;
+    case ENOSPC: return DiskFull;
     default: return DeviceIO;
     }
 }

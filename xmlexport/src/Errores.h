@@ -11,6 +11,7 @@ constexpr long SubscriptOutOfRange = 9;
 constexpr long BadFileNumber = 52;
 constexpr long FileNotFound = 53;
 constexpr long DeviceIO = 57;
+constexpr long DiskFull = 61;
 constexpr long BadRecordNumber = 63;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;
