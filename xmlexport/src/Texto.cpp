@@ -1,5 +1,8 @@
 #include "Texto.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "system/Codepage.h"
 
 namespace Ordoxa3::texto {
@@ -65,30 +68,65 @@ std::string Utf8Valido(const std::string& utf8) {
 }
 
 std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8) {
-    auto anade = [](std::vector<std::uint8_t>& out, const std::string& trozo) {
+    std::vector<std::uint8_t> out;
+    out.reserve(utf8.size());
+    AnadeCp1252PorUnidad(out, utf8);
+    return out;
+}
+
+void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8) {
+    auto anade = [&](std::string_view trozo) {
         const std::string bytes = sys::Utf8ToCp1252(trozo);
         out.insert(out.end(), bytes.begin(), bytes.end());
     };
-    std::vector<std::uint8_t> out;
-    out.reserve(utf8.size());
-    if (utf8.find_first_of("\xF0\xF1\xF2\xF3\xF4") == std::string::npos) {
-        anade(out, utf8);
-        return out;
-    }
-    // A character beyond the 16-bit units is two units, so two "?".
-    std::string trozo;
-    PorCaracter(utf8, [&](char32_t cp) {
-        if (cp >= 0x10000) {
-            anade(out, trozo);
-            trozo.clear();
-            out.push_back('?');
-            out.push_back('?');
-        } else {
-            AnadeUtf8(trozo, cp);
+    // Runs of other bytes than ASCII; an ASCII byte is one character in any
+    // case, so the runs convert alone.
+    auto noAscii = [&](std::string_view run) {
+        if (run.find_first_of("\xF0\xF1\xF2\xF3\xF4") == std::string_view::npos) {
+            anade(run);
+            return;
         }
-    });
-    anade(out, trozo);
-    return out;
+        // A character beyond the 16-bit units is two units, so two "?".
+        std::string trozo;
+        PorCaracter(std::string(run), [&](char32_t cp) {
+            if (cp >= 0x10000) {
+                anade(trozo);
+                trozo.clear();
+                out.push_back('?');
+                out.push_back('?');
+            } else {
+                AnadeUtf8(trozo, cp);
+            }
+        });
+        anade(trozo);
+    };
+    const char* p = utf8.data();
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + j, 8);
+            if (w & 0x8080808080808080ull) break;
+            j += 8;
+        }
+        while (j < n && static_cast<unsigned char>(p[j]) < 0x80) ++j;
+        out.insert(out.end(), p + i, p + j);
+        if (j == n) break;
+        std::size_t k = j;
+        while (k < n && static_cast<unsigned char>(p[k]) >= 0x80) ++k;
+        noAscii(std::string_view(p + j, k - j));
+        i = k;
+    }
+}
+
+std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
+    if (pos >= utf8.size()) return utf8.size();
+    for (int k = 0; k < 3 && pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80; ++k) {
+        ++pos;
+    }
+    return pos;
 }
 
 std::string DeCp1252(const std::string& bytes) { return sys::Cp1252ToUtf8(bytes); }

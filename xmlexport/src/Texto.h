@@ -2,6 +2,7 @@
 // Text conversions of the library: UTF-8 in, UTF-16 and Windows-1252 out.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ordoxa3::texto {
@@ -53,6 +54,11 @@ std::string Utf8Valido(const std::string& utf8);
 // One Windows-1252 byte per UTF-16 unit of the text ("?" where the code page
 // has no character, so a character beyond the 16-bit range gives two).
 std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8);
+void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8);
+
+// A position at or after pos where the text can be cut into two parts that
+// convert as the whole does: not inside a character's sequence.
+std::size_t CorteUtf8(std::string_view utf8, std::size_t pos);
 
 // Windows-1252 bytes to UTF-8.
 std::string DeCp1252(const std::string& bytes);

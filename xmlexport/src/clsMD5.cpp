@@ -203,10 +203,26 @@ std::string clsMD5::GetValues() {
 
 std::string clsMD5::DigestStrToHexStr(const std::string& SourceString, bool* p_booHacerMal) {
     MD5Init();
-    const std::vector<std::uint8_t> bytes = Cadena_A_Bytes(SourceString);
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
-    Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(),
-           p_booHacerMal && *p_booHacerMal);
+    if (p_booHacerMal && *p_booHacerMal) {
+        // The faulty mode depends on the whole text going in one update.
+        const std::vector<std::uint8_t> bytes = Cadena_A_Bytes(SourceString);
+        if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
+        Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), true);
+    } else {
+        // Otherwise updates in parts give the same state as one update, and
+        // the text is converted a part at a time.
+        constexpr std::size_t kParte = 1 << 16;
+        const std::string_view texto(SourceString);
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(kParte + 8);
+        for (std::size_t i = 0; i < texto.size();) {
+            const std::size_t fin = texto::CorteUtf8(texto, i + kParte);
+            bytes.clear();
+            texto::AnadeCp1252PorUnidad(bytes, texto.substr(i, fin - i));
+            Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), false);
+            i = fin;
+        }
+    }
     MD5Final();
     return GetValues();
 }

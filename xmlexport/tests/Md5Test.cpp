@@ -97,6 +97,16 @@ TEST(Digest, HashesTheWindows1252BytesOfTheText) {
     EXPECT_EQ("EA03FCB8C47822BCE772CF6C07D0EBBB", md5->DigestStrToHexStr("\xF0\x9F\x98\x80"));
 }
 
+TEST(Digest, LongTextWithCharactersAcrossItsParts) {
+    // The text is converted in parts of 64 KiB: characters of several bytes
+    // at the first edge must come out whole.
+    std::string texto = std::string(65535, 'a') + "\u20AC" + std::string(10 * 2, ' ');
+    texto.replace(65535 + 3, 20, "ñññññññññ" "ñ");
+    texto += "\xF0\x9F\x98\x80" + std::string(69990, 'z') + "é";
+    auto md5 = NuevoMD5();
+    EXPECT_EQ("5AE21D77FB17691B5567E1A7E6AF1E8B", md5->DigestStrToHexStr(texto));
+}
+
 TEST(Digest, FaultyModeSkipsTheLastWholeBlockOfTheLoop) {
     auto md5 = NuevoMD5();
     bool mal = true;
