@@ -111,9 +111,7 @@ TEST_F(DbBuildTest, EncryptedFileNeedsItsKey) {
 }
 
 TEST_F(DbBuildTest, ToolReadsTheKeyFromAFileAndReportsFailure) {
-    const char* bin = std::getenv("QZ_TEST_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::string tool = std::string(bin) + "/qzdbbuild";
+    std::string tool = QZDBBUILD;
     std::string a = write("a.sql", std::string(kSchema) + "INSERT INTO T VALUES ('x');\n");
     std::string keyFile = write("key", "k3y\n");
     auto run = [&](const std::string& args) {
