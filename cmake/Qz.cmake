@@ -8,9 +8,10 @@ function(qz_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  set(env "QZ_TEST_BIN_DIR=${QZ_BIN_DIR}")
+  # One variable only: a list would be split apart on its way to ctest.
+  set(env "QZ_TEST=1")
   if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(env "QT_QPA_PLATFORM=offscreen")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
