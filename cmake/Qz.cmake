@@ -17,3 +17,31 @@ function(qz_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# qz_add_component(<target> <sources...>)
+# A component library: a shared object named as the component (no "lib"
+# prefix) that exports only its four entry points. It is registered in the
+# build folder's registry after each build and in the program folder's
+# registry when installed.
+function(qz_add_component target)
+  add_library(${target} SHARED ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target} PRIVATE qzcom)
+  add_dependencies(${target} qzregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env QZ_COM_REGISTRY=${QZ_BIN_DIR}/components.reg
+            $<TARGET_FILE:qzregsvr> -s $<TARGET_FILE:${target}>
+    VERBATIM)
+  install(TARGETS ${target} LIBRARY DESTINATION .)
+  install(CODE "
+    execute_process(COMMAND \${CMAKE_COMMAND} -E env
+        QZ_COM_REGISTRY=\${CMAKE_INSTALL_PREFIX}/components.reg
+        \${CMAKE_INSTALL_PREFIX}/qzregsvr -s \${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:${target}>
+      RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR \"registration of $<TARGET_FILE_NAME:${target}> failed\")
+    endif()")
+endfunction()

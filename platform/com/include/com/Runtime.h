@@ -40,4 +40,13 @@ HRESULT CreateInstance(const Guid& clsid, Ptr<I>& out) {
 // Text of a result code, for messages.
 std::string ResultText(HRESULT h);
 
+// The path made absolute and free of "." and ".." parts (symbolic links kept).
+std::string AbsolutePath(const std::string& path);
+
+// Signatures of the four entry points every component library exports.
+using DllGetClassObjectFn = HRESULT (*)(const Guid& clsid, const Guid& iid, void** ppv);
+using DllCanUnloadNowFn = HRESULT (*)();
+using DllRegisterServerFn = HRESULT (*)();
+using DllUnregisterServerFn = HRESULT (*)();
+
 }  // namespace com

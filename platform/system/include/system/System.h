@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+namespace sys {
+
+// Paths use "/"; every folder returned ends with "/".
+
+// Login name of the real user (passwd entry), else $USER, else "".
+std::string UserName();
+// Host name up to its first dot; "" when none.
+std::string ComputerName();
+
+void Sleep(unsigned milliseconds);
+
+// Creates one folder. False when it already exists, its parent is missing or it
+// cannot be made.
+bool CreateDirectory(const std::string& path);
+
+// Copies the regular file `from` to `to` through a temporary file in the target
+// folder, so that a failed copy leaves no partial file. With failIfExists an
+// existing `to` is kept and false returned; otherwise it is replaced.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+
+std::string CurrentDirectory();
+bool SetCurrentDirectory(const std::string& path);
+
+// Folder of the running executable.
+std::string ProgramFolder();
+// Folder of the shared object (or executable) that holds the given address;
+// "" when the address belongs to none.
+std::string LibraryFolder(const void* addressInLibrary);
+
+// True for an existing entry that is not a folder.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+}  // namespace sys
