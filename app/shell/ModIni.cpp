@@ -32,7 +32,7 @@ QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString&
     const std::string valor =
         sys::GetPrivateProfileString(cp1252(psSeccion), cp1252(psClave), std::string(), ruta(psFichero), kBuffer);
     QString s = QString::fromStdString(sys::Cp1252ToUtf8(valor));
-    // blanks only, as the stored password may begin or end with other codes
+    // without surrounding blanks
     qsizetype inicio = 0;
     qsizetype fin = s.size();
     while (inicio < fin && s.at(inicio) == QLatin1Char(' '))
