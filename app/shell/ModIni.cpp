@@ -53,6 +53,20 @@ QString Fichero_Ini()
     return QFile::decodeName(QByteArray::fromStdString(sys::ProgramFolder())) + QStringLiteral("QZ8005.ini");
 }
 
+QString Fichero_Clave()
+{
+    return QFile::decodeName(QByteArray::fromStdString(sys::ProgramFolder())) + QLatin1String(kFicheroClave);
+}
+
+QString Lee_Clave_Cifrado(const QString& psFichero)
+{
+    QFile f(psFichero);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray line = f.readLine(256);
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return QString::fromUtf8(line);
+}
+
 void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni)
 {
     gsFicheroIni = psFicheroIni;

@@ -15,6 +15,14 @@ bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString
 // The settings file of the installation: the program's folder + "QZ8005.ini".
 QString Fichero_Ini();
 
+// The installation's cipher key of the stored password lives in a file of its
+// own beside the program, readable by its owner alone.
+inline constexpr const char* kFicheroClave = "QZ8005.key";
+QString Fichero_Clave();
+
+// The cipher key read from that file (its first line); "" when it cannot be read.
+QString Lee_Clave_Cifrado(const QString& psFichero = Fichero_Clave());
+
 // Loads every setting into the globals of ModVar (gsFicheroIni first). The
 // stored password is deciphered with psClaveCifrado, the installation's cipher
 // key, which is kept outside the settings file.
