@@ -441,7 +441,11 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(db, rewritten.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw) {
                 StmtPtr keyed(raw);
-                bool same = sqlite3_column_count(raw) == n + 1;
+                // The added column must be the table's own rowid (a view's or a subquery's
+                // has no origin and reads as Null).
+                bool same = sqlite3_column_count(raw) == n + 1 &&
+                            std::string_view(Str(sqlite3_column_table_name(raw, 0))) == table &&
+                            std::string_view(Str(sqlite3_column_database_name(raw, 0))) == schema;
                 for (int i = 0; same && i < n; ++i)
                     same = std::string_view(Str(sqlite3_column_table_name(raw, i + 1))) == table;
                 if (same) {

@@ -273,10 +273,23 @@ TEST_F(RecordsetTest, ExpressionsAndCommands) {
     cmd.Execute(&n);
     EXPECT_EQ(n, 2);
 
-    // A join is read-only.
+    // A join is read-only, and so is a stored query; both open with any lock.
     rs->Open("SELECT a.BSQZNOMBRE, b.BSQZNOMBRE AS OTRO FROM TBBS80DT a, TBBS80DT b", cn, adOpenKeyset,
              adLockOptimistic);
     EXPECT_FALSE(rs->Updatable());
+    EXPECT_EQ(rs->RecordCount(), 1);
+    rs->Close();
+    cn->Execute("CREATE VIEW ENVIO AS SELECT BSQZNIF, BSQZFECNAC FROM TBBS80DT");
+    rs->Open("ENVIO", cn, adOpenKeyset, adLockOptimistic);
+    EXPECT_FALSE(rs->Updatable());
+    EXPECT_EQ(rs->Fields()["BSQZNIF"].Value().AsText(), "087654321");
+    EXPECT_EQ(rs->Fields()["BSQZFECNAC"].Type(), DataTypeEnum::Date);
+
+    // Requery reads the rows again.
+    cn->Execute("INSERT INTO TBBS80DT (BSQZNIF) VALUES ('NUEVO')");
+    EXPECT_EQ(rs->RecordCount(), 1);
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 2);
 }
 
 TEST_F(RecordsetTest, AnOpenRecordsetDoesNotBlockWriters) {
