@@ -224,7 +224,7 @@ RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant
     BindAll(stmt.get(), params);
     if (sqlite3_column_count(stmt.get()) > 0) {
         if (recordsAffected) *recordsAffected = -1;
-        return MakeQueryResult(shared_from_this(), std::string(sql), std::move(stmt));
+        return MakeQueryResult(*d_, weak_from_this().lock(), std::string(sql), std::move(stmt));
     }
     const int before = sqlite3_total_changes(db);
     RunToEnd(db, stmt.get());

@@ -375,15 +375,20 @@ struct Recordset::Impl {
 
 namespace detail {
 
-RecordsetPtr MakeQueryResult(const ConnectionPtr& connection, std::string sql, StmtPtr stmt) {
+void Register(ConnectionCore& core, const RecordsetPtr& rs) {
+    std::erase_if(core.recordsets, [](const std::weak_ptr<Recordset>& w) { return w.expired(); });
+    core.recordsets.push_back(rs);
+}
+
+RecordsetPtr MakeQueryResult(ConnectionCore& core, const ConnectionPtr& connection, std::string sql, StmtPtr stmt) {
     auto rs = Recordset::Create();
     Recordset::Impl& d = rs->GetImpl();
     d.connection = connection;
     d.source = sql;
     d.sql = std::move(sql);
-    d.Load(connection->Core().db, stmt.get(), false);
+    d.Load(core.db, stmt.get(), false);
     stmt.reset();
-    connection->Core().recordsets.push_back(rs);
+    Register(core, rs);
     return rs;
 }
 
@@ -468,9 +473,7 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     stmt.reset();
     d_->updatable = withRowid;
     d_->base = base;
-    auto& list = connection->Core().recordsets;
-    std::erase_if(list, [](const std::weak_ptr<Recordset>& w) { return w.expired(); });
-    if (auto self = weak_from_this(); !self.expired()) list.push_back(self);
+    if (auto self = weak_from_this().lock()) Register(connection->Core(), self);
 }
 
 void Recordset::Open(const Command& command, CursorTypeEnum cursorType, LockTypeEnum lockType, long options) {
