@@ -134,7 +134,7 @@ int main() {
     long rows = 0;
     size_t chars = 0;
     try {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 5; ++k) {
             bestRs = std::min(bestRs, ThroughRecordset(path, false, rows, chars));
             bestText = std::min(bestText, ThroughRecordset(path, true, rows, chars));
             const double cli = ThroughCli(path);

@@ -431,7 +431,10 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     bool withRowid = false;
     std::string base;
     const size_t after = AfterSelect(sql);
-    if (d_->lockType != LockTypeEnum::ReadOnly && after != std::string::npos) {
+    // Grouped and distinct rows stand for no single row of the table.
+    const std::string upper = UpperAscii(sql);
+    const bool grouped = upper.find("DISTINCT") != std::string::npos || upper.find("GROUP") != std::string::npos;
+    if (d_->lockType != LockTypeEnum::ReadOnly && after != std::string::npos && !grouped) {
         const char* table = sqlite3_column_table_name(stmt.get(), 0);
         const char* schema = sqlite3_column_database_name(stmt.get(), 0);
         bool single = table && schema;

@@ -273,6 +273,10 @@ TEST_F(RecordsetTest, ExpressionsAndCommands) {
     cmd.Execute(&n);
     EXPECT_EQ(n, 2);
 
+    rs->Open("SELECT BSQZNIF FROM TBBS80DT GROUP BY BSQZNIF", cn, adOpenKeyset, adLockOptimistic);
+    EXPECT_FALSE(rs->Updatable());
+    rs->Close();
+
     // A join is read-only, and so is a stored query; both open with any lock.
     rs->Open("SELECT a.BSQZNOMBRE, b.BSQZNOMBRE AS OTRO FROM TBBS80DT a, TBBS80DT b", cn, adOpenKeyset,
              adLockOptimistic);
