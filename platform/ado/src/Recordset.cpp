@@ -435,14 +435,17 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     const std::string upper = UpperAscii(sql);
     const bool grouped = upper.find("DISTINCT") != std::string::npos || upper.find("GROUP") != std::string::npos;
     if (d_->lockType != LockTypeEnum::ReadOnly && after != std::string::npos && !grouped) {
-        const char* table = sqlite3_column_table_name(stmt.get(), 0);
-        const char* schema = sqlite3_column_database_name(stmt.get(), 0);
-        bool single = table && schema;
+        // The metadata strings live only until the next call on the statement: copied.
+        const char* t0 = sqlite3_column_table_name(stmt.get(), 0);
+        const std::string table = Str(t0);
+        const char* s0 = sqlite3_column_database_name(stmt.get(), 0);
+        const std::string schema = Str(s0);
+        bool single = t0 && s0;
         for (int i = 0; single && i < n; ++i) {
             const char* t = sqlite3_column_table_name(stmt.get(), i);
-            const char* s = sqlite3_column_database_name(stmt.get(), i);
-            single = t && s && sqlite3_column_origin_name(stmt.get(), i) && std::string_view(t) == table &&
-                     std::string_view(s) == schema;
+            single = t && table == t;
+            const char* s = single ? sqlite3_column_database_name(stmt.get(), i) : nullptr;
+            single = single && s && schema == s && sqlite3_column_origin_name(stmt.get(), i);
         }
         if (single) {
             const std::string rewritten = sql.substr(0, after) + " _rowid_," + sql.substr(after);
@@ -451,11 +454,9 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
                 StmtPtr keyed(raw);
                 // The added column must be the table's own rowid (a view's or a subquery's
                 // has no origin and reads as Null).
-                bool same = sqlite3_column_count(raw) == n + 1 &&
-                            std::string_view(Str(sqlite3_column_table_name(raw, 0))) == table &&
-                            std::string_view(Str(sqlite3_column_database_name(raw, 0))) == schema;
-                for (int i = 0; same && i < n; ++i)
-                    same = std::string_view(Str(sqlite3_column_table_name(raw, i + 1))) == table;
+                bool same = sqlite3_column_count(raw) == n + 1 && table == Str(sqlite3_column_table_name(raw, 0));
+                same = same && schema == Str(sqlite3_column_database_name(raw, 0));
+                for (int i = 0; same && i < n; ++i) same = table == Str(sqlite3_column_table_name(raw, i + 1));
                 if (same) {
                     stmt = std::move(keyed);
                     withRowid = true;
