@@ -48,11 +48,14 @@ std::string Texto_Documento(const T_Identificacion& identifica, const std::strin
 // The document's bytes: UTF-16 little-endian after the mark FF FE.
 std::string Bytes_Documento(const std::string& textoUtf8);
 
-// Writes the bytes to the path, replacing a file of that name only once
-// they are all written; on failure the old file stays and the error is raised.
-void Guarda_Fichero(const std::string& ruta, const std::string& bytes);
+// Raises the overflow error of the writer's counters before anything is
+// written: too many identification pairs, databases, tables, rows or columns.
+void Comprueba_Contenido(const T_Identificacion& identifica, const ListaBases& bases);
 
-// Writes and saves the document: Texto_Documento, Bytes_Documento, Guarda_Fichero.
+// Writes and saves the document (the bytes of Bytes_Documento of
+// Texto_Documento) to the path. The bytes go to a new file beside it that
+// takes its name once they are all written: a file of that name is replaced
+// only then, and on any failure it stays as it was and the error is raised.
 void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const ListaBases& bases,
                  const std::string& ruta);
 

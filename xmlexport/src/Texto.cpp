@@ -44,20 +44,37 @@ std::u16string AUtf16(const std::string& utf8) {
     return out;
 }
 
-void AnadeUtf16LE(std::string& out, const std::string& utf8) {
-    auto unidad = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
+void AnadeUtf16LE(std::string& out, std::string_view utf8) {
+    // Every byte of UTF-8 gives at most two bytes of UTF-16.
+    const std::size_t inicio = out.size();
+    out.resize(inicio + 2 * utf8.size());
+    char* p = out.data() + inicio;
+    auto unidad = [&p](char32_t u) {
+        *p++ = static_cast<char>(u & 0xFF);
+        *p++ = static_cast<char>((u >> 8) & 0xFF);
     };
-    PorCaracter(utf8, [&](char32_t cp) {
-        if (cp < 0x10000) {
-            unidad(cp);
-        } else {
-            cp -= 0x10000;
-            unidad(0xD800 + (cp >> 10));
-            unidad(0xDC00 + (cp & 0x3FF));
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) {
+            *p++ = utf8[j++];
+            *p++ = 0;
         }
-    });
+        if (j == utf8.size()) break;
+        std::size_t k = j;
+        while (k < utf8.size() && static_cast<unsigned char>(utf8[k]) >= 0x80) ++k;
+        PorCaracter(utf8.substr(j, k - j), [&](char32_t cp) {
+            if (cp < 0x10000) {
+                unidad(cp);
+            } else {
+                cp -= 0x10000;
+                unidad(0xD800 + (cp >> 10));
+                unidad(0xDC00 + (cp & 0x3FF));
+            }
+        });
+        i = k;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string Utf8Valido(const std::string& utf8) {
@@ -88,7 +105,7 @@ void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8)
         }
         // A character beyond the 16-bit units is two units, so two "?".
         std::string trozo;
-        PorCaracter(std::string(run), [&](char32_t cp) {
+        PorCaracter(run, [&](char32_t cp) {
             if (cp >= 0x10000) {
                 anade(trozo);
                 trozo.clear();

@@ -10,7 +10,7 @@ namespace Ordoxa3::texto {
 // Calls f(code point) for each character of a UTF-8 text; a byte that does
 // not start a valid sequence gives U+FFFD.
 template <class F>
-void PorCaracter(const std::string& s, F&& f) {
+void PorCaracter(std::string_view s, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -46,7 +46,7 @@ void PorCaracter(const std::string& s, F&& f) {
 std::u16string AUtf16(const std::string& utf8);
 
 // Appends the text as UTF-16 little-endian bytes.
-void AnadeUtf16LE(std::string& out, const std::string& utf8);
+void AnadeUtf16LE(std::string& out, std::string_view utf8);
 
 // The text made valid UTF-8 (invalid bytes become U+FFFD).
 std::string Utf8Valido(const std::string& utf8);

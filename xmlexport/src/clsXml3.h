@@ -24,9 +24,6 @@ public:
     bool Comprime_XML(T_XML& psFichXML) override;
     std::string Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML& psXML) override;
 
-    // The content loaded by the last call.
-    const ListaBases& Contenido() const { return m_bases; }
-
 private:
     // A new list with every database of the array, in array order.
     void Carga(const T_Bases_Array& bases);
