@@ -8,6 +8,7 @@
 #include "Comun.h"
 #include "Ordoxa3/Ordoxa3.h"
 #include "com/Runtime.h"
+#include "dbbuild/DbBuild.h"
 
 namespace fs = std::filesystem;
 using namespace Ordoxa3;
@@ -125,6 +126,34 @@ TEST_F(Componente, FalseFromTheZipComponentMakesNoCopyAndDeletesNothing) {
     EXPECT_FALSE(xml->Comprime_XML(doc));
     EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
     EXPECT_EQ(CarpetaLibreria(), fs::current_path());
+}
+
+TEST_F(Componente, AnExportAsTheProgramRunsIt) {
+    // Hash, document with the hash in its identification, archive.
+    std::string error;
+    ASSERT_TRUE(dbbuild::BuildDatabase((trabajo.ruta / "EXPORTA.mdb").string(), "", {FIXTURE_UNO}, error)) << error;
+    T_Bases_Array bases{{trabajo.str(), "EXPORTA", "mdb", ""}};
+    std::string apendice = "K9z", titulo = "Solicitudes 2005 - TARVEL - 80";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    ASSERT_EQ(32u, hash.size());
+    T_Identificacion id{{"NIF", "A1"}, {"HASH", hash}};
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    ASSERT_TRUE(xml->Comprime_XML(doc));
+
+    const std::string bytes = Entradas(trabajo.ruta / "BSQZ80051231235959.S05")["BSQZ80051231235959.xml"];
+    EXPECT_EQ(Lee(trabajo.ruta / doc.Nombre), bytes);
+    const std::string texto = DeUtf16LE(bytes);
+    EXPECT_NE(std::string::npos, texto.find("<HASH>" + hash + "</HASH>\r\n"));
+    com::Ptr<_clsMD5> md5;
+    ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_clsMD5, md5));
+    EXPECT_EQ(hash, md5->DigestStrToHexStr(apendice + SeccionBases(texto)));
+}
+
+TEST_F(Componente, ArchiveClaimedButMissingIsAnErrorAndDeletesNothing) {
+    ASSERT_EQ(com::S_OK, Registra(ZIP_MIENTE));
+    Escribe(trabajo.ruta / "viejo.zip", "z");
+    EXPECT_EQ(75, ErrorDe([&] { xml->Comprime_XML(doc); }));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
 }
 
 TEST_F(Componente, FailuresAreRaised) {
