@@ -1,0 +1,322 @@
+#include "ado/Connection.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "Core.h"
+#include "Raise.h"
+#include "ado/Recordset.h"
+#include "com/Error.h"
+
+namespace ado {
+
+using namespace detail;
+
+namespace detail {
+
+sqlite3* OpenDb(const ConnectionPtr& connection) {
+    if (!connection || !connection->Core().IsOpen())
+        Raise(err::ConnectionInvalid,
+              "The connection cannot be used to perform this operation. It is either closed or "
+              "invalid in this context.");
+    return connection->Core().db;
+}
+
+}  // namespace detail
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool ProviderIsJet(const std::string& provider) {
+    return Lower(provider) == Lower(kJetProvider);
+}
+
+bool ExclusiveMode(long mode) {
+    return mode == ConnectModeEnum::ShareExclusive || mode == ConnectModeEnum::ShareDenyRead ||
+           mode == ConnectModeEnum::ShareDenyWrite;
+}
+
+// Checks that path names an existing, non-empty ordinary file; tells whether it is a
+// plain (not enciphered) SQLite file.
+bool CheckDatabaseFile(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        Raise(err::Unspecified, "Could not find file '" + path + "'.");
+    if (!S_ISREG(st.st_mode)) Raise(err::Unspecified, "'" + path + "' is not a valid path.");
+    if (st.st_size == 0) Raise(err::Unspecified, "Unrecognized database format '" + path + "'.");
+    char header[16] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) Raise(err::Unspecified, "Could not open file '" + path + "'.");
+    const size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+
+// Reads the schema of the main or an attached database to prove that it can be read.
+void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& path, bool keyed) {
+    const std::string sql = "SELECT count(*) FROM " + QuoteIdent(schema) + ".sqlite_master";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) return;
+    }
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_NOTADB && keyed) Raise(err::NotValidPassword, "Not a valid password.");
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        Raise(err::Unspecified, "Unrecognized database format '" + path + "'.");
+    RaiseSqlite(db, rc);
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) RaiseSqlite(db, rc);
+}
+
+bool ValidAlias(const std::string& alias) {
+    if (alias.empty() || !(std::isalpha(static_cast<unsigned char>(alias[0])) || alias[0] == '_')) return false;
+    for (char c : alias)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    const std::string l = Lower(alias);
+    return l != "main" && l != "temp";
+}
+
+}  // namespace
+
+Connection::Connection() : d_(std::make_unique<ConnectionCore>()) {}
+
+Connection::~Connection() {
+    if (d_->IsOpen()) {
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+}
+
+ConnectionCore& Connection::Core() const { return *d_; }
+
+std::string Connection::ConnectionString() const {
+    if (d_->IsOpen() && !d_->params.persistSecurityInfo) {
+        ConnectionParams p = d_->params;
+        p.password.clear();
+        return BuildConnectionString(p);
+    }
+    if (!d_->configured) return {};
+    return BuildConnectionString(d_->params);
+}
+
+void Connection::SetConnectionString(std::string_view text) {
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    d_->params = ParseConnectionString(text);
+    d_->configured = !text.empty();
+}
+
+void Connection::SetParams(const ConnectionParams& params) {
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    d_->params = params;
+    d_->configured = true;
+}
+
+CursorLocationEnum Connection::CursorLocation() const { return d_->location; }
+void Connection::SetCursorLocation(CursorLocationEnum location) { d_->location = location; }
+long Connection::Mode() const { return d_->mode; }
+
+void Connection::SetMode(long mode) {
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    d_->mode = mode;
+}
+
+ObjectStateEnum Connection::State() const {
+    return d_->IsOpen() ? ObjectStateEnum::Open : ObjectStateEnum::Closed;
+}
+
+void Connection::Open(std::string_view connectionString, std::string_view, std::string_view, long) {
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (!connectionString.empty()) d_->params = ParseConnectionString(connectionString);
+    const ConnectionParams params = d_->params;
+    Open(params);
+}
+
+void Connection::Open(const ConnectionParams& params) {
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (!ProviderIsJet(params.provider))
+        Raise(err::ProviderNotFound,
+              "Provider cannot be found. It may not be properly installed ('" + params.provider + "').");
+    d_->params = params;
+    d_->configured = true;
+    const std::string& path = params.dataSource;
+
+    if (!params.systemDatabase.empty()) {
+        struct stat st {};
+        if (::stat(params.systemDatabase.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            Raise(err::Unspecified,
+                  "The workgroup information file is missing or opened exclusively by another user ('" +
+                      params.systemDatabase + "').");
+    }
+    const bool plain = CheckDatabaseFile(path);
+    FileLock lock = FileLock::Acquire(path, ExclusiveMode(d_->mode));
+
+    const int flags = (d_->mode == ConnectModeEnum::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_PRIVATECACHE;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, DbCloser> db(raw);
+    if (rc != SQLITE_OK) {
+        if (!db) Raise(err::Unspecified, "Out of memory.");
+        Raise(err::Unspecified, "Could not open file '" + path + "' (" + sqlite3_errmsg(db.get()) + ").");
+    }
+    const bool keyed = !plain && !params.password.empty();
+    if (keyed) {
+        if (sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
+            Raise(err::NotValidPassword, "Not a valid password.");
+    }
+    VerifyReadable(db.get(), "main", path, keyed);
+    sqlite3_busy_timeout(db.get(), 3000);
+    sqlite3_extended_result_codes(db.get(), 1);
+    RegisterSpanish(db.get());
+
+    d_->db = db.release();
+    d_->lock = std::move(lock);
+    d_->transLevel = 0;
+}
+
+void Connection::Close() {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    auto recordsets = std::move(d_->recordsets);
+    d_->recordsets.clear();
+    for (auto& w : recordsets) {
+        if (auto rs = w.lock()) {
+            if (rs->State() == ObjectStateEnum::Open) {
+                try {
+                    rs->Close();
+                } catch (...) {
+                }
+            }
+        }
+    }
+    sqlite3_close_v2(d_->db);
+    d_->db = nullptr;
+    d_->attached.clear();
+    d_->lock.Release();
+    d_->transLevel = 0;
+}
+
+RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant>& params,
+                                 long* recordsAffected) {
+    if (recordsAffected) *recordsAffected = 0;
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    sqlite3* db = d_->db;
+    StmtPtr stmt = Prepare(db, sql);
+    BindAll(stmt.get(), params);
+    if (sqlite3_column_count(stmt.get()) > 0) {
+        if (recordsAffected) *recordsAffected = -1;
+        return MakeQueryResult(shared_from_this(), std::string(sql), std::move(stmt));
+    }
+    const int before = sqlite3_total_changes(db);
+    RunToEnd(db, stmt.get());
+    stmt.reset();
+    if (recordsAffected) *recordsAffected = sqlite3_total_changes(db) - before;
+    return Recordset::Create();
+}
+
+long Connection::BeginTrans() {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (d_->transLevel == 0) {
+        Exec(d_->db, "BEGIN");
+    } else {
+        const std::string sp = "SAVEPOINT qz_level" + std::to_string(d_->transLevel + 1);
+        Exec(d_->db, sp.c_str());
+    }
+    return ++d_->transLevel;
+}
+
+void Connection::CommitTrans() {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (d_->transLevel == 0) Raise(err::NoTransaction, "No transaction is active.");
+    if (d_->transLevel == 1) {
+        Exec(d_->db, "COMMIT");
+    } else {
+        const std::string sp = "RELEASE qz_level" + std::to_string(d_->transLevel);
+        Exec(d_->db, sp.c_str());
+    }
+    --d_->transLevel;
+}
+
+void Connection::RollbackTrans() {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (d_->transLevel == 0) Raise(err::NoTransaction, "No transaction is active.");
+    if (d_->transLevel == 1) {
+        if (!sqlite3_get_autocommit(d_->db)) Exec(d_->db, "ROLLBACK");
+    } else {
+        const std::string name = "qz_level" + std::to_string(d_->transLevel);
+        Exec(d_->db, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    }
+    --d_->transLevel;
+}
+
+void Connection::Attach(const std::string& path, const std::string& alias, const std::string& password) {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!ValidAlias(alias)) Raise(err::InvalidArgument, "'" + alias + "' is not a valid database name.");
+    const std::string key = Lower(alias);
+    if (d_->attached.count(key)) Raise(err::InvalidArgument, "Database '" + alias + "' is already attached.");
+    if (!sqlite3_get_autocommit(d_->db))
+        Raise(err::Unspecified, "Another database file cannot be attached within a transaction.");
+    const bool plain = CheckDatabaseFile(path);
+    FileLock lock = FileLock::Acquire(path, false);
+
+    StmtPtr stmt = Prepare(d_->db, "ATTACH DATABASE ? AS ? KEY ?");
+    BindValue(stmt.get(), 1, Variant(path));
+    BindValue(stmt.get(), 2, Variant(alias));
+    BindValue(stmt.get(), 3, Variant(plain ? std::string() : password));
+    RunToEnd(d_->db, stmt.get());
+    stmt.reset();
+    try {
+        VerifyReadable(d_->db, alias, path, !plain && !password.empty());
+    } catch (...) {
+        StmtPtr detach = Prepare(d_->db, "DETACH DATABASE ?");
+        BindValue(detach.get(), 1, Variant(alias));
+        sqlite3_step(detach.get());
+        throw;
+    }
+    d_->attached.emplace(key, std::move(lock));
+}
+
+void Connection::Detach(const std::string& alias) {
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    const auto it = d_->attached.find(Lower(alias));
+    if (it == d_->attached.end()) Raise(err::InvalidArgument, "Database '" + alias + "' is not attached.");
+    StmtPtr stmt = Prepare(d_->db, "DETACH DATABASE ?");
+    BindValue(stmt.get(), 1, Variant(alias));
+    RunToEnd(d_->db, stmt.get());
+    d_->attached.erase(it);
+}
+
+ScopedAttach::ScopedAttach(ConnectionPtr connection, const std::string& path, const std::string& alias,
+                           const std::string& password)
+    : connection_(std::move(connection)), alias_(alias) {
+    if (!connection_) Raise(err::ConnectionInvalid, "No connection to attach to.");
+    connection_->Attach(path, alias, password);
+}
+
+ScopedAttach::~ScopedAttach() {
+    try {
+        if (connection_->State() == ObjectStateEnum::Open) connection_->Detach(alias_);
+    } catch (...) {
+    }
+}
+
+}  // namespace ado
