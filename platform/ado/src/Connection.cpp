@@ -224,7 +224,7 @@ RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant
     BindAll(stmt.get(), params);
     if (sqlite3_column_count(stmt.get()) > 0) {
         if (recordsAffected) *recordsAffected = -1;
-        return MakeQueryResult(shared_from_this(), std::string(sql), std::move(stmt));
+        return MakeQueryResult(*d_, weak_from_this().lock(), std::string(sql), std::move(stmt));
     }
     const int before = sqlite3_total_changes(db);
     RunToEnd(db, stmt.get());
@@ -299,6 +299,8 @@ void Connection::Detach(const std::string& alias) {
     if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
     const auto it = d_->attached.find(Lower(alias));
     if (it == d_->attached.end()) Raise(err::InvalidArgument, "Database '" + alias + "' is not attached.");
+    if (!sqlite3_get_autocommit(d_->db))
+        Raise(err::Unspecified, "An attached database file cannot be detached within a transaction.");
     StmtPtr stmt = Prepare(d_->db, "DETACH DATABASE ?");
     BindValue(stmt.get(), 1, Variant(alias));
     RunToEnd(d_->db, stmt.get());

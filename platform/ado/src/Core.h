@@ -30,6 +30,7 @@ struct ConnectionCore {
 sqlite3* OpenDb(const ConnectionPtr& connection);
 
 // Fills a recordset from a prepared, bound statement (internal to Recordset.cpp).
-RecordsetPtr MakeQueryResult(const ConnectionPtr& connection, std::string sql, StmtPtr stmt);
+// connection may be empty when the Connection is not owned by a shared pointer.
+RecordsetPtr MakeQueryResult(ConnectionCore& core, const ConnectionPtr& connection, std::string sql, StmtPtr stmt);
 
 }  // namespace ado::detail

@@ -375,15 +375,20 @@ struct Recordset::Impl {
 
 namespace detail {
 
-RecordsetPtr MakeQueryResult(const ConnectionPtr& connection, std::string sql, StmtPtr stmt) {
+void Register(ConnectionCore& core, const RecordsetPtr& rs) {
+    std::erase_if(core.recordsets, [](const std::weak_ptr<Recordset>& w) { return w.expired(); });
+    core.recordsets.push_back(rs);
+}
+
+RecordsetPtr MakeQueryResult(ConnectionCore& core, const ConnectionPtr& connection, std::string sql, StmtPtr stmt) {
     auto rs = Recordset::Create();
     Recordset::Impl& d = rs->GetImpl();
     d.connection = connection;
     d.source = sql;
     d.sql = std::move(sql);
-    d.Load(connection->Core().db, stmt.get(), false);
+    d.Load(core.db, stmt.get(), false);
     stmt.reset();
-    connection->Core().recordsets.push_back(rs);
+    Register(core, rs);
     return rs;
 }
 
@@ -426,24 +431,32 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     bool withRowid = false;
     std::string base;
     const size_t after = AfterSelect(sql);
-    if (d_->lockType != LockTypeEnum::ReadOnly && after != std::string::npos) {
-        const char* table = sqlite3_column_table_name(stmt.get(), 0);
-        const char* schema = sqlite3_column_database_name(stmt.get(), 0);
-        bool single = table && schema;
+    // Grouped and distinct rows stand for no single row of the table.
+    const std::string upper = UpperAscii(sql);
+    const bool grouped = upper.find("DISTINCT") != std::string::npos || upper.find("GROUP") != std::string::npos;
+    if (d_->lockType != LockTypeEnum::ReadOnly && after != std::string::npos && !grouped) {
+        // The metadata strings live only until the next call on the statement: copied.
+        const char* t0 = sqlite3_column_table_name(stmt.get(), 0);
+        const std::string table = Str(t0);
+        const char* s0 = sqlite3_column_database_name(stmt.get(), 0);
+        const std::string schema = Str(s0);
+        bool single = t0 && s0;
         for (int i = 0; single && i < n; ++i) {
             const char* t = sqlite3_column_table_name(stmt.get(), i);
-            const char* s = sqlite3_column_database_name(stmt.get(), i);
-            single = t && s && sqlite3_column_origin_name(stmt.get(), i) && std::string_view(t) == table &&
-                     std::string_view(s) == schema;
+            single = t && table == t;
+            const char* s = single ? sqlite3_column_database_name(stmt.get(), i) : nullptr;
+            single = single && s && schema == s && sqlite3_column_origin_name(stmt.get(), i);
         }
         if (single) {
             const std::string rewritten = sql.substr(0, after) + " _rowid_," + sql.substr(after);
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(db, rewritten.c_str(), -1, &raw, nullptr) == SQLITE_OK && raw) {
                 StmtPtr keyed(raw);
-                bool same = sqlite3_column_count(raw) == n + 1;
-                for (int i = 0; same && i < n; ++i)
-                    same = std::string_view(Str(sqlite3_column_table_name(raw, i + 1))) == table;
+                // The added column must be the table's own rowid (a view's or a subquery's
+                // has no origin and reads as Null).
+                bool same = sqlite3_column_count(raw) == n + 1 && table == Str(sqlite3_column_table_name(raw, 0));
+                same = same && schema == Str(sqlite3_column_database_name(raw, 0));
+                for (int i = 0; same && i < n; ++i) same = table == Str(sqlite3_column_table_name(raw, i + 1));
                 if (same) {
                     stmt = std::move(keyed);
                     withRowid = true;
@@ -464,9 +477,7 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     stmt.reset();
     d_->updatable = withRowid;
     d_->base = base;
-    auto& list = connection->Core().recordsets;
-    std::erase_if(list, [](const std::weak_ptr<Recordset>& w) { return w.expired(); });
-    if (auto self = weak_from_this(); !self.expired()) list.push_back(self);
+    if (auto self = weak_from_this().lock()) Register(connection->Core(), self);
 }
 
 void Recordset::Open(const Command& command, CursorTypeEnum cursorType, LockTypeEnum lockType, long options) {

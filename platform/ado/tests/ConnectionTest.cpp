@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "TestUtil.h"
+#include "ado/Recordset.h"
+
+using adotest::ErrorOf;
+using adotest::OpenDb;
+using adotest::ReadBytes;
+using namespace ado;
+
+extern char** environ;
+
+namespace {
+
+const char* kSchema =
+    "CREATE TABLE CONFIGURA (USUARIO TEXT(50) CHECK(length(USUARIO) <= 50), IDIOMA TEXT(1) "
+    "CHECK(length(IDIOMA) <= 1), NEGRITA YESNO);"
+    "INSERT INTO CONFIGURA VALUES ('ANA', 'C', 1);";
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    adotest::TempDir dir;
+};
+
+// Another process opening a file: "shared" or "exclusive"; hold keeps it open until
+// Release.
+class OtherProcess {
+public:
+    OtherProcess(const std::string& mode, const std::string& path, bool hold) {
+        const char* bin = std::getenv("QZ_TEST_BIN_DIR");
+        const std::string exe = std::string(bin ? bin : ".") + "/ado_share_helper";
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_addclose(&fa, in[1]);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        std::vector<std::string> args = {exe, mode, path};
+        if (hold) args.push_back("hold");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + exe);
+        posix_spawn_file_actions_destroy(&fa);
+        close(in[0]);
+        close(out[1]);
+        stdin_ = in[1];
+        // The first line tells the result of the open.
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        result_ = std::atol(line.c_str());
+        if (!hold) Release();
+    }
+    ~OtherProcess() { Release(); }
+    long Result() const { return result_; }
+    void Release() {
+        if (stdin_ >= 0) {
+            close(stdin_);
+            stdin_ = -1;
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    long result_ = -1;
+};
+
+}  // namespace
+
+TEST_F(ConnectionTest, OpensPlainAndEncipheredFiles) {
+    const std::string plain = dir.Path("plain.db"), secret = dir.Path("secret.db");
+    adotest::MakeDatabase(plain, kSchema);
+    adotest::MakeDatabase(secret, kSchema, "pa;ss'wörd");
+
+    auto cn = OpenDb(plain);
+    EXPECT_EQ(cn->State(), adStateOpen);
+    cn->Close();
+    EXPECT_EQ(cn->State(), adStateClosed);
+    // A second close fails, as DesConectaADO twice must.
+    EXPECT_EQ(ErrorOf([&] { cn->Close(); }), err::ObjectClosed);
+
+    // The structured form carries a password holding ";" and quotes.
+    ConnectionParams p;
+    p.dataSource = secret;
+    p.password = "pa;ss'wörd";
+    auto enc = Connection::Create();
+    enc->Open(p);
+    auto rs = Recordset::Create();
+    rs->Open("SELECT * FROM CONFIGURA", enc, adOpenKeyset, adLockReadOnly);
+    EXPECT_EQ(rs->Fields()["IDIOMA"].Value().AsText(), "C");
+    // While open, the connection string shows no password.
+    EXPECT_EQ(enc->ConnectionString().find("wörd"), std::string::npos);
+    enc->Close();
+
+    // So does the built string, quoted where needed.
+    auto viaText = Connection::Create();
+    viaText->Open(BuildConnectionString(secret, {}, "pa;ss'wörd"));
+    viaText->Close();
+
+    // A password given for a file that has none is not needed, as Jet ignored it.
+    OpenDb(plain, "unneeded")->Close();
+}
+
+TEST_F(ConnectionTest, FailuresLeaveTheFileAsItWas) {
+    const std::string good = dir.Path("good.db");
+    std::string rows = kSchema;
+    for (int i = 0; i < 200; ++i) rows += "INSERT INTO CONFIGURA VALUES ('U" + std::to_string(i) + "', 'E', 0);";
+    rows += "CREATE TABLE BIG (T MEMO); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO BIG SELECT hex(randomblob(300)) FROM n;";
+    adotest::MakeDatabase(good, rows);
+    const std::string secret = dir.Path("secret.db");
+    adotest::MakeDatabase(secret, kSchema, "right");
+    const std::string notDb = dir.Path("text.db");
+    adotest::WriteBytes(notDb, std::string(5000, 'x'));
+    const std::string empty = dir.Path("empty.db");
+    adotest::WriteBytes(empty, "");
+    const std::string truncated = dir.Path("truncated.db");
+    const std::string whole = ReadBytes(good);
+    adotest::WriteBytes(truncated, whole.substr(0, whole.size() / 2));
+
+    struct Case {
+        const char* what;
+        std::string path, system, password;
+        long number;
+    };
+    const Case cases[] = {
+        {"missing file", dir.Path("missing.db"), "", "", err::Unspecified},
+        {"a folder", dir.Path(""), "", "", err::Unspecified},
+        {"not a database", notDb, "", "", err::Unspecified},
+        {"empty file", empty, "", "", err::Unspecified},
+        {"truncated file", truncated, "", "", err::Unspecified},
+        {"wrong password", secret, "", "wrong", err::NotValidPassword},
+        {"no password for an enciphered file", secret, "", "", err::Unspecified},
+        {"missing workgroup file", good, dir.Path("SYSTEM.MDW"), "", err::Unspecified},
+    };
+    for (const Case& c : cases) {
+        const bool exists = std::filesystem::is_regular_file(c.path);
+        const std::string before = exists ? ReadBytes(c.path) : std::string();
+        auto cn = Connection::Create();
+        cn->SetConnectionString(BuildConnectionString(c.path, c.system, c.password));
+        EXPECT_EQ(ErrorOf([&] { cn->Open(); }), c.number) << c.what;
+        EXPECT_EQ(cn->State(), adStateClosed) << c.what;
+        EXPECT_EQ(std::filesystem::is_regular_file(c.path), exists) << c.what << ": no file may be created";
+        if (exists) {
+            EXPECT_EQ(ReadBytes(c.path), before) << c.what;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("missing.db-journal")));
+
+    // A workgroup file that exists is accepted; an unknown provider is not.
+    adotest::WriteBytes(dir.Path("SYSTEM.MDW"), "workgroup");
+    auto cn = Connection::Create();
+    cn->Open(BuildConnectionString(good, dir.Path("SYSTEM.MDW")));
+    cn->Close();
+    EXPECT_EQ(ErrorOf([&] { cn->Open("Provider=SQLOLEDB;Data Source=" + good); }), err::ProviderNotFound);
+}
+
+TEST_F(ConnectionTest, ExclusiveModeAgainstOtherConnections) {
+    const std::string path = dir.Path("share.db");
+    adotest::MakeDatabase(path, kSchema);
+
+    {
+        // A shared connection here keeps another process from opening exclusively...
+        auto shared = OpenDb(path);
+        EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), err::Unspecified);
+        // ...but not from sharing it.
+        EXPECT_EQ(OtherProcess("shared", path, false).Result(), 0);
+        // The same holds between connections of one process.
+        EXPECT_EQ(ErrorOf([&] { OpenDb(path, {}, adModeShareExclusive); }), err::Unspecified);
+        shared->Close();
+    }
+    EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), 0);
+
+    {
+        // An exclusive connection here keeps every other open out.
+        auto exclusive = OpenDb(path, {}, adModeShareExclusive);
+        EXPECT_EQ(OtherProcess("shared", path, false).Result(), err::Unspecified);
+        EXPECT_EQ(ErrorOf([&] { OpenDb(path); }), err::Unspecified);
+        // It can still write: the flag clearing at start-up runs on such a connection.
+        long n = 0;
+        exclusive->Execute("UPDATE CONFIGURA SET NEGRITA = ?", {Variant(false)}, &n);
+        EXPECT_EQ(n, 1);
+    }
+
+    {
+        // Another process holding the file exclusively keeps this one out, until it ends.
+        OtherProcess holder("exclusive", path, true);
+        ASSERT_EQ(holder.Result(), 0);
+        EXPECT_EQ(ErrorOf([&] { OpenDb(path); }), err::Unspecified);
+        holder.Release();
+        OpenDb(path)->Close();
+    }
+    {
+        OtherProcess holder("shared", path, true);
+        ASSERT_EQ(holder.Result(), 0);
+        EXPECT_EQ(ErrorOf([&] { OpenDb(path, {}, adModeShareExclusive); }), err::Unspecified);
+        auto second = OpenDb(path);  // sharing is fine
+        EXPECT_EQ(second->State(), adStateOpen);
+    }
+}
+
+TEST_F(ConnectionTest, ExecuteAndTransactions) {
+    const std::string path = dir.Path("tx.db");
+    adotest::MakeDatabase(path, kSchema);
+    auto cn = OpenDb(path);
+    long n = -5;
+    cn->Execute("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, ?, ?)",
+                {Variant("LUIS"), Variant("E"), Variant(true)}, &n);
+    EXPECT_EQ(n, 1);
+
+    EXPECT_EQ(cn->BeginTrans(), 1);
+    cn->Execute("DELETE FROM CONFIGURA", {}, &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(cn->BeginTrans(), 2);
+    cn->Execute("INSERT INTO CONFIGURA (USUARIO) VALUES ('X')");
+    cn->RollbackTrans();
+    cn->RollbackTrans();
+    EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), err::NoTransaction);
+
+    auto rs = cn->Execute("SELECT count(*) AS N FROM CONFIGURA WHERE NEGRITA <> 0");
+    EXPECT_EQ(rs->Fields()["N"].Value().AsLong(), 2);
+    EXPECT_EQ(rs->Fields()["n"].Type(), DataTypeEnum::Integer);
+
+    // One statement at a time; markers and values must agree.
+    EXPECT_EQ(ErrorOf([&] { cn->Execute("DELETE FROM CONFIGURA; DROP TABLE CONFIGURA"); }), err::SyntaxError);
+    EXPECT_EQ(ErrorOf([&] { cn->Execute("DELETE FROM CONFIGURA WHERE USUARIO = ?"); }), err::MissingParameter);
+    EXPECT_EQ(ErrorOf([&] { cn->Execute("SELECT * FROM NADA"); }), err::NoSuchTable);
+    EXPECT_EQ(ErrorOf([&] { cn->Execute("SELEC 1"); }), err::SyntaxError);
+    cn->Execute("SELECT 1;");  // a closing ";" is fine
+    EXPECT_EQ(cn->Execute("SELECT count(*) FROM CONFIGURA")->Fields()[0].Value().AsLong(), 2);
+
+    // Closing the connection closes its recordsets.
+    cn->Close();
+    EXPECT_EQ(rs->State(), adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { cn->Execute("SELECT 1"); }), err::ObjectClosed);
+}
