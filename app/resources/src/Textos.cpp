@@ -54,6 +54,6 @@ const QHash<int, QString>& Table() {
 
 }  // namespace
 
-QString Carga_Texto(int id) { return Table().value(id); }
+QString Texto_Recurso(int id) { return Table().value(id); }
 
 bool TextoExiste(int id) { return Table().contains(id); }

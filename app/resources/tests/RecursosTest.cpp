@@ -42,7 +42,7 @@ TEST(StringTable, HoldsEveryUsedNumberInBothLanguages) {
         if (kUnused.contains(n)) continue;
         for (int language : {kSpanish, kBasque}) {
             EXPECT_TRUE(TextoExiste(language + n)) << language + n;
-            EXPECT_FALSE(Carga_Texto(language + n).isEmpty()) << language + n;
+            EXPECT_FALSE(Texto_Recurso(language + n).isEmpty()) << language + n;
         }
     }
     // The failed-import message comes after the numbered captions.
@@ -84,13 +84,13 @@ TEST(StringTable, KeepsTheTextsExactly) {
          "No se han podido importar los datos de la entidad. La base de datos no se ha modificado."},
         {kBasque + 270, "Ezin izan dira erakundearen datuak inportatu. Datu basea ez da aldatu."},
     };
-    for (const auto& c : cases) EXPECT_EQ(QString::fromUtf8(c.text), Carga_Texto(c.id)) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(QString::fromUtf8(c.text), Texto_Recurso(c.id)) << c.id;
 }
 
 TEST(StringTable, UnknownIdGivesEmptyText) {
     for (int id : {-1, 0, 1, 9005, 10000, 10134, 10270 + 1, 30001, 19999, 1 + 10000 * 3}) {
         EXPECT_FALSE(TextoExiste(id)) << id;
-        EXPECT_TRUE(Carga_Texto(id).isEmpty()) << id;
+        EXPECT_TRUE(Texto_Recurso(id).isEmpty()) << id;
     }
 }
 

@@ -4,7 +4,7 @@
 
 // Text of the string table by id = language * 10000 + n (1 Spanish, 2 Basque);
 // an empty string when the table has no such text.
-QString Carga_Texto(int id);
+QString Texto_Recurso(int id);
 
 // Whether the string table holds a text with that id.
 bool TextoExiste(int id);

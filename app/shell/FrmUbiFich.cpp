@@ -1,0 +1,164 @@
+#include "FrmUbiFich.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "FrmBuFic.h"
+#include "resources/Recursos.h"
+#include "MensajeSimple.h"
+#include "ModIni.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "ui/Hourglass.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureButton.h"
+#include "ui/TitleBar.h"
+#include "ui/Twips.h"
+
+FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("FrmUbiFich"));
+    setModal(true);
+    setFixedSize(ui::twipsSize(10785, 3600));
+
+    BarraKW21 = new ui::TitleBar(this);
+    BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
+    BarraKW21->setTitulo(QStringLiteral("Configuración de la ubicación de los archivos de la aplicación de solicitudes."));
+    BarraKW21->setTitleSize(10);
+    BarraKW21->setColorScheme(2);
+    ui::setTwipsGeometry(BarraKW21, 0, 0, 10785, 450);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    ui::setTwipsGeometry(Frame1, 120, 540, 10545, 2100);
+
+    for (int i = 0; i < 2; ++i) {
+        NETCONFIG[i] = new ui::OptionButton(Frame1);
+        NETCONFIG[i]->setObjectName(QStringLiteral("NETCONFIG_%1").arg(i));
+        connect(NETCONFIG[i], &QAbstractButton::clicked, this, &FrmUbiFich::NETCONFIG_Click);
+    }
+    ui::setTwipsGeometry(NETCONFIG[0], 180, 150, 10185, 540);
+    ui::setTwipsGeometry(NETCONFIG[1], 180, 720, 10185, 540);
+
+    Etiqueta_0 = new QLabel(Frame1);
+    Etiqueta_0->setObjectName(QStringLiteral("Etiqueta_0"));
+    Etiqueta_0->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui::setTwipsGeometry(Etiqueta_0, 180, 1440, 2250, 360);
+
+    UBICA = new QLineEdit(Frame1);
+    UBICA->setObjectName(QStringLiteral("UBICA"));
+    UBICA->setReadOnly(true);  // filled only through Buscar
+    ui::setTwipsGeometry(UBICA, 2460, 1440, 7200, 360);
+    Etiqueta_0->setBuddy(UBICA);
+
+    Buscar = new QPushButton(Frame1);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Buscar->setAutoDefault(false);
+    ui::setTwipsGeometry(Buscar, 9720, 1425, 420, 390);
+    connect(Buscar, &QPushButton::clicked, this, &FrmUbiFich::Buscar_Click);
+
+    for (int i = 0; i < 2; ++i) {
+        Boton[i] = new ui::PictureButton(this);
+        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i]->setAutoDefault(false);
+        connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
+    }
+    ui::setTwipsGeometry(Boton[0], 3525, 2760, 1815, 720);
+    ui::setTwipsGeometry(Boton[1], 5445, 2760, 1815, 720);
+
+    // texts in the current language
+    NETCONFIG[0]->setText(Carga_Texto(258));
+    NETCONFIG[1]->setText(Carga_Texto(259));
+    Etiqueta_0->setText(Carga_Texto(260));
+    Buscar->setAccessibleName(Etiqueta_0->text());
+    Buscar->setToolTip(Etiqueta_0->text());
+    Boton[0]->setText(Carga_Texto(9013));
+    Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
+    Boton[1]->setText(Carga_Texto(9017));
+    Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
+
+    NETCONFIG[0]->setChecked(true);
+    Pinta_UBICA(false);
+
+    setTabOrder(NETCONFIG[0], NETCONFIG[1]);
+    setTabOrder(NETCONFIG[1], UBICA);
+    setTabOrder(UBICA, Buscar);
+    setTabOrder(Buscar, Boton[0]);
+    setTabOrder(Boton[0], Boton[1]);
+}
+
+// Grey and disabled for local data; white with black text for a network folder.
+void FrmUbiFich::Pinta_UBICA(bool activo)
+{
+    QPalette p = UBICA->palette();
+    if (activo) {
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Base, Qt::white);
+            p.setColor(g, QPalette::Text, Qt::black);
+        }
+    } else {
+        p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xc8, 0xc8, 0xc8));
+    }
+    UBICA->setPalette(p);
+    UBICA->setEnabled(activo);
+    Buscar->setEnabled(activo);
+}
+
+void FrmUbiFich::NETCONFIG_Click()
+{
+    if (NETCONFIG[1]->isChecked()) {
+        Pinta_UBICA(true);
+    } else {
+        UBICA->clear();
+        Pinta_UBICA(false);
+    }
+}
+
+void FrmUbiFich::Buscar_Click()
+{
+    gsOperacion = QStringLiteral("UBICAR");
+    gsSeleccion.clear();
+    FrmBuFic selector(this);
+    selector.exec();
+    if (!gsSeleccion.isEmpty()) {
+        ui::Hourglass reloj;
+        UBICA->setText(gsSeleccion);
+    }
+}
+
+void FrmUbiFich::Boton_Click(int index)
+{
+    if (index == 1) {
+        gsSeleccion.clear();
+        QDialog::reject();
+        return;
+    }
+    const QString parametros = QStringLiteral("Parametros");
+    if (NETCONFIG[0]->isChecked()) {
+        gsSeleccion = QStringLiteral("L");
+        Escribe_Ini(parametros, QStringLiteral("NETCONFIG"), QStringLiteral("L"), gsFicheroIni);
+        accept();
+        return;
+    }
+    const QString carpeta = UBICA->text();
+    if (carpeta.isEmpty()) {
+        Muestra_Mensaje_Simple(this, Carga_Texto(6001), Carga_Texto(264), QMessageBox::Critical);
+        return;
+    }
+    const QString disco = carpeta + QStringLiteral("DISK/");
+    Escribe_Ini(parametros, QStringLiteral("NETCONFIG"), QStringLiteral("R"), gsFicheroIni);
+    Escribe_Ini(parametros, QStringLiteral("UBICA"), carpeta, gsFicheroIni);
+    Escribe_Ini(parametros, QStringLiteral("UBIDISK"), disco, gsFicheroIni);
+    Escribe_Ini(QStringLiteral("Exporta"), QStringLiteral("UBIEXP"), disco, gsFicheroIni);
+    gsSeleccion = carpeta;
+    accept();
+}
+
+void FrmUbiFich::reject()
+{
+    Boton_Click(1);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// The settings file QZ8005.ini beside the program. Its values are Windows-1252
+// bytes; here they are text.
+
+// One value; a missing file, section or key gives "". At most 254 characters.
+QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero);
+
+// Writes one value, creating the section or the file when missing; false when
+// the file cannot be written.
+bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor,
+                 const QString& psFichero);
+
+// The settings file of the installation: the program's folder + "QZ8005.ini".
+QString Fichero_Ini();
+
+// The installation's cipher key of the stored password lives in a file of its
+// own beside the program, readable by its owner alone.
+inline constexpr const char* kFicheroClave = "QZ8005.key";
+QString Fichero_Clave();
+
+// The cipher key read from that file (its first line); "" when it cannot be read.
+QString Lee_Clave_Cifrado(const QString& psFichero = Fichero_Clave());
+
+// Loads every setting into the globals of ModVar (gsFicheroIni first). The
+// stored password is deciphered with psClaveCifrado, the installation's cipher
+// key, which is kept outside the settings file.
+void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni = Fichero_Ini());

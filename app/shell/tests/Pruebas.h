@@ -1,0 +1,19 @@
+#pragma once
+// Helpers of the screen tests.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `paso` on the modal window once it is on screen (inside its own loop).
+inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 200)
+{
+    QTimer::singleShot(0, [paso = std::move(paso), intentos]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            paso(modal);
+        else if (intentos > 0)
+            cuandoModal(std::move(paso), intentos - 1);
+    });
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "resources/Recursos.h"
+#include "ModUtil.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "ui/ConsultLock.h"
+#include "ui/NoClose.h"
+
+TEST(Bloquea_Controles, LocksBoxesAndDisablesOptionsOnly)
+{
+    QWidget pantalla;
+    auto* layout = new QVBoxLayout(&pantalla);
+    auto* dato = new QLineEdit("12345678", &pantalla);
+    auto* lista = new QComboBox(&pantalla);
+    lista->addItems({"", "01 UNO", "02 DOS"});
+    lista->setCurrentIndex(1);
+    auto* editable = new QComboBox(&pantalla);
+    editable->setEditable(true);
+    auto* opcion = new QRadioButton("Completa", &pantalla);
+    auto* marca = new QCheckBox("Marca", &pantalla);
+    auto* boton = new QPushButton("Siguiente", &pantalla);
+    auto* dias = new QSpinBox(&pantalla);
+    for (QWidget* w : std::initializer_list<QWidget*>{dato, lista, editable, opcion, marca, boton, dias})
+        layout->addWidget(w);
+    pantalla.show();
+
+    Bloquea_Controles(&pantalla);
+    EXPECT_TRUE(ui::isLocked(dato));
+    EXPECT_TRUE(dato->isEnabled());
+    EXPECT_TRUE(ui::isLocked(lista));
+    EXPECT_TRUE(lista->isEnabled());
+    EXPECT_TRUE(ui::isLocked(editable));
+    EXPECT_FALSE(opcion->isEnabled());
+    EXPECT_TRUE(marca->isEnabled());
+    EXPECT_TRUE(boton->isEnabled());
+    EXPECT_TRUE(ui::isLocked(dias));
+
+    dato->setFocus();
+    QTest::keyClicks(dato, "9");
+    EXPECT_EQ(dato->text(), "12345678");
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(lista->currentIndex(), 1);
+}
+
+TEST(Quita_Cerrar, TakesTheCloseButtonOff)
+{
+    QWidget ventana;
+    Quita_Cerrar(&ventana);
+    EXPECT_TRUE(ui::hasCloseButtonRemoved(&ventana));
+    EXPECT_FALSE(ventana.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(Textos, ByNumberInTheCurrentLanguageAndReplaceable)
+{
+    giIdioma = 1;
+    EXPECT_EQ(Carga_Texto(9013), "Aceptar");
+    giIdioma = 2;
+    EXPECT_EQ(Carga_Texto(9013), "Onartu");
+    EXPECT_EQ(Texto_Id(10264), "Seleccione la ubicación en la se hallan las bases de datos.");
+    EXPECT_EQ(Carga_Texto(3), "");  // a number the table does not hold
+
+    Cambia_Fuente_Textos([](int id) { return QString::number(id); });
+    EXPECT_EQ(Carga_Texto(1), "20001");
+    Cambia_Fuente_Textos({});
+    EXPECT_EQ(Carga_Texto(9017), "Ezeztatu");
+    giIdioma = 1;
+}
+
+TEST(Icono, NamedIconsHaveAPicture)
+{
+    for (const char* nombre : {"ACEPTAR", "CANCELAR"}) {
+        const QIcon icon = Icono(nombre);
+        EXPECT_FALSE(icon.isNull()) << nombre;
+        EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << nombre;
+    }
+    EXPECT_TRUE(Icono("NO-EXISTE").isNull());
+}

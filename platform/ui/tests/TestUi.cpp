@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "ui/ConsultLock.h"
+#include "ui/NoClose.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureButton.h"
+#include "ui/TitleBar.h"
+#include "ui/Twips.h"
+
+TEST(Twips, ConvertsAtFifteenPerPixel)
+{
+    struct Case { int twips, pixels; };
+    for (const Case c : {Case{0, 0}, {15, 1}, {120, 8}, {6615, 441}, {855, 57}, {7, 0}, {8, 1}, {10785, 719}}) {
+        EXPECT_EQ(ui::twipsToPixels(c.twips), c.pixels) << c.twips;
+    }
+    EXPECT_EQ(ui::pixelsToTwips(800), 12000);
+    EXPECT_EQ(ui::twipsRect(120, 480, 3495, 315), QRect(8, 32, 233, 21));
+    QWidget parent;
+    QWidget child(&parent);
+    ui::setTwipsGeometry(&child, 3720, 480, 3015, 2235);
+    EXPECT_EQ(child.geometry(), QRect(248, 32, 201, 149));
+}
+
+TEST(TitleBar, KeepsItsPropertiesAndPaints)
+{
+    ui::TitleBar bar;
+    bar.setProperty("titulo", QStringLiteral("Contrato:"));
+    bar.setProperty("subtitulo", QStringLiteral("Tipo de contrato"));
+    bar.setTitleSize(12);
+    bar.setColorScheme(2);
+    EXPECT_EQ(bar.titulo(), QStringLiteral("Contrato:"));
+    EXPECT_EQ(bar.property("subtitulo").toString(), QStringLiteral("Tipo de contrato"));
+    EXPECT_EQ(bar.accessibleName(), QStringLiteral("Contrato: Tipo de contrato"));
+    bar.resize(400, 24);
+    const QImage image = bar.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // the dark scheme paints a dark band with light text somewhere on it
+    EXPECT_LT(qGray(image.pixel(390, 5)), 120);
+}
+
+TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping)
+{
+    QLineEdit box(QStringLiteral("VALOR"));
+    ui::lockTextBox(&box);
+    EXPECT_TRUE(ui::isLocked(&box));
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, "XYZ");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("VALOR"));
+    EXPECT_TRUE(box.isEnabled());
+    ui::lockTextBox(&box, false);
+    EXPECT_FALSE(ui::isLocked(&box));
+}
+
+class LockedCombo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        combo.addItems({QStringLiteral(""), QStringLiteral("01 UNO"), QStringLiteral("02 DOS"), QStringLiteral("03 TRES")});
+        combo.setCurrentIndex(1);
+        combo.resize(200, 24);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        ui::lockComboBox(&combo);
+        spy = std::make_unique<QSignalSpy>(&combo, &QComboBox::currentIndexChanged);
+    }
+    QComboBox combo;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+TEST_F(LockedCombo, RefusesMouseWheelAndKeys)
+{
+    EXPECT_TRUE(ui::isLocked(&combo));
+    EXPECT_TRUE(combo.isEnabled());
+
+    QTest::mouseClick(&combo, Qt::LeftButton);
+    EXPECT_FALSE(combo.view()->isVisible());
+    EXPECT_TRUE(combo.hasFocus());
+
+    QWheelEvent wheel(QPointF(10, 10), combo.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&combo, &wheel);
+
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_F4, Qt::Key_Space})
+        QTest::keyClick(&combo, key);
+    QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClicks(&combo, "0");
+
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_FALSE(combo.view()->isVisible());
+    EXPECT_EQ(spy->count(), 0);
+}
+
+TEST_F(LockedCombo, ProgramStillSetsItAndUnlockRestoresInput)
+{
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("02 DOS"));
+    ui::lockComboBox(&combo, false);
+    EXPECT_FALSE(ui::isLocked(&combo));
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.currentIndex(), 3);
+}
+
+TEST(ConsultLock, EditableComboRefusesTyping)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("UNO"), QStringLiteral("DOS")});
+    combo.show();
+    ui::lockComboBox(&combo);
+    combo.setFocus();
+    QTest::keyClicks(combo.lineEdit(), "X");
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("UNO"));
+}
+
+TEST(NoClose, RefusesTheWindowManagerButNotTheProgram)
+{
+    QMainWindow window;
+    ui::removeCloseButton(&window);
+    EXPECT_TRUE(ui::hasCloseButtonRemoved(&window));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    qApp->notify(&window, &request);  // sendEvent() would clear the spontaneous flag
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(window.isVisible());
+
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(OptionButton, WrapsItsCaptionAndSelects)
+{
+    QWidget frame;
+    ui::OptionButton first(QStringLiteral("LOCAL: Seleccione esta opción cuando los datos de la solicitud "
+                                          "estén ubicados en su equipo."),
+                           &frame);
+    QRadioButton second(QStringLiteral("RED"), &frame);
+    EXPECT_GT(first.heightForWidth(150), first.heightForWidth(2000));
+    first.setGeometry(0, 0, 200, first.heightForWidth(200));
+    second.setGeometry(0, 80, 200, 20);
+    second.setChecked(true);
+    frame.show();
+    // a click on the second line of the caption selects it
+    QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(150, first.height() - 4));
+    EXPECT_TRUE(first.isChecked());
+    EXPECT_FALSE(second.isChecked());
+    EXPECT_EQ(first.text().left(6), QStringLiteral("LOCAL:"));
+}
+
+TEST(PictureButton, ClicksWithPictureAndCaption)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::green);
+    ui::PictureButton button(QIcon(pm), QStringLiteral("Aceptar"));
+    button.resize(121, 57);
+    button.show();
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(button.text(), QStringLiteral("Aceptar"));
+    EXPECT_FALSE(button.grab().isNull());
+    EXPECT_GE(button.sizeHint().height(), 24 + button.fontMetrics().height());
+}

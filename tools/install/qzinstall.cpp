@@ -1,0 +1,142 @@
+// Lays out an installation's data around an installed program folder:
+// the cipher key, the settings file with the per-installation database
+// password, the data folders and the delivered databases. What exists is
+// user data and is never replaced.
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ModIni.h"
+#include "ModUtil.h"
+#include "dbbuild/DbBuild.h"
+#include "qzdata/DataSql.h"
+
+namespace {
+
+QString RandomText(int length)
+{
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 2);
+    QString text;
+    for (int i = 0; i < length; ++i) text += QLatin1Char(alphabet[pick(device)]);
+    return text;
+}
+
+bool Fail(const QString& message)
+{
+    std::fprintf(stderr, "qzinstall: %s\n", message.toLocal8Bit().constData());
+    return false;
+}
+
+// The key file, made with a new key when missing; readable by its owner alone.
+bool EnsureKey(const QString& file, QString& key)
+{
+    if (QFile::exists(file)) {
+        key = Lee_Clave_Cifrado(file);
+        if (key.size() < 2) return Fail(QStringLiteral("the key file %1 cannot be read").arg(file));
+        return true;
+    }
+    key = RandomText(9);
+    const QString temp = file + QStringLiteral(".tmp");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Fail(QStringLiteral("cannot write ") + file);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(key.toLatin1() + "\n");
+    f.close();
+    if (!QFile::rename(temp, file)) return Fail(QStringLiteral("cannot write ") + file);
+    return true;
+}
+
+struct Setting {
+    const char* section;
+    const char* key;
+    QString value;
+};
+
+// The settings file, written whole when missing. NETCONFIG stays empty so
+// that the first start asks where the data lie.
+bool EnsureSettings(const QString& prefix, const QString& file, const QString& key, QString& password)
+{
+    if (QFile::exists(file)) {
+        password = Cifra_Descifra(key, Lee_Ini(QStringLiteral("Parametros"), QStringLiteral("BASPWD"), file), 2);
+        return true;
+    }
+    password = RandomText(16);
+    const QString data = prefix + QStringLiteral("BASES/");
+    const std::vector<Setting> settings = {
+        {"Parametros", "NETCONFIG", QString()},
+        {"Parametros", "UBICA", data},
+        {"Parametros", "EXTENBAS", QStringLiteral("MDB")},
+        {"Parametros", "BASQZ", QStringLiteral("BASQZ")},
+        {"Parametros", "BASAX", QStringLiteral("BASAX")},
+        {"Parametros", "BASSYS", QString()},
+        {"Parametros", "BASPWD", Cifra_Descifra(key, password, 1)},
+        {"Parametros", "UBIDISK", data + QStringLiteral("DISK/")},
+        {"Importa", "RUTA", data + QStringLiteral("IMPORTA/")},
+        {"Exporta", "BASEXP", QStringLiteral("BASEXP")},
+        {"Exporta", "UBIEXP", data + QStringLiteral("DISK/")},
+        {"Exporta", "UBITMP", data + QStringLiteral("TEMP/")},
+        {"Exporta", "NOMBREXML", QStringLiteral("BSQZ80")},
+        {"Exporta", "EXTENXMLC", QStringLiteral("Q80")},
+        {"Informe", "UBIRPT", prefix + QStringLiteral("INFORMES/")},
+        {"Informe", "RPT1", QStringLiteral("QZ8005_1.RPT")},
+        {"Informe", "RPT2", QStringLiteral("QZ8005_2.RPT")},
+    };
+    // Written under a temporary name, so an interrupted install leaves none.
+    const QString temp = file + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    for (const auto& s : settings) {
+        if (!Escribe_Ini(QLatin1String(s.section), QLatin1String(s.key), s.value, temp)) {
+            QFile::remove(temp);
+            return Fail(QStringLiteral("cannot write ") + file);
+        }
+    }
+    if (!QFile::rename(temp, file)) return Fail(QStringLiteral("cannot write ") + file);
+    return true;
+}
+
+bool EnsureDatabase(const QString& file, const std::string& password, const std::vector<std::string>& sql)
+{
+    if (QFile::exists(file)) return true;
+    std::string error;
+    if (!dbbuild::BuildDatabase(QFile::encodeName(file).toStdString(), password, sql, error))
+        return Fail(QStringLiteral("cannot build %1: %2").arg(file, QString::fromStdString(error)));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qzinstall PROGRAM-FOLDER\n");
+        return 2;
+    }
+    QString prefix = QDir(QFile::decodeName(argv[1])).absolutePath();
+    if (!prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
+    const QString data = prefix + QStringLiteral("BASES/");
+    for (const QString& folder : {data, data + QStringLiteral("DISK/"), data + QStringLiteral("TEMP/"),
+                                  data + QStringLiteral("IMPORTA/"), prefix + QStringLiteral("INFORMES/")}) {
+        if (!QDir().mkpath(folder)) return Fail(QStringLiteral("cannot create ") + folder), 1;
+    }
+
+    QString key, password;
+    if (!EnsureKey(prefix + QLatin1String(kFicheroClave), key)) return 1;
+    if (!EnsureSettings(prefix, prefix + QStringLiteral("QZ8005.ini"), key, password)) return 1;
+
+    const std::string secret = password.toStdString();
+    bool ok = EnsureDatabase(data + QStringLiteral("BASQZ.MDB"), secret, qzdata::applicationSql()) &&
+              EnsureDatabase(data + QStringLiteral("BASAX.MDB"), secret, qzdata::auxiliarySql()) &&
+              EnsureDatabase(data + QStringLiteral("DISK/BASEXP.MDB"), {}, qzdata::exportTemplateSql()) &&
+              EnsureDatabase(data + QStringLiteral("IMPORTA/RQ05MUESTRA.MDB"), {}, qzdata::sampleSql());
+    return ok ? 0 : 1;
+}

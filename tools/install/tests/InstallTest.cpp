@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <map>
+
+#include "ModIni.h"
+#include "ModVar.h"
+
+namespace {
+
+int Install(const QString& prefix)
+{
+    const std::string command = std::string("'") + QZINSTALL + "' '" + prefix.toStdString() + "' 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+// Rows of sqlite_master, or -1 when the file cannot be read with that key.
+int TableCount(const QString& file, const QString& key)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (!key.isEmpty()) {
+            // The test's keys hold letters and digits only.
+            const QByteArray pragma = "PRAGMA key = '" + key.toUtf8() + "';";
+            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+std::map<QString, QByteArray> Snapshot(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDir dir(root);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::ReadOnly);
+        files[name] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+    }
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (auto& [name, hash] : Snapshot(dir.filePath(sub))) files[sub + "/" + name] = hash;
+    return files;
+}
+
+}  // namespace
+
+TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
+{
+    QTemporaryDir tmp;
+    const QString prefix = tmp.path() + "/QZ8005/";
+    ASSERT_EQ(0, Install(prefix));
+
+    struct stat st{};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(prefix + kFicheroClave).constData(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    const QString key = Lee_Clave_Cifrado(prefix + kFicheroClave);
+    EXPECT_EQ(9, key.size());
+
+    Lee_Parametros(key, prefix + "QZ8005.ini");
+    EXPECT_EQ("", gsNetConfig);
+    EXPECT_EQ(prefix + "BASES/", gsUbica);
+    EXPECT_EQ("BASQZ.MDB", gsBaseDatos);
+    EXPECT_EQ("BASAX.MDB", gsBaseAux);
+    EXPECT_EQ("BASEXP.MDB", gsBaseExporta);
+    for (const QString* v : {&gsRutaImporta, &gsUbiExporta, &gsUbiTemporal, &gsExtenXmlC, &gsUbiInforme,
+                             &gsInforme1, &gsInforme2, &gsNombreXml})
+        EXPECT_FALSE(v->isEmpty());
+    EXPECT_TRUE(QDir(gsUbiTemporal).exists());
+    EXPECT_NE(0, gsExtenXmlC.compare("zip", Qt::CaseInsensitive));
+    EXPECT_EQ(16, gsClave.size());
+    // The stored password is not the password.
+    EXPECT_FALSE(QFile(prefix + "QZ8005.ini").open(QIODevice::ReadOnly) &&
+                 QFile(prefix + "QZ8005.ini").readAll().contains(gsClave.toLatin1()));
+
+    EXPECT_GT(TableCount(gsUbica + gsBaseDatos, gsClave), 0);
+    EXPECT_EQ(-1, TableCount(gsUbica + gsBaseDatos, ""));
+    EXPECT_GT(TableCount(gsUbica + gsBaseAux, gsClave), 0);
+    EXPECT_GT(TableCount(gsUbiExporta + gsBaseExporta, ""), 0);
+    EXPECT_GT(TableCount(gsRutaImporta + "RQ05MUESTRA.MDB", ""), 0);
+}
+
+TEST(Install, InstallingAgainReplacesNothing)
+{
+    QTemporaryDir tmp;
+    const QString prefix = tmp.path() + "/";
+    ASSERT_EQ(0, Install(prefix));
+    // User data: a changed setting and a changed database.
+    ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "L", prefix + "QZ8005.ini"));
+    {
+        QFile f(prefix + "BASES/DISK/BASEXP.MDB");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("user data");
+    }
+    QFile::remove(prefix + "BASES/BASAX.MDB");
+    const auto before = Snapshot(prefix);
+
+    ASSERT_EQ(0, Install(prefix));
+    auto after = Snapshot(prefix);
+    ASSERT_TRUE(after.count("BASES/BASAX.MDB"));  // a missing database is made again
+    after.erase("BASES/BASAX.MDB");
+    EXPECT_EQ(before, after);
+
+    const QString key = Lee_Clave_Cifrado(prefix + kFicheroClave);
+    Lee_Parametros(key, prefix + "QZ8005.ini");
+    EXPECT_GT(TableCount(prefix + "BASES/BASAX.MDB", gsClave), 0);  // with the same password
+}
