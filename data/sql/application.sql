@@ -7,7 +7,7 @@
 CREATE TABLE EXPORTA (
     NIF        TEXT(9)   CHECK(length(NIF) <= 9) NOT NULL,
     DISCRI     TEXT(10)  CHECK(length(DISCRI) <= 10) NOT NULL,
-    UBICACION  MEMO,
+    UBICACION  LONGTEXT,  -- memo; LONGTEXT keeps text affinity
     FICHERO    TEXT(255) CHECK(length(FICHERO) <= 255),
     FECHAEXP   TEXT(19)  CHECK(length(FECHAEXP) <= 19),
     PRIMARY KEY (NIF, DISCRI)

@@ -3,7 +3,7 @@
 -- template, so that rows copy between them column for column.
 --
 -- Types are the engine-neutral names the data layer reads values by:
--- TEXT(n), MEMO, BYTE, SHORT, LONG, DOUBLE, DATETIME, YESNO.
+-- TEXT(n), LONGTEXT (memo), BYTE, SHORT, LONG, DOUBLE, DATETIME, YESNO.
 -- Dates are stored as 'YYYY-MM-DD HH:MM:SS', yes/no as 1/0.
 -- Entity key: *NIF (nine characters: "0" without legal-form letter, else a
 -- blank, then the last eight characters of the tax number) and *DISCRI.

@@ -74,7 +74,7 @@ std::string built(const char* name) { return std::string(qzdata::kBuiltDir) + "/
 // Column kinds as the record and table descriptions give them: T text,
 // L long, S 16-bit integer, B byte, F double, D date/time, Y yes/no.
 bool kindMatches(char kind, const std::string& declared) {
-    static const std::regex text(R"(TEXT\([0-9]+\)|MEMO)");
+    static const std::regex text(R"(TEXT\([0-9]+\)|LONGTEXT)");
     switch (kind) {
         case 'T': return std::regex_match(declared, text);
         case 'L': return declared == "LONG";

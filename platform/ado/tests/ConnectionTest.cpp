@@ -32,8 +32,7 @@ protected:
 class OtherProcess {
 public:
     OtherProcess(const std::string& mode, const std::string& path, bool hold) {
-        const char* bin = std::getenv("QZ_TEST_BIN_DIR");
-        const std::string exe = std::string(bin ? bin : ".") + "/ado_share_helper";
+        const std::string exe = ADO_SHARE_HELPER;
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t fa;
