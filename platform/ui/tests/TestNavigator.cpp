@@ -12,6 +12,10 @@
 
 #include "ui/Navigator.h"
 
+// Waits until the condition holds, at most five seconds, and fails the test
+// when it never does.
+#define ESPERA(condicion) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condicion); }, 5000)) << #condicion
+
 namespace {
 
 class Pantalla : public ui::ChildScreen {
@@ -99,7 +103,8 @@ TEST_F(Navegador, MaximizedFillsTheWorkspace)
     nav->open(p, ui::Navigator::Placement::Maximized);
     EXPECT_EQ(marco(p)->geometry(), area->viewport()->rect());
     ventana.resize(760, 540);
-    QTRY_COMPARE(marco(p)->geometry(), area->viewport()->rect());
+    ESPERA(marco(p)->geometry() == area->viewport()->rect());
+    EXPECT_EQ(marco(p)->geometry(), area->viewport()->rect());
     EXPECT_EQ(p->size(), area->viewport()->size());
 }
 
@@ -119,13 +124,13 @@ TEST_F(Navegador, CloseUnloadsAtOnceAndDeletesLater)
     EXPECT_EQ(nav->find<Pantalla>(), nullptr);
     EXPECT_FALSE(nav->isOpen(p));
     EXPECT_EQ(nav->screens(), QList<ui::ChildScreen*>{o});
-    QTRY_VERIFY(vivo.isNull());
+    ESPERA(vivo.isNull());
     EXPECT_TRUE(suyo.isNull());
     EXPECT_EQ(area->subWindowList().size(), 1);
 
     nav->closeAll();
     EXPECT_TRUE(nav->screens().isEmpty());
-    QTRY_VERIFY(area->subWindowList().isEmpty());
+    ESPERA(area->subWindowList().isEmpty());
 }
 
 TEST_F(Navegador, AScreenThatClosesItselfLeavesNoEmptyWindow)
@@ -141,7 +146,7 @@ TEST_F(Navegador, AScreenThatClosesItselfLeavesNoEmptyWindow)
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->veces, 2);
     p->close();
-    QTRY_VERIFY(suyo.isNull());
+    ESPERA(suyo.isNull());
     EXPECT_TRUE(nav->screens().isEmpty());
 }
 
