@@ -8,7 +8,7 @@
 // std::int32_t, 16-bit std::int16_t, byte std::uint8_t, double double,
 // Boolean bool, date double (days since 30/12/1899, the fraction being the
 // time of day). A default-constructed record is the zero record: empty texts,
-// zeros, False, dates on the zero day.
+// zeros, False, dates on the zero day. Records compare field by field.
 #include <cstdint>
 #include <string>
 
@@ -52,6 +52,7 @@ inline constexpr com::Guid TYPEID_Cod_Retorno = com::makeGuid("{EAA2D833-DE18-42
 // Project row of one entity and aid line (TBBS80PR).
 struct T_clsPR80 {
     static constexpr com::Guid TypeId = com::makeGuid("{2761E837-631C-4C72-8672-F4ACFB303747}");
+    bool operator==(const T_clsPR80&) const = default;
     std::string  BSQZSERV;
     std::string  BSQZTIPO;
     std::string  BSQZSUBTIPO;
@@ -67,6 +68,7 @@ struct T_clsPR80 {
 // A worker of line T with the contract that is transformed (TBBS80DT).
 struct T_cls80T {
     static constexpr com::Guid TypeId = com::makeGuid("{D6FE14BF-D0FD-47EA-87C1-E11A4E3E1EDE}");
+    bool operator==(const T_cls80T&) const = default;
     std::string  BSQZNIF;
     std::string  BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
@@ -108,6 +110,7 @@ struct T_cls80T {
 // A worker of line I with the indefinite contract (TBBS80DI).
 struct T_cls80I {
     static constexpr com::Guid TypeId = com::makeGuid("{07ED7668-EC9D-4650-9CDA-628F52D269A6}");
+    bool operator==(const T_cls80I&) const = default;
     std::string  BSQZNIF;
     std::string  BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
@@ -149,6 +152,7 @@ struct T_cls80I {
 // improvement (TBBS80DC). BSQZTIPJOR, BSQZHOCONT and BSQZHOCONV have no column.
 struct T_cls80C {
     static constexpr com::Guid TypeId = com::makeGuid("{2C499553-C1D3-48DC-B9C7-3FAA0A41382A}");
+    bool operator==(const T_cls80C&) const = default;
     std::string  BSQZNIF;
     std::string  BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
@@ -211,6 +215,7 @@ struct T_cls80C {
 // BSQZTICOM).
 struct T_cls80CC {
     static constexpr com::Guid TypeId = com::makeGuid("{E1887D0A-F779-43F0-A396-6468542D4AAF}");
+    bool operator==(const T_cls80CC&) const = default;
     std::string  BSQZNIF;
     std::string  BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
@@ -224,6 +229,7 @@ struct T_cls80CC {
 // The entity's general data (TBBSDAGE).
 struct T_clsDG {
     static constexpr com::Guid TypeId = com::makeGuid("{427FAA3E-D2AA-4FA8-9C98-D41390ED0FEC}");
+    bool operator==(const T_clsDG&) const = default;
     std::string  DAGEFJ;
     std::string  DAGEFJE;
     std::string  DAGENIF;
@@ -253,6 +259,7 @@ struct T_clsDG {
 // Person responsible for notifications and the notification address (TBBSPECO).
 struct T_clsPC {
     static constexpr com::Guid TypeId = com::makeGuid("{B03298AA-5162-4074-B109-E87BBA596C02}");
+    bool operator==(const T_clsPC&) const = default;
     std::string PECOFJ;
     std::string PECONIF;
     std::string PECODISCRI;
@@ -271,6 +278,7 @@ struct T_clsPC {
 // A representative of the entity (TBBSREPR).
 struct T_clsREPR {
     static constexpr com::Guid TypeId = com::makeGuid("{04CC5E99-806E-438E-A6CE-DCC2C6F20D34}");
+    bool operator==(const T_clsREPR&) const = default;
     std::string REPRFJ;
     std::string REPRNIF;
     std::string REPRDISCRI;
@@ -283,6 +291,7 @@ struct T_clsREPR {
 // An activity of the entity (TBBSCNAE).
 struct T_clsCNAE {
     static constexpr com::Guid TypeId = com::makeGuid("{45CA6330-8584-4AD5-BC7E-4BC916E55686}");
+    bool operator==(const T_clsCNAE&) const = default;
     std::string CNAEFJ;
     std::string CNAENIF;
     std::string CNAEDISCRI;
@@ -294,6 +303,7 @@ struct T_clsCNAE {
 // A bank account of the entity (TBBSCUBA).
 struct T_clsCUBA {
     static constexpr com::Guid TypeId = com::makeGuid("{623658B1-82B9-42FC-9634-B19BE8B718EF}");
+    bool operator==(const T_clsCUBA&) const = default;
     std::string  CUBAFJ;
     std::string  CUBANIF;
     std::string  CUBADISCRI;
@@ -309,6 +319,7 @@ struct T_clsCUBA {
 // A document to present (TBBSDOCU).
 struct T_clsDO {
     static constexpr com::Guid TypeId = com::makeGuid("{10B84A8C-F1F5-4895-8ACA-34AF217C3051}");
+    bool operator==(const T_clsDO&) const = default;
     std::string DOCUFJ;
     std::string DOCUNIF;
     std::string DOCUDISCRI;
@@ -319,6 +330,7 @@ struct T_clsDO {
 // The entity's general data in a second shape; no table holds it.
 struct T_clsREEF {
     static constexpr com::Guid TypeId = com::makeGuid("{F54B7AC7-96A3-4CBB-9605-575E6BF75E35}");
+    bool operator==(const T_clsREEF&) const = default;
     std::int16_t REEFNEXP = 0;
     std::string  REEFFJ;
     std::string  REEFFJE;

@@ -1,0 +1,83 @@
+#include <new>
+
+#include "Classes.h"
+#include "ado/ConnectionString.h"
+#include "ado/Types.h"
+#include "com/Error.h"
+
+namespace qz8005lib {
+
+namespace {
+
+// What VB reports for a method called on an empty object variable.
+constexpr std::int32_t kObjectNotSet = 91;
+
+// The number of the error being handled; call only inside a catch block.
+std::int32_t HandledErrorNumber() {
+    try {
+        throw;
+    } catch (const com::Error& e) {
+        return static_cast<std::int32_t>(e.number());
+    } catch (const std::bad_alloc&) {
+        return com::E_OUTOFMEMORY;
+    } catch (...) {
+        return com::E_FAIL;
+    }
+}
+
+}  // namespace
+
+std::int32_t QZADO05::ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase,
+                                 const std::string& psBasSys, const std::string& psContrasena) {
+    try {
+        pcConADO = ado::Connection::Create();
+        // The structured settings stand for the connection string
+        // "Provider=...;Data Source=<base>;Persist Security Info=False"
+        // [";Jet OLEDB:System Database=<system>"] [";Jet OLEDB:Database Password=<password>"]
+        // and take every value as it is, so a ";" in a password breaks nothing.
+        ado::ConnectionParams params;
+        params.dataSource = psBase;
+        params.systemDatabase = psBasSys;
+        params.password = psContrasena;
+        pcConADO->SetParams(params);
+        pcConADO->SetCursorLocation(ado::adUseServer);
+        pcConADO->Open({}, {}, {}, -1);
+        return 0;
+    } catch (...) {
+        pcConADO.reset();
+        return HandledErrorNumber();
+    }
+}
+
+std::int32_t QZADO05::DesConectaADO(ado::ConnectionPtr& pcConADO) {
+    try {
+        if (!pcConADO) return kObjectNotSet;
+        pcConADO->Close();
+        pcConADO.reset();
+        return 0;
+    } catch (...) {
+        return HandledErrorNumber();
+    }
+}
+
+std::int32_t QZADO05::RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO,
+                            const std::string& psSql, T_Bloqueo pbBloqueo,
+                            const std::vector<ado::Variant>& pvParametros) {
+    try {
+        pcRs.reset();
+        pcRs = ado::Recordset::Create();
+        ado::LockTypeEnum lock;
+        switch (pbBloqueo) {
+        case Con_Bloqueo: lock = ado::adLockPessimistic; break;
+        case Sin_Bloqueo: lock = ado::adLockOptimistic; break;
+        case Solo_Lectura: lock = ado::adLockReadOnly; break;
+        default: return 0;  // opens nothing
+        }
+        pcRs->Open(psSql, pcConADO, ado::adOpenKeyset, lock, -1, pvParametros);
+        return 0;
+    } catch (...) {
+        return HandledErrorNumber();
+    }
+}
+
+}  // namespace qz8005lib

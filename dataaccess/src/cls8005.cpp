@@ -1,0 +1,390 @@
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Columns.h"
+#include "Session.h"
+#include "com/Error.h"
+
+namespace qz8005lib {
+
+namespace {
+
+namespace proyecto {
+using Rec = T_clsPR80;
+const Column<Rec> kColumns[] = {
+    QZ_COLUMN(BSQZSERV), QZ_COLUMN(BSQZTIPO),   QZ_COLUMN(BSQZSUBTIPO), QZ_COLUMN(BSQZANIO),
+    QZ_COLUMN(BSQZNUMEXP), QZ_COLUMN(BSQZNIF),  QZ_COLUMN(BSQZDISCRI),  QZ_COLUMN(BSQZIDPRO),
+    QZ_COLUMN(BSQZACCI), QZ_COLUMN(BSQZBLOQUEO),
+};
+static_assert(std::size(kColumns) == 10);
+}  // namespace proyecto
+
+// Line T: every field, in record order.
+namespace lineT {
+using Rec = T_cls80T;
+const Column<Rec> kColumns[] = {
+    QZ_COLUMN(BSQZNIF),
+    QZ_COLUMN(BSQZDISCRI),
+    QZ_COLUMN(BSQZIDPRO),
+    QZ_COLUMN(BSQZIDEC),
+    QZ_COLUMN(BSQZDNI),
+    QZ_COLUMN(BSQZDNILTR),
+    QZ_COLUMN(BSQZNOMBRE),
+    QZ_COLUMN(BSQZAPELLIDO1),
+    QZ_COLUMN(BSQZAPELLIDO2),
+    QZ_COLUMN(BSQZSEXO),
+    QZ_COLUMN(BSQZDOMICILIO),
+    QZ_COLUMN(BSQZMUNICIPIO),
+    QZ_COLUMN(BSQZCP),
+    QZ_COLUMN(BSQZFECNAC, Rule::AbsentDate),
+    QZ_COLUMN(BSQZTITACA),
+    QZ_COLUMN(BSQZTITESP),
+    QZ_COLUMN(BSQZPARENTESCO),
+    QZ_COLUMN(BSQZTIPCON),
+    QZ_COLUMN(BSQZFECINI, Rule::AbsentDate),
+    QZ_COLUMN(BSQZFECFIN, Rule::AbsentDate),
+    QZ_COLUMN(BSQZFECTRA, Rule::AbsentDate),
+    QZ_COLUMN(BSQZTIPJOR),
+    QZ_COLUMN(BSQZHOCONT),
+    QZ_COLUMN(BSQZHOCONV),
+    QZ_COLUMN(BSQZCONVENIO),
+    QZ_COLUMN(BSQZCENTRADIR),
+    QZ_COLUMN(BSQZCENTRACP),
+    QZ_COLUMN(BSQZCENTRAMUN),
+    QZ_COLUMN(BSQZCENTRANEM),
+    QZ_COLUMN(BSQZCENTRASEC),
+    QZ_COLUMN(BSQZPUESTO),
+    QZ_COLUMN(BSQZGRUCOT),
+    QZ_COLUMN(BSQZSALARIO),
+    QZ_COLUMN(BSQZCOSTSS),
+    QZ_COLUMN(BSQZRETRIBUCION),
+    QZ_COLUMN(BSQZDAOK),
+};
+static_assert(std::size(kColumns) == 36);
+}  // namespace lineT
+
+// Line I: every field, in record order.
+namespace lineI {
+using Rec = T_cls80I;
+const Column<Rec> kColumns[] = {
+    QZ_COLUMN(BSQZNIF),
+    QZ_COLUMN(BSQZDISCRI),
+    QZ_COLUMN(BSQZIDPRO),
+    QZ_COLUMN(BSQZIDEC),
+    QZ_COLUMN(BSQZDNI),
+    QZ_COLUMN(BSQZDNILTR),
+    QZ_COLUMN(BSQZNOMBRE),
+    QZ_COLUMN(BSQZAPELLIDO1),
+    QZ_COLUMN(BSQZAPELLIDO2),
+    QZ_COLUMN(BSQZSEXO),
+    QZ_COLUMN(BSQZDOMICILIO),
+    QZ_COLUMN(BSQZMUNICIPIO),
+    QZ_COLUMN(BSQZCP),
+    QZ_COLUMN(BSQZFECNAC, Rule::AbsentDate),
+    QZ_COLUMN(BSQZTITACA),
+    QZ_COLUMN(BSQZTITESP),
+    QZ_COLUMN(BSQZPARENTESCO),
+    QZ_COLUMN(BSQZTIPCON),
+    QZ_COLUMN(BSQZFECINI, Rule::AbsentDate),
+    QZ_COLUMN(BSQZTIPJOR),
+    QZ_COLUMN(BSQZHOCONT),
+    QZ_COLUMN(BSQZHOCONV),
+    QZ_COLUMN(BSQZCONVENIO),
+    QZ_COLUMN(BSQZCENTRADIR),
+    QZ_COLUMN(BSQZCENTRACP),
+    QZ_COLUMN(BSQZCENTRAMUN),
+    QZ_COLUMN(BSQZCENTRANEM),
+    QZ_COLUMN(BSQZCENTRASEC),
+    QZ_COLUMN(BSQZPUESTO),
+    QZ_COLUMN(BSQZANTIGU),
+    QZ_COLUMN(BSQZGRUCOT),
+    QZ_COLUMN(BSQZSALARIO),
+    QZ_COLUMN(BSQZCOSTSS),
+    QZ_COLUMN(BSQZRETRIBUCION),
+    QZ_COLUMN(BSQZDAOK),
+};
+static_assert(std::size(kColumns) == 35);
+}  // namespace lineI
+
+// Line C: the record's fields without BSQZTIPJOR, BSQZHOCONT and BSQZHOCONV,
+// which have no column, and with BSQZCONVENIO after BSQZCENTRASEC. BSQZFACC
+// is stored as the date it holds, the absent date included.
+namespace lineC {
+using Rec = T_cls80C;
+const Column<Rec> kColumns[] = {
+    QZ_COLUMN(BSQZNIF),
+    QZ_COLUMN(BSQZDISCRI),
+    QZ_COLUMN(BSQZIDPRO),
+    QZ_COLUMN(BSQZIDEC),
+    QZ_COLUMN(BSQZDNI),
+    QZ_COLUMN(BSQZDNILTR),
+    QZ_COLUMN(BSQZNOMBRE),
+    QZ_COLUMN(BSQZAPELLIDO1),
+    QZ_COLUMN(BSQZAPELLIDO2),
+    QZ_COLUMN(BSQZSEXO),
+    QZ_COLUMN(BSQZDOMICILIO),
+    QZ_COLUMN(BSQZMUNICIPIO),
+    QZ_COLUMN(BSQZCP),
+    QZ_COLUMN(BSQZFECNAC, Rule::AbsentDate),
+    QZ_COLUMN(BSQZTITACA),
+    QZ_COLUMN(BSQZTITESP),
+    QZ_COLUMN(BSQZPARENTESCO),
+    QZ_COLUMN(BSQZTIPCON),
+    QZ_COLUMN(BSQZFECINI, Rule::AbsentDate),
+    QZ_COLUMN(BSQZFECINM, Rule::AbsentDate),
+    QZ_COLUMN(BSQZCENTRADIR),
+    QZ_COLUMN(BSQZCENTRACP),
+    QZ_COLUMN(BSQZCENTRAMUN),
+    QZ_COLUMN(BSQZCENTRANEM),
+    QZ_COLUMN(BSQZCENTRASEC),
+    QZ_COLUMN(BSQZCONVENIO),
+    QZ_COLUMN(BSQZAMTIPJOR),
+    QZ_COLUMN(BSQZAMNUMHOR),
+    QZ_COLUMN(BSQZAMPUETRA),
+    QZ_COLUMN(BSQZAMCATPR),
+    QZ_COLUMN(BSQZAMGRUCOT),
+    QZ_COLUMN(BSQZAMRETABRU),
+    QZ_COLUMN(BSQZAMSALBAS),
+    QZ_COLUMN(BSQZAMCOMP),
+    QZ_COLUMN(BSQZAMCOMEXT),
+    QZ_COLUMN(BSQZAMPAEXT),
+    QZ_COLUMN(BSQZAMBASCOT),
+    QZ_COLUMN(BSQZAMTOTAL),
+    QZ_COLUMN(BSQZDMTIPJOR),
+    QZ_COLUMN(BSQZDMNUMHOR),
+    QZ_COLUMN(BSQZDMPUETRA),
+    QZ_COLUMN(BSQZDMCATPR),
+    QZ_COLUMN(BSQZDMGRUCOT),
+    QZ_COLUMN(BSQZDMRETABRU),
+    QZ_COLUMN(BSQZDMSALBAS),
+    QZ_COLUMN(BSQZDMCOMP),
+    QZ_COLUMN(BSQZDMCOMEXT),
+    QZ_COLUMN(BSQZDMPAEXT),
+    QZ_COLUMN(BSQZDMBASCOT),
+    QZ_COLUMN(BSQZDMTOTAL),
+    QZ_COLUMN(BSQZFACC, Rule::Date),
+    QZ_COLUMN(BSQZPORCEN),
+    QZ_COLUMN(BSQZDAOK),
+};
+static_assert(std::size(kColumns) == 53);
+}  // namespace lineC
+
+// A table of records and its columns.
+template <class R>
+struct Table {
+    const char* name;
+    std::span<const Column<R>> columns;
+};
+
+const Table<T_clsPR80> kProyecto{"TBBS80PR", proyecto::kColumns};
+const Table<T_cls80T> kLineT{"TBBS80DT", lineT::kColumns};
+const Table<T_cls80I> kLineI{"TBBS80DI", lineI::kColumns};
+const Table<T_cls80C> kLineC{"TBBS80DC", lineC::kColumns};
+
+// Key of a project row, and of a contract record when it has an id.
+struct Key {
+    const std::string& nif;
+    const std::string& discri;
+    std::int32_t proyec;
+    std::optional<std::int32_t> idec;
+
+    std::string Filter() const {
+        std::string where = " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?";
+        if (idec) where += " AND BSQZIDEC = ?";
+        return where;
+    }
+    std::vector<ado::Variant> Values() const {
+        std::vector<ado::Variant> values{nif, discri, proyec};
+        if (idec) values.emplace_back(*idec);
+        return values;
+    }
+};
+
+std::string SelectSql(const char* table, const Key& key) {
+    return std::string("SELECT * FROM ") + table + key.Filter();
+}
+
+// Closes the recordset, dropping the pending change; errors do not matter here.
+void Abandon(ado::Recordset& rs) noexcept {
+    try {
+        if (rs.State() == ado::adStateOpen) {
+            rs.CancelUpdate();
+            rs.Close();
+        }
+    } catch (...) {
+    }
+}
+
+// The record of the key's row; the zero record when there is none or the
+// database or the row cannot be read.
+template <class R>
+R ReadRow(const Table<R>& table, const Database& db, const Key& key, T_Bloqueo lock) {
+    try {
+        Session session;
+        if (!session.Connect(db)) return R{};
+        if (!session.Open(SelectSql(table.name, key), lock, key.Values())) return R{};
+        ado::Recordset& rs = session.Recordset();
+        if (rs.Bof() && rs.Eof()) return R{};
+        R record;
+        ReadRecord(rs.Fields(), table.columns, record);
+        return record;
+    } catch (...) {
+        return R{};
+    }
+}
+
+// Stores the record as the key's row, a new one when there is none. A value
+// that the table refuses stores nothing.
+template <class R>
+bool WriteRow(const Table<R>& table, const Database& db, const Key& key, const R& record, T_Bloqueo lock) {
+    try {
+        Session session;
+        if (!session.Connect(db)) return false;
+        if (!session.Open(SelectSql(table.name, key), lock, key.Values())) return false;
+        ado::Recordset& rs = session.Recordset();
+        try {
+            if (rs.Bof() && rs.Eof()) rs.AddNew();
+            WriteRecord(rs.Fields(), table.columns, record);
+            rs.Update();
+            return true;
+        } catch (...) {
+            Abandon(rs);
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+// Deletes the key's rows. False when the database cannot be opened; a
+// failing statement raises its error to the caller.
+bool DeleteRows(const char* table, const Database& db, const Key& key) {
+    try {
+        Session session;
+        if (!session.Connect(db)) return false;
+        session.Connection().Execute(std::string("DELETE FROM ") + table + key.Filter(), key.Values());
+        return true;
+    } catch (const com::Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw com::Error(com::E_OUTOFMEMORY, "Out of memory.", "QZ8005LIB");
+    } catch (const std::exception& e) {
+        throw com::Error(com::E_FAIL, e.what(), "QZ8005LIB");
+    }
+}
+
+// Largest contract id of the entity and aid line plus 1; 1 when there is
+// none yet, 0 on failure. The id is not reserved.
+std::int32_t NextId(const char* table, const Database& db, const Key& key, T_Bloqueo lock) {
+    try {
+        Session session;
+        if (!session.Connect(db)) return 0;
+        if (!session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock,
+                          key.Values()))
+            return 0;
+        const ado::Variant largest = session.Recordset().Fields()["IDEC"].Value();
+        if (largest.IsNull()) return 1;
+        const std::int64_t next = std::int64_t{largest.AsLong()} + 1;
+        if (next > std::numeric_limits<std::int32_t>::max()) return 0;
+        return static_cast<std::int32_t>(next);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+T_clsPR80 cls8005::Recupera_Proyecto(const std::string& psBase, const std::string& psNIF,
+                                     const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
+                                     const std::string& psBasSys, const std::string& psPWD) {
+    return ReadRow(kProyecto, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo);
+}
+
+bool cls8005::Graba_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                             std::int32_t psPROYEC, const T_clsPR80&, bool pbBloquear,
+                             const std::string& psBasSys, const std::string& psPWD) {
+    const Key key{psNIF, psDISCRI, psPROYEC, {}};
+    try {
+        Session session;
+        if (!session.Connect({psBase, psBasSys, psPWD})) return false;
+        if (!session.Open(SelectSql(kProyecto.name, key), Sin_Bloqueo, key.Values())) return false;
+        ado::Recordset& rs = session.Recordset();
+        if (rs.Bof() && rs.Eof()) return false;
+        try {
+            rs.Fields()["BSQZBLOQUEO"].SetValue(ado::Variant(pbBloquear));
+            rs.Update();
+            return true;
+        } catch (...) {
+            Abandon(rs);
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+bool cls8005::Borra_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                             std::int32_t psPROYEC, const std::string& psBasSys, const std::string& psPWD) {
+    try {
+        return DeleteRows(kProyecto.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}});
+    } catch (...) {
+        return false;
+    }
+}
+
+// The five methods of a contract line, the same for the three lines.
+#define QZ_CONTRACT_LINE(L, table)                                                                              \
+    T_cls80##L cls8005::Recupera_80##L(const std::string& psBase, const std::string& psNIF,                    \
+                                       const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC, \
+                                       T_Bloqueo pBloqueo, const std::string& psBasSys,                        \
+                                       const std::string& psPWD) {                                             \
+        return ReadRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, pBloqueo);       \
+    }                                                                                                          \
+    bool cls8005::Graba_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
+                              std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80##L& psD80##L,          \
+                              T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) {     \
+        return WriteRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, psD80##L,       \
+                        pBloqueo);                                                                             \
+    }                                                                                                          \
+    bool cls8005::Borra_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
+                              std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys,         \
+                              const std::string& psPWD) {                                                      \
+        return DeleteRows(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC});         \
+    }                                                                                                          \
+    std::int32_t cls8005::Obten_ID_80##L(const std::string& psBase, const std::string& psNIF,                  \
+                                         const std::string& psDISCRI, std::int32_t psPROYEC,                   \
+                                         T_Bloqueo pBloqueo, const std::string& psBasSys,                      \
+                                         const std::string& psPWD) {                                           \
+        return NextId(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo);       \
+    }
+
+QZ_CONTRACT_LINE(T, kLineT)
+QZ_CONTRACT_LINE(I, kLineI)
+QZ_CONTRACT_LINE(C, kLineC)
+
+#undef QZ_CONTRACT_LINE
+
+ado::Variant cls8005::Limpia_Datos_80T(T_cls80T& psDatos) {
+    ClearRecord(kLineT.columns, psDatos);
+    return {};
+}
+
+ado::Variant cls8005::Limpia_Datos_80I(T_cls80I& psDatos) {
+    ClearRecord(kLineI.columns, psDatos);
+    return {};
+}
+
+ado::Variant cls8005::Limpia_Datos_80C(T_cls80C& psDatos) {
+    ClearRecord(kLineC.columns, psDatos);  // BSQZFACC too becomes the absent date
+    psDatos.BSQZAMTIPJOR = "0";
+    psDatos.BSQZDMTIPJOR = "0";
+    return {};
+}
+
+}  // namespace qz8005lib
