@@ -457,9 +457,9 @@ TEST_F(GridTest, KeyboardFocusAndReadOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     grid_.setFocus();
-    QTRY_VERIFY(grid_.hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid_.hasFocus(); }, 5000));
     QTest::keyClick(&grid_, Qt::Key_Tab);  // Tab leaves the grid
-    QTRY_VERIFY(after->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return after->hasFocus(); }, 5000));
 
     grid_.setFocus();
     QTest::keyClicks(&grid_, "x");
