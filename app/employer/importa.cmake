@@ -1,0 +1,21 @@
+# Import of an entity's general data and the payment account picker.
+find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
+
+add_library(qzimporta STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.h
+  ${CMAKE_CURRENT_LIST_DIR}/ModImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ModImporta.h
+)
+set_target_properties(qzimporta PROPERTIES AUTOMOC ON)
+target_include_directories(qzimporta PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(qzimporta PUBLIC qzshell qzui qz8005lib_api qzmensajes qzado qzcom Qt6::Widgets)
+
+if(BUILD_TESTING)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  qz_add_test(qzimporta_tests GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
+    LIBS qzimporta qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
+  if(TARGET qzimporta_tests)
+    add_dependencies(qzimporta_tests QZ8005LIB)
+    target_compile_definitions(qzimporta_tests PRIVATE QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>")
+  endif()
+endif()
