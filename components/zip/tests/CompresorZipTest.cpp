@@ -1,0 +1,109 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "CompresorZip/CompresorZip.h"
+#include "com/Runtime.h"
+
+namespace fs = std::filesystem;
+using compresor::_CompresorZip;
+
+namespace {
+
+std::string Lee(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Entries of an archive, name -> bytes; empty when it cannot be opened.
+std::map<std::string, std::string> Entradas(const fs::path& archivo) {
+    std::map<std::string, std::string> out;
+    int e = 0;
+    zip_t* za = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, i, 0, &st);
+        std::string bytes(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        out[st.name] = bytes;
+    }
+    zip_discard(za);
+    return out;
+}
+
+class Compresor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/compresorzipXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        setenv("QZ_COM_REGISTRY", (dir_ / "components.reg").c_str(), 1);
+        void* h = dlopen(COMPRESOR_ZIP, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, h);
+        auto reg = reinterpret_cast<com::DllRegisterServerFn>(dlsym(h, "DllRegisterServer"));
+        ASSERT_NE(nullptr, reg);
+        ASSERT_EQ(com::S_OK, reg());
+        ASSERT_EQ(com::S_OK, com::CreateInstance(compresor::CLSID_CompresorZip, zip_));
+        previo_ = fs::current_path();
+    }
+    void TearDown() override {
+        zip_.reset();
+        fs::current_path(previo_);
+        unsetenv("QZ_COM_REGISTRY");
+        fs::remove_all(dir_);
+    }
+    void Escribe(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+    fs::path dir_, previo_;
+    com::Ptr<_CompresorZip> zip_;
+};
+
+}  // namespace
+
+TEST_F(Compresor, PacksTheFileUnderItsBareName) {
+    std::string datos("\xFF\xFE<\0?\0\r\0\n\0", 10);
+    for (int i = 0; i < 2000; ++i) datos += "fila " + std::to_string(i) + "\r\n";
+    fs::create_directory(dir_ / "trabajo");
+    Escribe(dir_ / "trabajo" / "DOC.xml", datos);
+    fs::current_path(dir_ / "trabajo");
+    const fs::path archivo = dir_ / "trabajo" / "DOC.ZIP";
+    EXPECT_EQ(-1, zip_->Crea_Zip("DOC.xml", archivo.string()));
+    auto entradas = Entradas(archivo);
+    ASSERT_EQ(1u, entradas.size());
+    EXPECT_EQ(datos, entradas["DOC.xml"]);
+
+    // A path given for the file still stores its bare name; an archive that
+    // was there is replaced.
+    Escribe(dir_ / "otro.txt", "otro");
+    EXPECT_EQ(-1, zip_->Crea_Zip((dir_ / "otro.txt").string(), archivo.string()));
+    entradas = Entradas(archivo);
+    ASSERT_EQ(1u, entradas.size());
+    EXPECT_EQ("otro", entradas["otro.txt"]);
+}
+
+TEST_F(Compresor, AnswersFalseWhenNoArchiveCanBeMade) {
+    fs::current_path(dir_);
+    EXPECT_EQ(0, zip_->Crea_Zip("falta.xml", (dir_ / "A.ZIP").string()));
+    EXPECT_FALSE(fs::exists(dir_ / "A.ZIP"));
+
+    Escribe(dir_ / "doc.xml", "x");
+    EXPECT_EQ(0, zip_->Crea_Zip("doc.xml", (dir_ / "no" / "A.ZIP").string()));
+    EXPECT_EQ(0, zip_->Crea_Zip(dir_.string(), (dir_ / "B.ZIP").string()));  // a folder
+    EXPECT_FALSE(fs::exists(dir_ / "B.ZIP"));
+
+    // An earlier archive stays as it was.
+    Escribe(dir_ / "C.ZIP", "antes");
+    EXPECT_EQ(0, zip_->Crea_Zip("falta.xml", (dir_ / "C.ZIP").string()));
+    EXPECT_EQ("antes", Lee(dir_ / "C.ZIP"));
+}

@@ -1,0 +1,151 @@
+#include "Texto.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "system/Codepage.h"
+
+namespace Ordoxa3::texto {
+
+namespace {
+
+void AnadeUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::u16string AUtf16(const std::string& utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    PorCaracter(utf8, [&](char32_t cp) {
+        if (cp < 0x10000) {
+            out += static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+    });
+    return out;
+}
+
+void AnadeUtf16LE(std::string& out, std::string_view utf8) {
+    // Every byte of UTF-8 gives at most two bytes of UTF-16.
+    const std::size_t inicio = out.size();
+    out.resize(inicio + 2 * utf8.size());
+    char* p = out.data() + inicio;
+    auto unidad = [&p](char32_t u) {
+        *p++ = static_cast<char>(u & 0xFF);
+        *p++ = static_cast<char>((u >> 8) & 0xFF);
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) {
+            *p++ = utf8[j++];
+            *p++ = 0;
+        }
+        if (j == utf8.size()) break;
+        std::size_t k = j;
+        while (k < utf8.size() && static_cast<unsigned char>(utf8[k]) >= 0x80) ++k;
+        PorCaracter(utf8.substr(j, k - j), [&](char32_t cp) {
+            if (cp < 0x10000) {
+                unidad(cp);
+            } else {
+                cp -= 0x10000;
+                unidad(0xD800 + (cp >> 10));
+                unidad(0xDC00 + (cp & 0x3FF));
+            }
+        });
+        i = k;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string Utf8Valido(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    PorCaracter(utf8, [&](char32_t cp) { AnadeUtf8(out, cp); });
+    return out;
+}
+
+std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8) {
+    std::vector<std::uint8_t> out;
+    out.reserve(utf8.size());
+    AnadeCp1252PorUnidad(out, utf8);
+    return out;
+}
+
+void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8) {
+    auto anade = [&](std::string_view trozo) {
+        const std::string bytes = sys::Utf8ToCp1252(trozo);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+    // Runs of other bytes than ASCII; an ASCII byte is one character in any
+    // case, so the runs convert alone.
+    auto noAscii = [&](std::string_view run) {
+        if (run.find_first_of("\xF0\xF1\xF2\xF3\xF4") == std::string_view::npos) {
+            anade(run);
+            return;
+        }
+        // A character beyond the 16-bit units is two units, so two "?".
+        std::string trozo;
+        PorCaracter(run, [&](char32_t cp) {
+            if (cp >= 0x10000) {
+                anade(trozo);
+                trozo.clear();
+                out.push_back('?');
+                out.push_back('?');
+            } else {
+                AnadeUtf8(trozo, cp);
+            }
+        });
+        anade(trozo);
+    };
+    const char* p = utf8.data();
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + j, 8);
+            if (w & 0x8080808080808080ull) break;
+            j += 8;
+        }
+        while (j < n && static_cast<unsigned char>(p[j]) < 0x80) ++j;
+        out.insert(out.end(), p + i, p + j);
+        if (j == n) break;
+        std::size_t k = j;
+        while (k < n && static_cast<unsigned char>(p[k]) >= 0x80) ++k;
+        noAscii(std::string_view(p + j, k - j));
+        i = k;
+    }
+}
+
+std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
+    if (pos >= utf8.size()) return utf8.size();
+    for (int k = 0; k < 3 && pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80; ++k) {
+        ++pos;
+    }
+    return pos;
+}
+
+std::string DeCp1252(const std::string& bytes) { return sys::Cp1252ToUtf8(bytes); }
+
+}  // namespace Ordoxa3::texto

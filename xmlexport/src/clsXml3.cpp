@@ -1,0 +1,124 @@
+#include "clsXml3.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "CompresorZip/CompresorZip.h"
+#include "Errores.h"
+#include "Texto.h"
+#include "clsMD5.h"
+#include "com/Error.h"
+#include "com/Runtime.h"
+#include "system/System.h"
+
+namespace Ordoxa3 {
+
+namespace {
+
+bool TerminaEnZip(const std::string& nombre) {
+    if (nombre.size() < 4) return false;
+    std::string fin = nombre.substr(nombre.size() - 4);
+    for (char& c : fin) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return fin == ".zip";
+}
+
+// Deletes every file of the current folder whose name matches "*.zip" in
+// any letter case; none at all is a file-not-found error.
+void Borra_Zip() {
+    DIR* dir = ::opendir(".");
+    if (!dir) err::Raise(err::DeErrno(errno));
+    std::vector<std::string> nombres;
+    while (dirent* e = ::readdir(dir)) {
+        std::string n = e->d_name;
+        if (!TerminaEnZip(n)) continue;
+        struct stat st {};
+        if (::lstat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) nombres.push_back(n);
+    }
+    ::closedir(dir);
+    if (nombres.empty()) err::Raise(err::FileNotFound);
+    for (const auto& n : nombres) {
+        if (::unlink(n.c_str()) != 0 && errno != ENOENT) err::Raise(err::PathFileAccess);
+    }
+}
+
+// An address inside this library, to find its folder.
+void Ancla() {}
+
+std::string Absoluta(const std::string& ruta) {
+    if (!ruta.empty() && ruta.front() == '/') return ruta;
+    std::string actual = sys::CurrentDirectory();
+    if (!actual.empty() && actual.back() != '/') actual += '/';
+    return actual + ruta;
+}
+
+}  // namespace
+
+void clsXml3::Carga(const T_Bases_Array& bases) {
+    m_bases.clear();
+    std::size_t i = 0;
+    for (const auto& b : bases) {
+        m_bases.push_back(m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord));
+        if (++i > kMaxElementos) err::Raise(err::Overflow);  // the 16-bit counter cannot step on
+    }
+}
+
+bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML,
+                          std::string& psTitulo) {
+    if (psBases.empty()) return false;
+    Carga(psBases);
+    Escribe_XML(psIdentifica, psTitulo, m_bases, psXML.Ubica + psXML.Nombre);
+    return true;
+}
+
+std::string clsXml3::Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML&) {
+    if (psBases.empty()) return {};
+    Carga(psBases);
+    std::string texto = psApendice;
+    Escribe_Bases(texto, m_bases);
+    // The hashed characters are those of the document, where a byte that is
+    // not UTF-8 is written as U+FFFD.
+    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
+    bool hacerMal = false;
+    return md5->DigestStrToHexStr(texto::Utf8Valido(texto), &hacerMal);
+}
+
+bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo) {
+    return sys::CopyFile(origen, destino, tipo != Sobreescribir);
+}
+
+bool clsXml3::Comprime_XML(T_XML& psFichXML) {
+    const std::string F = Absoluta(psFichXML.Ubica + psFichXML.Nombre);
+    if (psFichXML.Nombre.size() < 3) err::Raise(err::InvalidCall);
+    const std::string raiz = F.substr(0, F.size() - 3);
+    const std::string archivo = raiz + "ZIP";
+    const std::string copia = raiz + psFichXML.Extension;
+    // The archives are deleted as "*.zip" at the end, so a packed copy named
+    // that way would go with them.
+    if (TerminaEnZip(copia)) err::Raise(err::InvalidCall);
+    const std::string carpetaLibreria = sys::LibraryFolder(reinterpret_cast<const void*>(&Ancla));
+
+    if (!sys::SetCurrentDirectory(psFichXML.Ubica)) err::Raise(err::PathNotFound);
+
+    bool hecho = false;
+    {
+        com::Ptr<compresor::_CompresorZip> zip;
+        if (com::Failed(com::CreateInstance(compresor::CLSID_CompresorZip, zip))) {
+            err::Raise(err::CannotCreateObject);
+        }
+        hecho = zip->Crea_Zip(psFichXML.Nombre, archivo) != 0;
+    }
+    if (hecho) {
+        // True promises the packed copy: a failed copy is an error, and the
+        // archive then stays.
+        if (!Copia_Fichero(archivo, copia, Sobreescribir)) err::Raise(err::PathFileAccess);
+        Borra_Zip();
+    }
+
+    if (!sys::SetCurrentDirectory(carpetaLibreria)) err::Raise(err::PathNotFound);
+    return hecho;
+}
+
+}  // namespace Ordoxa3

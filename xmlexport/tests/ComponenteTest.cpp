@@ -1,0 +1,169 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+
+#include "Comun.h"
+#include "Ordoxa3/Ordoxa3.h"
+#include "com/Runtime.h"
+#include "dbbuild/DbBuild.h"
+
+namespace fs = std::filesystem;
+using namespace Ordoxa3;
+using namespace prueba;
+
+namespace {
+
+com::HRESULT Registra(const char* libreria) {
+    void* h = dlopen(libreria, RTLD_NOW | RTLD_LOCAL);
+    if (!h) return com::E_MOD_NOT_FOUND;
+    auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(h, "DllRegisterServer"));
+    return fn ? fn() : com::E_PROC_NOT_FOUND;
+}
+
+std::map<std::string, std::string> Entradas(const fs::path& archivo) {
+    std::map<std::string, std::string> out;
+    int e = 0;
+    zip_t* za = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, i, 0, &st);
+        std::string bytes(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        out[st.name] = bytes;
+    }
+    zip_discard(za);
+    return out;
+}
+
+std::vector<std::string> Ficheros(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class Componente : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QZ_COM_REGISTRY", (registro.ruta / "components.reg").c_str(), 1);
+        ASSERT_EQ(com::S_OK, Registra(ORDOXA3_LIB));
+        ASSERT_EQ(com::S_OK, Registra(COMPRESOR_ZIP));
+        ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_clsXml3, xml));
+        inicial = fs::current_path();
+        documento = Utf16LE(u"<?xml version='1.0'?>\r\n<ENTIDAD>\u00F1\u20AC\r\n</ENTIDAD>\r\n");
+        Escribe(trabajo.ruta / "BSQZ80051231235959.xml", documento);
+    }
+    void TearDown() override {
+        xml.reset();
+        fs::current_path(inicial);
+        unsetenv("QZ_COM_REGISTRY");
+    }
+    fs::path CarpetaLibreria() const { return fs::canonical(fs::path(ORDOXA3_LIB).parent_path()); }
+
+    Carpeta registro, trabajo;
+    com::Ptr<_clsXml3> xml;
+    fs::path inicial;
+    std::string documento;
+    T_XML doc{trabajo.str(), "BSQZ80051231235959.xml", "S05"};
+};
+
+}  // namespace
+
+TEST_F(Componente, ClassesAreCreatedByIdentity) {
+    com::Ptr<_clsMD5> md5;
+    ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_clsMD5, md5));
+    EXPECT_EQ("959729528C4D3149AAED8B0ACA8859BB", md5->DigestStrToHexStr(std::string(56, 'a')));
+    // Errors cross the interface as the shared error type.
+    md5->MD5Init();
+    EXPECT_EQ(9, ErrorDe([&] { md5->MD5Update(4, {1, 2}); }));
+    T_Bases_Array vacio;
+    std::string titulo = "t";
+    T_Identificacion id;
+    EXPECT_FALSE(xml->Generar_XML(id, vacio, doc, titulo));
+}
+
+TEST_F(Componente, PacksTheDocumentIntoThePackedCopy) {
+    Escribe(trabajo.ruta / "viejo.Zip", "z");
+    Escribe(trabajo.ruta / "OTRO.ZIP", "z");
+    Escribe(trabajo.ruta / "BSQZ80051231235959.S05", "copia anterior");
+    Escribe(trabajo.ruta / "queda.txt", "t");
+    EXPECT_TRUE(xml->Comprime_XML(doc));
+
+    auto entradas = Entradas(trabajo.ruta / "BSQZ80051231235959.S05");
+    ASSERT_EQ(1u, entradas.size());
+    EXPECT_EQ(documento, entradas["BSQZ80051231235959.xml"]);
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.S05", "BSQZ80051231235959.xml", "queda.txt"}),
+              Ficheros(trabajo.ruta));
+    EXPECT_EQ(CarpetaLibreria(), fs::current_path());
+}
+
+TEST_F(Componente, WhateverTheLastThreeCharactersAreTheyAreReplaced) {
+    Escribe(trabajo.ruta / "DOCUMENTO.txt", "abc");
+    T_XML otro{trabajo.str(), "DOCUMENTO.txt", "pk"};
+    EXPECT_TRUE(xml->Comprime_XML(otro));
+    EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOCUMENTO.pk")["DOCUMENTO.txt"]);
+}
+
+TEST_F(Componente, ZipExtensionOfThePackedCopyIsRefusedBeforeAnything) {
+    Escribe(trabajo.ruta / "viejo.zip", "z");
+    for (const char* ext : {"zip", "ZiP"}) {
+        T_XML malo{trabajo.str(), doc.Nombre, ext};
+        EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(malo); })) << ext;
+    }
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ(inicial, fs::current_path());
+}
+
+TEST_F(Componente, FalseFromTheZipComponentMakesNoCopyAndDeletesNothing) {
+    ASSERT_EQ(com::S_OK, Registra(ZIP_FALSO));
+    Escribe(trabajo.ruta / "viejo.zip", "z");
+    EXPECT_FALSE(xml->Comprime_XML(doc));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ(CarpetaLibreria(), fs::current_path());
+}
+
+TEST_F(Componente, AnExportAsTheProgramRunsIt) {
+    // Hash, document with the hash in its identification, archive.
+    std::string error;
+    ASSERT_TRUE(dbbuild::BuildDatabase((trabajo.ruta / "EXPORTA.mdb").string(), "", {FIXTURE_UNO}, error)) << error;
+    T_Bases_Array bases{{trabajo.str(), "EXPORTA", "mdb", ""}};
+    std::string apendice = "K9z", titulo = "Solicitudes 2005 - TARVEL - 80";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    ASSERT_EQ(32u, hash.size());
+    T_Identificacion id{{"NIF", "A1"}, {"HASH", hash}};
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    ASSERT_TRUE(xml->Comprime_XML(doc));
+
+    const std::string bytes = Entradas(trabajo.ruta / "BSQZ80051231235959.S05")["BSQZ80051231235959.xml"];
+    EXPECT_EQ(Lee(trabajo.ruta / doc.Nombre), bytes);
+    const std::string texto = DeUtf16LE(bytes);
+    EXPECT_NE(std::string::npos, texto.find("<HASH>" + hash + "</HASH>\r\n"));
+    com::Ptr<_clsMD5> md5;
+    ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_clsMD5, md5));
+    EXPECT_EQ(hash, md5->DigestStrToHexStr(apendice + SeccionBases(texto)));
+}
+
+TEST_F(Componente, ArchiveClaimedButMissingIsAnErrorAndDeletesNothing) {
+    ASSERT_EQ(com::S_OK, Registra(ZIP_MIENTE));
+    Escribe(trabajo.ruta / "viejo.zip", "z");
+    EXPECT_EQ(75, ErrorDe([&] { xml->Comprime_XML(doc); }));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+}
+
+TEST_F(Componente, FailuresAreRaised) {
+    // A working folder that does not exist: nothing changes.
+    T_XML falta{trabajo.str() + "no/", doc.Nombre, "S05"};
+    EXPECT_EQ(76, ErrorDe([&] { xml->Comprime_XML(falta); }));
+    EXPECT_EQ(inicial, fs::current_path());
+
+    // Without the zip component the call stops in the working folder.
+    ASSERT_EQ(com::S_OK, com::UnregisterLibrary(com::AbsolutePath(COMPRESOR_ZIP)));
+    EXPECT_EQ(429, ErrorDe([&] { xml->Comprime_XML(doc); }));
+    EXPECT_EQ(fs::canonical(trabajo.ruta), fs::current_path());
+}

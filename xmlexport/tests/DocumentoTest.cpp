@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "Comun.h"
+#include "Documento.h"
+#include "clsMD5.h"
+#include "clsXml3.h"
+#include "com/Ptr.h"
+
+namespace fs = std::filesystem;
+using namespace Ordoxa3;
+using namespace prueba;
+
+namespace {
+
+// Stands in for the database reader: the content of each path, and every
+// path asked for.
+struct LectorFalso {
+    std::map<std::string, Base> bases;
+    std::vector<std::string> pedidas;
+    LectorBase lector() {
+        return [this](const std::string& ruta, const std::string& nombre, const std::string&) {
+            pedidas.push_back(ruta);
+            auto it = bases.find(ruta);
+            if (it == bases.end()) throw com::Error(-2147467259, "No se encuentra la base");
+            Base b = it->second;
+            b.Nombre = nombre;
+            return b;
+        };
+    }
+};
+
+com::Ptr<clsXml3> NuevoXml(LectorFalso& falso) {
+    return com::Ptr<clsXml3>::attach(new clsXml3(falso.lector()));
+}
+
+T_Bases Bd(const std::string& carpeta, const std::string& nombre) { return {carpeta, nombre, "mdb", ""}; }
+
+}  // namespace
+
+TEST(Codifica, EscapesInTheFixedOrder) {
+    struct {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
+        {"a<b&c", "a&amp;lt;b&amp;c"},
+        {"&lt;", "&amp;lt;"},
+        {"x>y", "x&amp;gt;y"},
+        {"di \"no\"", "di &quot;no&quot;"},
+        {"it's", "it's"},
+        {"&quot;", "&amp;quot;"},
+        {"", ""},
+        {"Ñandú €", "Ñandú €"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.salida, Codifica_XML(c.entrada)) << c.entrada;
+}
+
+TEST(Documento, LinesOfTheFormat) {
+    ListaBases bases{
+        {"EXPORTA",
+         {{"TBBSDAGE",
+           {{{"DAGENIF", "A<1"}, {"DAGERAZ", "Cía \"Uno\" & 'Dos'"}, {"NULO", ""}},
+            {{"DAGENIF", "B2"}, {"DAGERAZ", "&lt;"}, {"NULO", "3,5"}}}},
+          {"VACIA", {}}}},
+        {"OTRA", {}},
+    };
+    T_Identificacion id{{"NIF", "A<1"}, {"RAZON_SOCIAL", "Cía &amp; Co"}};
+    const std::string esperado =
+        "<?xml version='1.0'?>\r\n"
+        "<!-- Solicitudes 2005 - TARVEL - 80 -->\r\n"
+        "<ENTIDAD>\r\n"
+        "<IDENTIFICACION>\r\n"
+        "<NIF>A<1</NIF>\r\n"
+        "<RAZON_SOCIAL>Cía &amp; Co</RAZON_SOCIAL>\r\n"
+        "</IDENTIFICACION>\r\n"
+        "<BASES NUMERO='2'>\r\n"
+        "<BASE NOMBRE=\"EXPORTA\">\r\n"
+        "<TABLAS NUMERO='2'>\r\n"
+        "<TABLA NOMBRE=\"TBBSDAGE\">\r\n"
+        "<REGISTROS NUMERO='2'>\r\n"
+        "<REGISTRO NOMBRE='1'>\r\n"
+        "<CAMPOS NUMERO='3'>\r\n"
+        "<CMP ID='DAGENIF' IMP='S' PRC='S'>A&amp;lt;1</CMP>\r\n"
+        "<CMP ID='DAGERAZ' IMP='S' PRC='S'>Cía &quot;Uno&quot; &amp; 'Dos'</CMP>\r\n"
+        "<CMP ID='NULO' IMP='S' PRC='S'></CMP>\r\n"
+        "</CAMPOS>\r\n"
+        "</REGISTRO>\r\n"
+        "<REGISTRO NOMBRE='2'>\r\n"
+        "<CAMPOS NUMERO='3'>\r\n"
+        "<CMP ID='DAGENIF' IMP='S' PRC='S'>B2</CMP>\r\n"
+        "<CMP ID='DAGERAZ' IMP='S' PRC='S'>&amp;lt;</CMP>\r\n"
+        "<CMP ID='NULO' IMP='S' PRC='S'>3,5</CMP>\r\n"
+        "</CAMPOS>\r\n"
+        "</REGISTRO>\r\n"
+        "</REGISTROS>\r\n"
+        "</TABLA>\r\n"
+        "<TABLA NOMBRE=\"VACIA\">\r\n"
+        "</TABLA>\r\n"
+        "</TABLAS>\r\n"
+        "</BASE>\r\n"
+        "<BASE NOMBRE=\"OTRA\">\r\n"
+        "<TABLAS NUMERO='0'>\r\n"
+        "</TABLAS>\r\n"
+        "</BASE>\r\n"
+        "</BASES>\r\n"
+        "</ENTIDAD>\r\n";
+    EXPECT_EQ(esperado, Texto_Documento(id, "Solicitudes 2005 - TARVEL - 80", bases));
+
+    // No identification pairs: the two block lines follow each other.
+    const std::string vacio = Texto_Documento({}, "t", {});
+    EXPECT_NE(std::string::npos, vacio.find("<IDENTIFICACION>\r\n</IDENTIFICACION>\r\n<BASES NUMERO='0'>\r\n"));
+}
+
+TEST(Documento, BytesAreUtf16LittleEndianWithMark) {
+    EXPECT_EQ(Utf16LE(u"<?a\u00F1\u20AC\U0001F600\r\n"), Bytes_Documento("<?añ€\xF0\x9F\x98\x80\r\n"));
+    // A byte that is not UTF-8 is written as U+FFFD.
+    EXPECT_EQ(Utf16LE(u"a\uFFFDb"), Bytes_Documento("a\xE9" "b"));
+}
+
+class Generar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        falso.bases[dir.str() + "UNO.mdb"] = {"", {{"T1", {{{"C", "x"}}}}}};
+        falso.bases[dir.str() + "DOS.mdb"] = {"", {{"T2", {}}}};
+        xml = NuevoXml(falso);
+        doc = {dir.str(), "BSQZ80051231235959.xml", "S05"};
+    }
+    std::string Ruta() const { return doc.Ubica + doc.Nombre; }
+
+    Carpeta dir;
+    LectorFalso falso;
+    com::Ptr<clsXml3> xml;
+    T_XML doc;
+    T_Identificacion id{{"NIF", "A1"}};
+    std::string titulo = "Solicitudes 2005 - TARVEL - 80";
+};
+
+TEST_F(Generar, WritesEveryDatabaseInArrayOrderAndReplacesTheFile) {
+    Escribe(Ruta(), "antes");
+    T_Bases_Array bases{Bd(dir.str(), "DOS"), Bd(dir.str(), "UNO")};
+    EXPECT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    EXPECT_EQ((std::vector<std::string>{dir.str() + "DOS.mdb", dir.str() + "UNO.mdb"}), falso.pedidas);
+    const std::string bytes = Lee(Ruta());
+    EXPECT_EQ(std::string("\xFF\xFE<\0?\0", 6), bytes.substr(0, 6));
+    EXPECT_EQ(Utf16LE(u"</ENTIDAD>\r\n").substr(2), bytes.substr(bytes.size() - 24));
+    const std::string texto = DeUtf16LE(bytes);
+    EXPECT_LT(texto.find("<BASE NOMBRE=\"DOS\">"), texto.find("<BASE NOMBRE=\"UNO\">"));
+    EXPECT_EQ(1u, std::distance(fs::directory_iterator(dir.ruta), fs::directory_iterator{}));
+}
+
+TEST_F(Generar, EmptyArrayReadsAndWritesNothing) {
+    T_Bases_Array vacio;
+    EXPECT_FALSE(xml->Generar_XML(id, vacio, doc, titulo));
+    std::string apendice = "XYZ";
+    EXPECT_EQ("", xml->Obten_Hash_En_XML(apendice, vacio, doc));
+    EXPECT_TRUE(falso.pedidas.empty());
+    EXPECT_FALSE(fs::exists(Ruta()));
+}
+
+TEST_F(Generar, AFailureSavesNothingAndKeepsTheOldFile) {
+    Escribe(Ruta(), "antes");
+    T_Bases_Array bases{Bd(dir.str(), "UNO"), Bd(dir.str(), "FALTA")};
+    EXPECT_EQ(-2147467259, ErrorDe([&] { xml->Generar_XML(id, bases, doc, titulo); }));
+    EXPECT_EQ("antes", Lee(Ruta()));
+
+    // The document file cannot be saved: a folder that is missing, a name
+    // that is a folder. Nothing is left behind.
+    T_Bases_Array una{Bd(dir.str(), "UNO")};
+    T_XML falta{dir.str() + "no/", "X.xml", "S05"};
+    EXPECT_NE(0, ErrorDe([&] { xml->Generar_XML(id, una, falta, titulo); }));
+    fs::create_directory(dir.ruta / "carpeta.xml");
+    T_XML carpeta{dir.str(), "carpeta.xml", "S05"};
+    EXPECT_NE(0, ErrorDe([&] { xml->Generar_XML(id, una, carpeta, titulo); }));
+    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir.ruta), fs::directory_iterator{}));
+    EXPECT_EQ("antes", Lee(Ruta()));
+}
+
+TEST_F(Generar, SixteenBitCountersOverflow) {
+    T_Bases_Array una{Bd(dir.str(), "UNO")};
+    auto cuenta = [&](T_Identificacion& ident) { return ErrorDe([&] { xml->Generar_XML(ident, una, doc, titulo); }); };
+    T_Identificacion muchos(32766, {"X", "1"});
+    EXPECT_EQ(0, cuenta(muchos));
+    muchos.emplace_back("X", "1");
+    EXPECT_EQ(6, cuenta(muchos));
+
+    // Rows of one table: 32,765 are written, one more overflows.
+    Tabla filas{"T", std::vector<ListaCampos>(32765, ListaCampos{{"C", "v"}})};
+    falso.bases[dir.str() + "FILAS.mdb"] = {"", {filas}};
+    T_Bases_Array bf{Bd(dir.str(), "FILAS")};
+    std::string ap = "XYZ";
+    EXPECT_EQ(0, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
+    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(Ruta())).find("<REGISTRO NOMBRE='32765'>\r\n"));
+    filas.Registros.push_back(ListaCampos{{"C", "v"}});
+    falso.bases[dir.str() + "FILAS.mdb"] = {"", {filas}};
+    fs::remove(Ruta());
+    EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
+    EXPECT_EQ(6, ErrorDe([&] { xml->Obten_Hash_En_XML(ap, bf, doc); }));
+    EXPECT_FALSE(fs::exists(Ruta()));
+
+    // Tables of one database, columns of one table, databases.
+    falso.bases[dir.str() + "TABLAS.mdb"] = {"", std::vector<Tabla>(32767, Tabla{"T", {}})};
+    T_Bases_Array bt{Bd(dir.str(), "TABLAS")};
+    EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bt, doc, titulo); }));
+    falso.bases[dir.str() + "COLS.mdb"] = {"", {Tabla{"T", {ListaCampos(32767, Campo{"C", ""})}}}};
+    T_Bases_Array bc{Bd(dir.str(), "COLS")};
+    EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bc, doc, titulo); }));
+    T_Bases_Array muchas(32767, Bd(dir.str(), "DOS"));
+    EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, muchas, doc, titulo); }));
+    EXPECT_FALSE(fs::exists(Ruta()));
+}
+
+TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
+    falso.bases[dir.str() + "UNO.mdb"] = {"", {{"T1", {{{"C", "añ€ <&> \"q\""}, {"D", ""}}}}, {"T2", {}}}};
+    T_Bases_Array bases{Bd(dir.str(), "UNO"), Bd(dir.str(), "DOS")};
+    std::string apendice = "K9z";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    const std::string seccion = SeccionBases(DeUtf16LE(Lee(Ruta())));
+    ASSERT_FALSE(seccion.empty());
+    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
+    EXPECT_EQ(md5->DigestStrToHexStr(apendice + seccion), hash);
+
+    // Another identification and title give another document with the same section.
+    T_Identificacion otra{{"NIF", "B2"}, {"HASH", hash}};
+    std::string otroTitulo = "Otro";
+    ASSERT_TRUE(xml->Generar_XML(otra, bases, doc, otroTitulo));
+    EXPECT_EQ(seccion, SeccionBases(DeUtf16LE(Lee(Ruta()))));
+    EXPECT_EQ(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
+    // Another value changes it.
+    falso.bases[dir.str() + "DOS.mdb"] = {"", {{"T2", {{{"C", "1"}}}}}};
+    EXPECT_NE(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
+}
