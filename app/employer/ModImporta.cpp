@@ -1,7 +1,6 @@
 #include "ModImporta.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <map>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "FrmBuFic.h"
+#include "ImportaBases.h"
 #include "MensajeImporta.h"
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -18,7 +18,6 @@
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
-#include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
 #include "ui/Hourglass.h"
 
@@ -77,29 +76,6 @@ bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion)
     return true;
 }
 
-std::string Ruta(const QString& fichero)
-{
-    return QFile::encodeName(fichero).toStdString();
-}
-
-std::string Base_Aplicacion()
-{
-    return Ruta(gsUbica + gsBaseDatos);
-}
-
-// The workgroup database, when the settings name one.
-std::string Base_Sistema()
-{
-    return gsBaseSys.isEmpty() ? std::string() : Ruta(gsUbica + gsBaseSys);
-}
-
-com::Ptr<_QZADO05> Objeto_ADO()
-{
-    com::Ptr<_QZADO05> objeto;
-    com::CreateInstance(CLSID_QZADO05, objeto);
-    return objeto;
-}
-
 // Closes a connection of the data library when it goes.
 class Conexion {
 public:
@@ -138,7 +114,7 @@ Cod_Retorno Lee_Clave(const QString& fichero, const com::Ptr<_QZADO05>& objeto)
     Estructura delFichero;
     {
         Conexion cn(objeto);
-        if (!cn.Abre(Ruta(fichero), {})) return Error;
+        if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
         ado::RecordsetPtr rs;
         try {
             delFichero = Lee_Estructura(cn.cn());
@@ -253,15 +229,15 @@ void Aviso_Fallo()
 
 Cod_Retorno Existe_Entidad()
 {
-    return Lee_Clave(gsSeleccion, Objeto_ADO());
+    return Lee_Clave(gsSeleccion, Nuevo_ADO());
 }
 
 bool Importa_Entidad(const QString& psFichero)
 {
-    Conexion cn(Objeto_ADO());
+    Conexion cn(Nuevo_ADO());
     if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
 
-    switch (Lee_Clave(psFichero, Objeto_ADO())) {
+    switch (Lee_Clave(psFichero, Nuevo_ADO())) {
     case Error:
         cn.Cierra();
         Aviso_Fallo();
@@ -277,7 +253,7 @@ bool Importa_Entidad(const QString& psFichero)
 
     bool copiado = false;
     try {
-        ado::ScopedAttach fichero(cn.cn(), Ruta(psFichero), kFichero);
+        ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
         cn.cn()->BeginTrans();
         try {
             Copia_Fichero(cn.cn());

@@ -2,8 +2,10 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
 
 add_library(qzimporta STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.h
   ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.h
   ${CMAKE_CURRENT_LIST_DIR}/ModImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ModImporta.h
+  ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.h
 )
 set_target_properties(qzimporta PROPERTIES AUTOMOC ON)
 target_include_directories(qzimporta PUBLIC ${CMAKE_CURRENT_LIST_DIR})
@@ -13,6 +15,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   qz_add_test(qzimporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSelCuTest.cpp
     LIBS qzimporta qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
   if(TARGET qzimporta_tests)
     add_dependencies(qzimporta_tests QZ8005LIB)

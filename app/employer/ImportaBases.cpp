@@ -1,0 +1,28 @@
+#include "ImportaBases.h"
+
+#include <QFile>
+
+#include "ModVar.h"
+#include "com/Runtime.h"
+
+std::string Ruta_Local(const QString& ruta)
+{
+    return QFile::encodeName(ruta).toStdString();
+}
+
+std::string Base_Aplicacion()
+{
+    return Ruta_Local(gsUbica + gsBaseDatos);
+}
+
+std::string Base_Sistema()
+{
+    return gsBaseSys.isEmpty() ? std::string() : Ruta_Local(gsUbica + gsBaseSys);
+}
+
+com::Ptr<QZ8005LIB::_QZADO05> Nuevo_ADO()
+{
+    com::Ptr<QZ8005LIB::_QZADO05> objeto;
+    com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto);
+    return objeto;
+}
