@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Fixture.h"
+#include "ImportaFixture.h"
 #include "FrmSelCu.h"
 #include "ModImporta.h"
 #include "ui/ConsultLock.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "Fixture.h"
+#include "ImportaFixture.h"
 #include "ModImporta.h"
 #include "QZ8005LIB/Types.h"
 #include "Textos.h"
