@@ -93,3 +93,10 @@ void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni)
     gsInforme1 = Lee_Ini(informe, QStringLiteral("RPT1"), gsFicheroIni);
     gsInforme2 = Lee_Ini(informe, QStringLiteral("RPT2"), gsFicheroIni);
 }
+
+QString Base_Sys_Ubicada()
+{
+    if (gsBaseSys.isEmpty() || gsBaseSys.startsWith(QLatin1Char('/')))
+        return gsBaseSys;
+    return gsUbica + gsBaseSys;
+}

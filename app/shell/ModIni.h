@@ -27,3 +27,9 @@ QString Lee_Clave_Cifrado(const QString& psFichero = Fichero_Clave());
 // stored password is deciphered with psClaveCifrado, the installation's cipher
 // key, which is kept outside the settings file.
 void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni = Fichero_Ini());
+
+// The workgroup database of the connections that join BASSYS to the data
+// folder (the flag clearing at start-up, the import): none when gsBaseSys is
+// empty, gsBaseSys itself when it is a full path, else gsUbica + gsBaseSys.
+// Every other connection passes gsBaseSys as it is.
+QString Base_Sys_Ubicada();

@@ -1,5 +1,9 @@
 #include "ModVar.h"
 
+#include <QtDebug>
+
+#include "Textos.h"
+
 QString gsFicheroIni;
 QString gsNetConfig;
 QString gsUbica;
@@ -52,3 +56,36 @@ QString gsTipoEnvio;
 QString gsUbicacionEnvio;
 QString gsFicheroEnvio;
 QString gsHash;
+
+com::Ptr<QZ8005LIB::_QZADO05> goADO;
+com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
+com::Ptr<QZ8005LIB::_cls8005> goProyecto;
+com::Ptr<_ServicioMensajes> goMensaje;
+
+QZ8005LIB::T_clsPR80 gtProyecto;
+QZ8005LIB::T_cls80T gt80T;
+QZ8005LIB::T_cls80I gt80I;
+QZ8005LIB::T_cls80C gt80C;
+
+int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones)
+{
+    if (!goMensaje) {
+        qWarning("Mensaje: no message service for \"%s\"", qUtf8Printable(psTexto));
+        return piBotones == mensajes::SiNo ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
+    }
+    std::string titulo = Carga_Texto(piTitulo).toStdString();
+    std::string texto = psTexto.toStdString();
+    std::int32_t tipo = piTipo;
+    std::int32_t botones = piBotones;
+    std::string idioma = gsIdioma.toStdString();
+    const std::int32_t respuesta = goMensaje->Muestra_Mensaje(titulo, texto, tipo, botones, idioma);
+    const QString letra = QString::fromStdString(idioma).left(1);
+    if (!letra.isEmpty())
+        gsIdioma = letra;
+    return respuesta;
+}
+
+int Mensaje(int piTitulo, int piTexto, int piTipo, int piBotones)
+{
+    return Mensaje(piTitulo, Carga_Texto(piTexto), piTipo, piBotones);
+}

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include "QZ8005LIB/QZ8005LIB.h"
+#include "com/Ptr.h"
+#include "mensajes/ServicioMensajes.h"
+
 // Global state shared by the screens of the program: the selected entity and
 // aid line, the answers of the pickers, the settings and the language.
 
@@ -63,3 +67,27 @@ extern QString gsTipoEnvio;     // "1" diskette, "2" folder, "-1" cancelled
 extern QString gsUbicacionEnvio;
 extern QString gsFicheroEnvio;
 extern QString gsHash;
+
+// Shared objects, created at start-up by class identity and released when the
+// main window goes
+extern com::Ptr<QZ8005LIB::_QZADO05> goADO;
+extern com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
+extern com::Ptr<QZ8005LIB::_cls8005> goProyecto;
+extern com::Ptr<_ServicioMensajes> goMensaje;
+
+// Records of the open aid line
+extern QZ8005LIB::T_clsPR80 gtProyecto;
+extern QZ8005LIB::T_cls80T gt80T;
+extern QZ8005LIB::T_cls80I gt80I;
+extern QZ8005LIB::T_cls80C gt80C;
+
+// Shows a message through goMensaje and waits for the user: the title is text
+// piTitulo of the string table in the current language, the message psTexto
+// (a carriage return, character 13, starts a new line). Kind and buttons are one
+// of the pairs (mensajes::Pregunta, mensajes::SiNo), (mensajes::Aviso,
+// mensajes::Aceptar), (mensajes::Informacion, mensajes::Aceptar). The service
+// gets gsIdioma and its letter is copied back into gsIdioma. Answers
+// mensajes::RespuestaSi only for a yes; without a service, no and nothing is shown.
+int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones);
+// The same with the message as text piTexto of the string table.
+int Mensaje(int piTitulo, int piTexto, int piTipo, int piBotones);

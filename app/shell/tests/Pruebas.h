@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the screen tests.
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,3 +18,7 @@ inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 200)
             cuandoModal(std::move(paso), intentos - 1);
     });
 }
+
+// Waits until the condition holds, at most five seconds, and fails the test
+// when it never does. (QTRY_* report to Qt Test, not to GoogleTest.)
+#define ESPERA(condicion) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condicion); }, 5000)) << #condicion

@@ -1,0 +1,347 @@
+#include "MDIQZ05.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <exception>
+
+#include "FrmIdioma.h"
+#include "FrmUbiFich.h"
+#include "MensajeSimple.h"
+#include "ModIdioma.h"
+#include "ModIni.h"
+#include "ModUtil.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "ado/Connection.h"
+#include "com/Error.h"
+#include "com/Runtime.h"
+#include "resources/Recursos.h"
+#include "ui/Navigator.h"
+#include "ui/Twips.h"
+
+namespace {
+
+constexpr int kAncho = 800;
+constexpr int kAlto = 600;
+constexpr int kAltoInicial = 574;
+constexpr long kEnUso = -2147467259;  // exclusive open of a database that is open elsewhere
+
+MDIQZ05* gVentana = nullptr;
+
+// The workspace: the application-workspace colour with the program's emblem,
+// faint, in the middle.
+class AreaTrabajo : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter p(viewport());
+        const int lado = qMin(160, qMin(viewport()->width(), viewport()->height()) / 2);
+        if (lado < 16)
+            return;
+        const QRect r(QPoint(0, 0), QSize(lado, lado));
+        p.setOpacity(0.16);
+        Icono(QStringLiteral("0RQ05")).paint(&p, r.translated(viewport()->rect().center() - r.center()));
+    }
+};
+
+template <class I>
+void Crea(const com::Guid& clsid, com::Ptr<I>& objeto)
+{
+    if (const com::HRESULT h = com::CreateInstance(clsid, objeto); com::Failed(h))
+        throw com::Error(h, com::ResultText(h));
+}
+
+}  // namespace
+
+MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion)
+{
+    gVentana = this;
+    setObjectName(QStringLiteral("MDIQZ05"));
+    setWindowIcon(Icono(QStringLiteral("0RQ05")));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    Barra = new QToolBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setMovable(false);
+    Barra->setFloatable(false);
+    Barra->setFixedHeight(ui::twipsToPixels(600));
+    Barra->setIconSize(QSize(24, 24));
+    Barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Barra->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, Barra);
+    connect(Barra, &QToolBar::actionTriggered, this,
+            [this](QAction* accion) { Barra_ButtonClick(accion->objectName()); });
+
+    auto* estado = new QStatusBar(this);
+    estado->setObjectName(QStringLiteral("StatusBar1"));
+    estado->setSizeGripEnabled(false);
+    estado->setFixedHeight(ui::twipsToPixels(375));
+    for (int i = 0; i < 2; ++i) {
+        Panel_[i] = new QLabel(estado);
+        Panel_[i]->setObjectName(QStringLiteral("Panel_%1").arg(i + 1));
+        Panel_[i]->setContentsMargins(4, 0, 4, 0);
+    }
+    estado->addWidget(Panel_[0]);
+    estado->addWidget(Panel_[1], 1);
+    setStatusBar(estado);
+
+    Area = new AreaTrabajo(this);
+    Area->setObjectName(QStringLiteral("Area"));
+    Area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setCentralWidget(Area);
+    Navegador_ = new ui::Navigator(Area);
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIQZ05::Foco_Cambiado);
+}
+
+MDIQZ05::~MDIQZ05()
+{
+    goADO.reset();
+    goRQ05.reset();
+    goProyecto.reset();
+    goMensaje.reset();
+    if (gVentana == this)
+        gVentana = nullptr;
+}
+
+MDIQZ05* MDIQZ05::actual()
+{
+    return gVentana;
+}
+
+bool MDIQZ05::Carga()
+{
+    try {
+        gsUsuario = Nombre_Usuario();
+        const QString clave = Lee_Clave_Cifrado(instalacion_.ficheroClave);
+        Lee_Parametros(clave, instalacion_.ficheroIni);
+        mbSalir = false;
+        if (gsNetConfig.isEmpty()) {
+            // the first run asks in Spanish, whatever the user's language
+            gsIdioma = QStringLiteral("C");
+            giIdioma = 1;
+            gsSeleccion.clear();
+            FrmUbiFich ubicacion;
+            ubicacion.exec();
+            if (gsSeleccion.isEmpty())
+                mbSalir = true;
+        }
+        if (mbSalir) {
+            Termina_Programa(0);
+            return false;
+        }
+        Lee_Parametros(clave, instalacion_.ficheroIni);
+        Desbloquea_Proyectos(gsUbica + gsBaseDatos, Base_Sys_Ubicada(), gsClave);
+        Carga_Idioma();
+        Prepara_Ventana();
+        Crea(QZ8005LIB::CLSID_QZADO05, goADO);
+        Crea(QZ8005LIB::CLSID_QZRQ05, goRQ05);
+        Crea(QZ8005LIB::CLSID_cls8005, goProyecto);
+        Crea(CLSID_ServicioMensajes, goMensaje);
+        Muestra_Entidades();
+        return true;
+    } catch (const com::Error& e) {
+        Error_Fatal(e.number(), QString::fromStdString(e.description()));
+    } catch (const std::exception& e) {
+        Error_Fatal(com::E_FAIL, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void MDIQZ05::Error_Fatal(long plNumero, const QString& psDescripcion)
+{
+    Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"),
+                           QStringLiteral("Error %1: %2").arg(plNumero).arg(psDescripcion), QMessageBox::Critical);
+    Termina_Programa(1);
+}
+
+void MDIQZ05::Carga_Idioma()
+{
+    giIdioma = Obten_Idioma(gsUsuario).toInt();
+    gsIdioma = giIdioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
+}
+
+// Clears the in-use flag of every project row on a connection that holds the
+// database alone, so that no running copy of the program loses its aid line.
+std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave)
+{
+    try {
+        auto cn = ado::Connection::Create();
+        ado::ConnectionParams datos;
+        datos.dataSource = psBase.toStdString();
+        datos.systemDatabase = psBaseSys.toStdString();
+        datos.password = psClave.toStdString();
+        cn->SetParams(datos);
+        cn->SetMode(ado::adModeShareExclusive);
+        cn->Open();
+        cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
+        cn->Close();
+        return 0;
+    } catch (const com::Error& e) {
+        if (e.number() == kEnUso)
+            Espera(0.5);
+        return static_cast<std::int32_t>(e.number());
+    }
+}
+
+void MDIQZ05::Prepara_Ventana()
+{
+    resize(kAncho, kAltoInicial);
+    Ajusta_Tamano();
+    Quita_Cerrar(this);
+    setWindowTitle(Carga_Texto(1));
+    Panel_[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    Iconos.clear();
+    Iconos.insert(QStringLiteral("SALIR"), Icono(QStringLiteral("SALIR")));
+    Iconos.insert(QStringLiteral("IMPORTA"), Icono(QStringLiteral("IMPORTA")));
+    Iconos.insert(QStringLiteral("EXPORTA"), Icono(QStringLiteral("ENVIO")));
+    Iconos.insert(QStringLiteral("CUENTA"), Icono(QStringLiteral("CUENTA")));
+    Iconos.insert(QStringLiteral("IDIOMA"), Icono(QStringLiteral("IDIOMA")));
+
+    const QList<QAction*> anteriores = Barra->actions();
+    Barra->clear();
+    qDeleteAll(anteriores);
+    struct Boton {
+        const char* clave;  // nullptr for a separator
+        int texto;
+        bool visible;
+    };
+    static constexpr Boton kBotones[] = {
+        {"SALIR", 9001, true},   {nullptr, 0, true}, {"IMPORTA", 9012, true}, {nullptr, 0, true},
+        {"EXPORTA", 9018, true}, {nullptr, 0, false}, {"CUENTA", 9021, true}, {nullptr, 0, true},
+        {"IDIOMA", 9002, true},
+    };
+    for (const Boton& b : kBotones) {
+        if (!b.clave) {
+            Barra->addSeparator()->setVisible(b.visible);
+            continue;
+        }
+        const QString clave = QLatin1String(b.clave);
+        QAction* accion = Barra->addAction(Iconos.value(clave), Carga_Texto(b.texto));
+        accion->setObjectName(clave);
+        if (QWidget* boton = Barra->widgetForAction(accion))
+            boton->setObjectName(clave);
+    }
+}
+
+void MDIQZ05::Estado_Barra(bool pbEstado)
+{
+    for (QAction* accion : Barra->actions())
+        accion->setEnabled(pbEstado);
+}
+
+void MDIQZ05::Texto_Panel(int piPanel, const QString& psTexto)
+{
+    if (piPanel >= 1 && piPanel <= 2)
+        Panel_[piPanel - 1]->setText(psTexto);
+}
+
+QString MDIQZ05::Texto_Panel(int piPanel) const
+{
+    return piPanel >= 1 && piPanel <= 2 ? Panel_[piPanel - 1]->text() : QString();
+}
+
+void MDIQZ05::Cambia_Lista_Entidades(FabricaPantalla fabrica)
+{
+    fabricaEntidades_ = std::move(fabrica);
+}
+
+void MDIQZ05::Muestra_Entidades()
+{
+    if (!fabricaEntidades_)
+        return;
+    Descarga_Entidades();
+    entidades_ = fabricaEntidades_();
+    Navegador_->open(entidades_);
+}
+
+void MDIQZ05::Descarga_Entidades()
+{
+    if (entidades_)
+        Navegador_->close(entidades_);
+    entidades_.clear();
+}
+
+void MDIQZ05::Barra_ButtonClick(const QString& psClave)
+{
+    if (psClave == QLatin1String("SALIR")) {
+        Termina_Programa(0);
+    } else if (psClave == QLatin1String("IDIOMA")) {
+        FrmIdioma idioma(this);
+        idioma.exec();
+        Prepara_Ventana();
+    }
+    // "IMPORTA" imports a general-data file; "EXPORTA" and "CUENTA" open their
+    // screens only while the entity list holds entities.
+}
+
+// The window keeps 800 x 600 pixels, not maximized, centred; minimizing is allowed.
+void MDIQZ05::Ajusta_Tamano()
+{
+    if (isMinimized())
+        return;
+    if (size() == QSize(kAncho, kAlto) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    if (height() < ui::twipsToPixels(400))
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    resize(kAncho, kAlto);
+    Centra();
+}
+
+void MDIQZ05::Centra()
+{
+    const QScreen* pantalla = screen();
+    if (!pantalla)
+        return;
+    const QRect area = pantalla->geometry();
+    const QSize marco = frameGeometry().size();
+    move(area.x() + (area.width() - marco.width()) / 2, area.y() + (area.height() - marco.height()) / 2);
+}
+
+void MDIQZ05::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (event->size() != QSize(kAncho, kAlto))
+        QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+}
+
+void MDIQZ05::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+}
+
+void MDIQZ05::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    Centra();
+}
+
+// Back to the window from another window of the program (a dialog that
+// closed), not from another program: centred again.
+void MDIQZ05::Foco_Cambiado(QWindow* ventana)
+{
+    const QPointer<QWindow> anterior = ventanaAnterior_;
+    ventanaAnterior_ = ventana;
+    if (!mbSalir && ventana && ventana == windowHandle() && anterior && anterior != ventana)
+        Centra();
+}

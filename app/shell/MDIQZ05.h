@@ -1,0 +1,86 @@
+#pragma once
+#include <QIcon>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+#include "Programa.h"
+
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class QWindow;
+
+namespace ui {
+class ChildScreen;
+class Navigator;
+}  // namespace ui
+
+// The main window: runs the start-up, holds the toolbar through which the user
+// leaves, imports, exports, picks the payment account and changes the language,
+// the status bar and the workspace of the screens. Held at 800 x 600 pixels,
+// centred, without a working close button.
+class MDIQZ05 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MDIQZ05(const Instalacion& instalacion = Instalacion::DelPrograma());
+    ~MDIQZ05() override;  // releases the four shared objects, and nothing else
+
+    // The start-up. False when the program has ended during it: the first-run
+    // dialog was cancelled (status 0), or a step failed, which a plain message
+    // tells with the error's number and description (status 1).
+    bool Carga();
+
+    // Switches every button of the toolbar, separators included, off or on.
+    void Estado_Barra(bool pbEstado);
+
+    // Text of panel 1 or 2 of the status bar; panel 2 shows the selected entity.
+    void Texto_Panel(int piPanel, const QString& psTexto);
+    QString Texto_Panel(int piPanel) const;
+
+    // The screens of the workspace.
+    ui::Navigator* Navegador() const { return Navegador_; }
+
+    // The entity list, the screen the user always returns to: made anew by
+    // this function each time it is shown (at start-up, after a language change).
+    using FabricaPantalla = std::function<ui::ChildScreen*()>;
+    void Cambia_Lista_Entidades(FabricaPantalla fabrica);
+    void Muestra_Entidades();   // opens a fresh list
+    void Descarga_Entidades();  // unloads the list
+
+    // The main window of the running program; nullptr when there is none.
+    static MDIQZ05* actual();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Prepara_Ventana();
+    void Carga_Idioma();
+    static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys,
+                                             const QString& psClave);
+    void Barra_ButtonClick(const QString& psClave);
+    void Ajusta_Tamano();
+    void Centra();
+    void Foco_Cambiado(QWindow* ventana);
+    void Error_Fatal(long plNumero, const QString& psDescripcion);
+
+    Instalacion instalacion_;
+    bool mbSalir = false;
+
+    QToolBar* Barra;
+    QMap<QString, QIcon> Iconos;  // the toolbar's pictures by command
+    QLabel* Panel_[2];
+    QMdiArea* Area;
+    ui::Navigator* Navegador_;
+
+    FabricaPantalla fabricaEntidades_;
+    QPointer<ui::ChildScreen> entidades_;
+    QPointer<QWindow> ventanaAnterior_;
+};

@@ -1,0 +1,156 @@
+#pragma once
+// A program folder laid out by the installation in a temporary folder, with a
+// component registry of its own that holds the real data access library and
+// the scripted message service.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GuionMensajes.h"
+#include "MensajeSimple.h"
+#include "ModIni.h"
+#include "ModUtil.h"
+#include "ModVar.h"
+#include "Programa.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "com/Runtime.h"
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class Instalado : public ::testing::Test {
+protected:
+    struct Aviso {
+        QString titulo, texto;
+        QMessageBox::Icon icono;
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        carpeta = tmp.path() + "/QZ8005/";
+        ASSERT_EQ(0, QProcess::execute(QZINSTALL, {carpeta}));
+        instalacion = Instalacion::En(carpeta);
+        clave = Lee_Clave_Cifrado(instalacion.ficheroClave);
+        contrasena = Cifra_Descifra(clave, Lee_Ini("Parametros", "BASPWD", instalacion.ficheroIni), 2);
+        base = carpeta + "BASES/BASQZ.MDB";
+        ASSERT_TRUE(QFile::exists(base));
+
+        setenv("QZ_COM_REGISTRY", QFile::encodeName(carpeta + "components.reg").constData(), 1);
+        if (registraLib)
+            RegistraLib();
+        if (registraGuion) {
+            ASSERT_TRUE(guion::Registra());
+        }
+        guion::Reinicia();
+
+        previoMensaje = Cambia_Mensaje_Simple([this](QWidget*, const QString& t, const QString& x, QMessageBox::Icon i) {
+            avisos.push_back({t, x, i});
+        });
+        previoFin = Cambia_Fin_Programa([this](int estado) { fines.push_back(estado); });
+        gsIdioma.clear();
+        giIdioma = 0;
+    }
+
+    void TearDown() override
+    {
+        Cambia_Mensaje_Simple(previoMensaje);
+        Cambia_Fin_Programa(previoFin);
+        goADO.reset();
+        goRQ05.reset();
+        goProyecto.reset();
+        goMensaje.reset();
+        unsetenv("QZ_COM_REGISTRY");
+    }
+
+    static void RegistraLib()
+    {
+        void* lib = dlopen(QZ8005LIB_SO, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr) << dlerror();
+        auto registra = reinterpret_cast<com::DllRegisterServerFn>(dlsym(lib, "DllRegisterServer"));
+        ASSERT_NE(registra, nullptr);
+        ASSERT_EQ(com::S_OK, registra());
+    }
+
+    // The settings as a first run leaves them: the data are local.
+    void Local() { ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "L", instalacion.ficheroIni)); }
+
+    ado::ConnectionPtr Abre() const
+    {
+        auto cn = ado::Connection::Create();
+        ado::ConnectionParams datos;
+        datos.dataSource = base.toStdString();
+        datos.password = contrasena.toStdString();
+        cn->Open(datos);
+        return cn;
+    }
+
+    void Ejecuta(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const
+    {
+        auto cn = Abre();
+        cn->Execute(sql, valores);
+        cn->Close();
+    }
+
+    // The first column of every row.
+    std::vector<ado::Variant> Columna(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const
+    {
+        auto cn = Abre();
+        auto rs = cn->Execute(sql, valores);
+        std::vector<ado::Variant> filas;
+        for (; !rs->Eof(); rs->MoveNext())
+            filas.push_back(rs->Fields()[0].Value());
+        rs->Close();
+        cn->Close();
+        return filas;
+    }
+
+    // Three project rows left in use by a program that ended inside its aid lines.
+    void Proyectos_En_Uso() const
+    {
+        for (int i = 1; i <= 3; ++i)
+            Ejecuta("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) VALUES (?, ?, ?, ?, 1)",
+                    {ado::Variant(" 12345678"), ado::Variant("0"), ado::Variant(i), ado::Variant(i == 1 ? "T" : "C")});
+    }
+
+    std::vector<bool> Banderas() const
+    {
+        std::vector<bool> b;
+        for (const ado::Variant& v : Columna("SELECT BSQZBLOQUEO FROM TBBS80PR ORDER BY BSQZIDPRO"))
+            b.push_back(v.AsBool());
+        return b;
+    }
+
+    static QByteArray Huella(const QString& fichero)
+    {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                           : QByteArray();
+    }
+
+    bool registraLib = true;
+    bool registraGuion = true;
+
+    QTemporaryDir tmp;
+    QString carpeta;
+    Instalacion instalacion;
+    QString clave;
+    QString contrasena;
+    QString base;
+    std::vector<Aviso> avisos;
+    std::vector<int> fines;
+    MensajeSimple previoMensaje;
+    FinPrograma previoFin;
+};

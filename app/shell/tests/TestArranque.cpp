@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpontaneKeyEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "FrmIdioma.h"
+#include "FrmUbiFich.h"
+#include "Instalado.h"
+#include "MDIQZ05.h"
+#include "ModIdioma.h"
+#include "Pruebas.h"
+#include "Textos.h"
+#include "resources/Recursos.h"
+#include "ui/Navigator.h"
+#include "ui/NoClose.h"
+
+namespace {
+
+// Another copy of the program that has the application database open.
+class OtroPrograma {
+public:
+    OtroPrograma(const char* modo, const QString& base, const QString& contrasena)
+    {
+        proceso.start(QZBLOQUEO, {QString::fromLatin1(modo), base});
+        proceso.write(contrasena.toUtf8() + "\n");
+        abierto = proceso.waitForReadyRead(30000) && proceso.readLine().trimmed() == "0";
+    }
+    ~OtroPrograma()
+    {
+        proceso.closeWriteChannel();
+        proceso.waitForFinished(30000);
+    }
+    QProcess proceso;
+    bool abierto = false;
+};
+
+// The stand-in of the entity list: counts how often it is put on show.
+class Lista : public ui::ChildScreen {
+public:
+    Lista() { resize(788, 502); }
+    int veces = 0;
+
+protected:
+    void shown() override { ++veces; }
+};
+
+const QStringList kCastellano = {"Salir", "Importar Entidad", "Exportar Solicitud", "Cuenta Bancaria", "Cambiar Idioma"};
+const QStringList kEuskera = {"Irten", "Inportatu erakundea", "Esportatu eskabidea", "Bankuko kontua",
+                              "Hizkuntza aldatu"};
+// A click on the option's round box.
+void Marca(QRadioButton* opcion)
+{
+    QTest::mouseClick(opcion, Qt::LeftButton, {}, QPoint(8, opcion->height() / 2));
+}
+
+const QString kTituloCastellano = "VORENTA 2005 - SOLICITUD DE AYUDAS DE EMPLEO";
+const QString kTituloEuskera = "VORENTA 2005 - TARVELAKO LAGUNTZAK ESKABIDEA";
+
+class Arranque : public Instalado {
+protected:
+    void TearDown() override
+    {
+        ventana.reset();
+        Instalado::TearDown();
+    }
+
+    MDIQZ05& Nueva()
+    {
+        ventana = std::make_unique<MDIQZ05>(instalacion);
+        return *ventana;
+    }
+
+    // The user of this process with a stored language.
+    void Usuario(const char* idioma)
+    {
+        Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, ?, 1)",
+                {ado::Variant(Nombre_Usuario().toStdString()), ado::Variant(idioma)});
+    }
+
+    QToolBar* Barra() const { return ventana->findChild<QToolBar*>("Barra"); }
+
+    QStringList Textos_Barra() const
+    {
+        QStringList textos;
+        for (QAction* a : Barra()->actions())
+            if (!a->isSeparator())
+                textos << a->text();
+        return textos;
+    }
+
+    void Pulsa(const char* clave) const
+    {
+        QAction* accion = Barra()->findChild<QAction*>(clave, Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(accion) << clave;
+        // the toolbar lays out its new buttons when events are next processed
+        QWidget* boton = Barra()->widgetForAction(accion);
+        ASSERT_TRUE(boton && QTest::qWaitFor([boton] { return boton->isVisible(); }, 5000)) << clave;
+        QTest::mouseClick(boton, Qt::LeftButton);
+    }
+
+    QPoint Centrada() const
+    {
+        const QRect p = ventana->screen()->geometry();
+        const QSize m = ventana->frameGeometry().size();
+        return {(p.width() - m.width()) / 2, (p.height() - m.height()) / 2};
+    }
+
+    std::unique_ptr<MDIQZ05> ventana;
+};
+
+}  // namespace
+
+TEST_F(Arranque, FirstRunAsksInSpanishEvenABasqueUserAndCancelWritesNothing)
+{
+    Usuario("E");
+    Proyectos_En_Uso();
+    const QByteArray ini = Huella(instalacion.ficheroIni);
+    const QByteArray datos = Huella(base);
+    bool visto = false;
+    cuandoModal([&](QWidget* modal) {
+        ASSERT_TRUE(qobject_cast<FrmUbiFich*>(modal));
+        visto = true;
+        EXPECT_TRUE(modal->findChild<QRadioButton*>("NETCONFIG_0")->text().startsWith("LOCAL: Seleccione"));
+        EXPECT_EQ(modal->findChild<QPushButton*>("Boton_0")->text(), "Aceptar");
+        EXPECT_EQ(modal->findChild<QPushButton*>("Boton_1")->text(), "Cancelar");
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(Nueva().Carga());
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(fines, std::vector<int>{0});
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(Huella(instalacion.ficheroIni), ini);
+    EXPECT_EQ(Huella(base), datos);
+    EXPECT_FALSE(goADO || goMensaje);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+TEST_F(Arranque, FirstRunAcceptedLocalReadsTheSettingsAgainAndGoesOn)
+{
+    Usuario("E");
+    cuandoModal([](QWidget* modal) { QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton); });
+    ASSERT_TRUE(Nueva().Carga());
+    EXPECT_TRUE(fines.empty());
+    EXPECT_EQ(Lee_Ini("Parametros", "NETCONFIG", instalacion.ficheroIni), "L");
+    EXPECT_EQ(gsNetConfig, "L");
+    EXPECT_EQ(gsUbica, carpeta + "BASES/");
+    // the stored language takes over after the dialog
+    EXPECT_EQ(giIdioma, 2);
+    EXPECT_EQ(gsIdioma, "E");
+    EXPECT_EQ(ventana->windowTitle(), kTituloEuskera);
+    EXPECT_TRUE(goADO && goRQ05 && goProyecto && goMensaje);
+}
+
+TEST_F(Arranque, NewUserStartsInSpanishWithARowOfItsOwn)
+{
+    Local();
+    auto* lista = new Lista;
+    Nueva().Cambia_Lista_Entidades([lista] { return lista; });
+    ASSERT_TRUE(ventana->Carga());
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(gsUsuario, Nombre_Usuario());
+    EXPECT_EQ(giIdioma, 1);
+    EXPECT_EQ(gsIdioma, "C");
+    const std::string usuario = gsUsuario.toStdString();
+    const auto idioma = Columna("SELECT IDIOMA FROM CONFIGURA WHERE USUARIO = ?", {ado::Variant(usuario)});
+    ASSERT_EQ(idioma.size(), 1u);
+    EXPECT_EQ(idioma[0].AsText(), "C");
+    const auto negrita = Columna("SELECT NEGRITA FROM CONFIGURA WHERE USUARIO = ?", {ado::Variant(usuario)});
+    ASSERT_EQ(negrita.size(), 1u);
+    EXPECT_EQ(negrita[0].Type(), ado::VarType::Boolean);
+    EXPECT_TRUE(negrita[0].AsBool());
+
+    // the window in the user's language, the toolbar as laid out
+    EXPECT_EQ(ventana->windowTitle(), kTituloCastellano);
+    EXPECT_EQ(Textos_Barra(), kCastellano);
+    const QList<QAction*> acciones = Barra()->actions();
+    ASSERT_EQ(acciones.size(), 9);
+    const QStringList claves = {"SALIR", "", "IMPORTA", "", "EXPORTA", "", "CUENTA", "", "IDIOMA"};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(acciones[i]->objectName(), claves[i]) << i;
+        EXPECT_EQ(acciones[i]->isSeparator(), claves[i].isEmpty()) << i;
+        EXPECT_EQ(acciones[i]->isVisible(), i != 5) << i;
+        if (!acciones[i]->isSeparator()) {
+            EXPECT_FALSE(acciones[i]->icon().isNull()) << i;
+        }
+    }
+    EXPECT_EQ(Barra()->height(), 40);
+    EXPECT_TRUE(ui::hasCloseButtonRemoved(ventana.get()));
+    // the entity list is the first screen of the workspace
+    EXPECT_EQ(ventana->Navegador()->screens(), QList<ui::ChildScreen*>{lista});
+    EXPECT_EQ(lista->veces, 1);
+}
+
+TEST_F(Arranque, AnyOtherStoredLanguageIsBasque)
+{
+    Lee_Parametros(clave, instalacion.ficheroIni);
+    const std::string usuario = "ANA";
+    struct Caso {
+        ado::Variant idioma;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{ado::Variant("C"), "1"}, Caso{ado::Variant("E"), "2"}, Caso{ado::Variant("X"), "2"},
+                          Caso{ado::Variant("c"), "2"}, Caso{ado::Variant(""), "2"}, Caso{ado::Variant::Null(), "2"}}) {
+        Ejecuta("DELETE FROM CONFIGURA");
+        Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, ?, 0)", {ado::Variant(usuario), c.idioma});
+        EXPECT_EQ(Obten_Idioma("ANA"), c.esperado) << c.idioma.AsText();
+        EXPECT_EQ(Columna("SELECT count(*) FROM CONFIGURA")[0].AsLong(), 1);
+    }
+}
+
+TEST_F(Arranque, FlagsLeftSetAreClearedByAStartThatGetsTheDatabase)
+{
+    Local();
+    Proyectos_En_Uso();
+    ASSERT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+    ASSERT_TRUE(Nueva().Carga());
+    EXPECT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn)
+{
+    Local();
+    Usuario("E");
+    Proyectos_En_Uso();
+    {
+        OtroPrograma otro("compartido", base, contrasena);
+        ASSERT_TRUE(otro.abierto);
+        ASSERT_TRUE(Nueva().Carga());
+        EXPECT_TRUE(avisos.empty());
+        EXPECT_EQ(giIdioma, 2);
+        EXPECT_TRUE(goMensaje);
+    }
+    EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError)
+{
+    Local();
+    Proyectos_En_Uso();
+    {
+        OtroPrograma otro("exclusivo", base, contrasena);
+        ASSERT_TRUE(otro.abierto);
+        EXPECT_FALSE(Nueva().Carga());
+    }
+    EXPECT_EQ(fines, std::vector<int>{1});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
+    EXPECT_TRUE(avisos[0].texto.contains("-2147467259")) << avisos[0].texto.toStdString();
+    EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(Arranque, MissingDatabaseEndsWithTheErrorNumberAndDescription)
+{
+    Local();
+    ASSERT_TRUE(QFile::remove(base));
+    EXPECT_FALSE(Nueva().Carga());
+    EXPECT_EQ(fines, std::vector<int>{1});
+    // the quiet flag clearing shows nothing: one message, the fatal one
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
+    EXPECT_EQ(avisos[0].texto, "Error -2147467259: No se puede abrir la base de datos " + base + ".");
+    EXPECT_FALSE(QFile::exists(base));
+    EXPECT_FALSE(goADO);
+}
+
+TEST_F(Arranque, WrongPasswordEndsWithTheError)
+{
+    Local();
+    ASSERT_TRUE(Escribe_Ini("Parametros", "BASPWD", Cifra_Descifra(clave, "otra", 1), instalacion.ficheroIni));
+    EXPECT_FALSE(Nueva().Carga());
+    EXPECT_EQ(fines, std::vector<int>{1});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].texto.startsWith("Error -2147217843: ")) << avisos[0].texto.toStdString();
+}
+
+class SinServicio : public Arranque {
+protected:
+    SinServicio() { registraGuion = false; }
+};
+
+TEST_F(SinServicio, AClassThatCannotBeCreatedEndsTheStart)
+{
+    Local();
+    EXPECT_FALSE(Nueva().Carga());
+    EXPECT_EQ(fines, std::vector<int>{1});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].texto, "Error -2147221164: Clase no registrada.");
+    EXPECT_FALSE(goMensaje);
+}
+
+TEST_F(Arranque, ChoosingBasqueChangesTheWindowAndReloadsTheList)
+{
+    Local();
+    std::vector<Lista*> listas;
+    Nueva().Cambia_Lista_Entidades([&listas] {
+        listas.push_back(new Lista);
+        return listas.back();
+    });
+    ASSERT_TRUE(ventana->Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    QPointer<Lista> primera(listas.at(0));
+
+    bool visto = false;
+    cuandoModal([&](QWidget* modal) {
+        ASSERT_TRUE(qobject_cast<FrmIdioma*>(modal));
+        visto = true;
+        EXPECT_EQ(modal->windowTitle(), "CONFIGURACION");
+        auto* castellano = modal->findChild<QRadioButton*>("Idioma_0");
+        auto* euskera = modal->findChild<QRadioButton*>("Idioma_1");
+        EXPECT_TRUE(castellano->isChecked());
+        EXPECT_EQ(castellano->text(), "Castellano");
+        EXPECT_EQ(euskera->text(), "Euskara");
+        EXPECT_EQ(modal->findChild<QPushButton*>("Boton_0")->text(), "ACEPTAR");
+        EXPECT_EQ(modal->findChild<QPushButton*>("Boton_1")->text(), "CANCELAR");
+        Marca(euskera);
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    });
+    Pulsa("IDIOMA");
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(giIdioma, 2);
+    EXPECT_EQ(gsIdioma, "E");
+    EXPECT_EQ(ventana->windowTitle(), kTituloEuskera);
+    EXPECT_EQ(Textos_Barra(), kEuskera);
+    EXPECT_EQ(Columna("SELECT IDIOMA FROM CONFIGURA")[0].AsText(), "E");
+    // a fresh list, loaded in the new language
+    ASSERT_EQ(listas.size(), 2u);
+    EXPECT_EQ(ventana->Navegador()->screens(), QList<ui::ChildScreen*>{listas[1]});
+    EXPECT_EQ(listas[1]->veces, 1);
+    ESPERA(primera.isNull());
+
+    // cancel changes nothing, and the window is laid out again all the same
+    cuandoModal([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), "EGITURA");
+        EXPECT_TRUE(modal->findChild<QRadioButton*>("Idioma_1")->isChecked());
+        Marca(modal->findChild<QRadioButton*>("Idioma_0"));
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
+    });
+    Pulsa("IDIOMA");
+    EXPECT_EQ(giIdioma, 2);
+    EXPECT_EQ(Textos_Barra(), kEuskera);
+    EXPECT_EQ(listas.size(), 2u);
+    EXPECT_EQ(listas[1]->veces, 1);
+
+    // the language already active is stored again and the list reloaded
+    Ejecuta("UPDATE CONFIGURA SET IDIOMA = 'X'");
+    cuandoModal([](QWidget* modal) { QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton); });
+    Pulsa("IDIOMA");
+    EXPECT_EQ(Columna("SELECT IDIOMA FROM CONFIGURA")[0].AsText(), "E");
+    EXPECT_EQ(listas.size(), 3u);
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(guion::Llamadas().empty());
+}
+
+TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram)
+{
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    ASSERT_TRUE(QFile::remove(base));
+    cuandoModal([](QWidget* modal) {
+        Marca(modal->findChild<QRadioButton*>("Idioma_1"));
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    });
+    Pulsa("IDIOMA");
+    EXPECT_EQ(gsIdioma, "E");
+    EXPECT_EQ(ventana->windowTitle(), kTituloEuskera);
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(guion::Llamadas().empty());
+    EXPECT_FALSE(QFile::exists(base));
+}
+
+TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
+{
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    ASSERT_EQ(ventana->screen()->geometry().size(), QSize(1280, 1024));
+    ESPERA(ventana->size() == QSize(800, 600));
+    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().topLeft() == Centrada());
+    EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
+    EXPECT_EQ(ventana->statusBar()->height(), 25);
+
+    ventana->resize(1000, 700);
+    ESPERA(ventana->size() == QSize(800, 600));
+    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ventana->move(0, 0);
+    ventana->showMaximized();
+    ESPERA(!ventana->isMaximized());
+    ESPERA(ventana->size() == QSize(800, 600));
+    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().topLeft() == Centrada());
+    EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
+
+    // the window manager's close request is refused
+    QCloseEvent cierre;
+    QSpontaneKeyEvent::setSpontaneous(&cierre);
+    QApplication::sendEvent(ventana.get(), &cierre);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_TRUE(fines.empty());
+}
+
+TEST_F(Arranque, ToolbarCommands)
+{
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+
+    // with no entity list holding entities, export and account do nothing
+    Pulsa("EXPORTA");
+    Pulsa("CUENTA");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(fines.empty());
+
+    ventana->Estado_Barra(false);
+    for (QAction* a : Barra()->actions())
+        EXPECT_FALSE(a->isEnabled());
+    Pulsa("SALIR");
+    EXPECT_TRUE(fines.empty());
+    ventana->Estado_Barra(true);
+    for (QAction* a : Barra()->actions())
+        EXPECT_TRUE(a->isEnabled() || !a->isVisible());
+
+    ventana->Texto_Panel(2, "ACME - Compras");
+    EXPECT_EQ(ventana->Texto_Panel(2), "ACME - Compras");
+    EXPECT_EQ(ventana->findChild<QLabel*>("Panel_2")->frameShadow(), QFrame::Sunken);
+
+    // leaving ends at once: nothing is unloaded on the way
+    Pulsa("SALIR");
+    EXPECT_EQ(fines, std::vector<int>{0});
+    EXPECT_TRUE(goADO && goRQ05 && goProyecto && goMensaje);
+    EXPECT_TRUE(ventana->isVisible());
+
+    // the window unloading releases the shared objects
+    ventana.reset();
+    EXPECT_FALSE(goADO || goRQ05 || goProyecto || goMensaje);
+}
+
+TEST_F(Arranque, MessagesGoThroughTheServiceAndTheLanguageLetterComesBack)
+{
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    guion::Responde(mensajes::RespuestaSi);
+    EXPECT_EQ(Mensaje(6003, 5001, mensajes::Pregunta, mensajes::SiNo), mensajes::RespuestaSi);
+    // a question closed without a yes is no
+    EXPECT_EQ(Mensaje(6001, Carga_Texto(5001) + QChar(13) + "segunda", mensajes::Pregunta, mensajes::SiNo),
+              mensajes::RespuestaNo);
+    guion::Devuelve_Idioma("E");
+    EXPECT_EQ(Mensaje(6001, 5001, mensajes::Aviso, mensajes::Aceptar), mensajes::RespuestaAceptar);
+    EXPECT_EQ(gsIdioma, "E");
+
+    const auto llamadas = guion::Llamadas();
+    ASSERT_EQ(llamadas.size(), 3u);
+    EXPECT_EQ(llamadas[0].titulo, "Borrar entidad.");
+    EXPECT_EQ(llamadas[0].mensaje, "Debe realizar la seleccion de la entidad.");
+    EXPECT_EQ(llamadas[0].tipo, 3);
+    EXPECT_EQ(llamadas[0].botones, 4);
+    EXPECT_EQ(llamadas[0].idioma, "C");
+    EXPECT_EQ(llamadas[1].titulo, "Datos incompletos.");
+    EXPECT_EQ(llamadas[1].mensaje, "Debe realizar la seleccion de la entidad.\rsegunda");
+    EXPECT_EQ(llamadas[2].tipo, 0);
+    EXPECT_EQ(llamadas[2].botones, 0);
+}
