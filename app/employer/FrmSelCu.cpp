@@ -6,7 +6,6 @@
 #include <QScreen>
 
 #include "ImportaBases.h"
-#include "MensajeImporta.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/ConnectionString.h"
@@ -161,13 +160,13 @@ void FrmSelCu::Carga_Cuentas()
 
 bool FrmSelCu::Recupera_Cuenta_Asignada()
 {
-    const com::Ptr<_QZADO05> objeto = Nuevo_ADO();
     ado::ConnectionPtr cn;
-    if (!objeto || objeto->ConectaADO(cn, Base_Aplicacion(), Base_Sistema(), gsClave.toStdString()) != 0)
+    if (!Nuevo_ADO() ||
+        goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
         return false;
     bool leida = false;
     ado::RecordsetPtr rs;
-    if (objeto->RsADO(rs, cn, kCuentaAsignada, Solo_Lectura, Clave()) == 0) {
+    if (goADO->RsADO(rs, cn, kCuentaAsignada, Solo_Lectura, Clave()) == 0) {
         try {
             if (!rs->Eof())
                 for (int i = 0; i < 8; ++i)
@@ -177,19 +176,19 @@ bool FrmSelCu::Recupera_Cuenta_Asignada()
         } catch (...) {
         }
     }
-    objeto->DesConectaADO(cn);
+    goADO->DesConectaADO(cn);
     return leida;
 }
 
 bool FrmSelCu::Graba_Cuenta_Asignada()
 {
-    const com::Ptr<_QZADO05> objeto = Nuevo_ADO();
     ado::ConnectionPtr cn;
-    if (!objeto || objeto->ConectaADO(cn, Base_Aplicacion(), Base_Sistema(), gsClave.toStdString()) != 0)
+    if (!Nuevo_ADO() ||
+        goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
         return false;
     bool grabada = false;
     ado::RecordsetPtr rs;
-    if (objeto->RsADO(rs, cn, kCuentaAsignada, Sin_Bloqueo, Clave()) == 0) {
+    if (goADO->RsADO(rs, cn, kCuentaAsignada, Sin_Bloqueo, Clave()) == 0) {
         try {
             if (rs->Eof())
                 rs->AddNew();
@@ -208,7 +207,7 @@ bool FrmSelCu::Graba_Cuenta_Asignada()
         } catch (...) {
         }
     }
-    objeto->DesConectaADO(cn);
+    goADO->DesConectaADO(cn);
     return grabada;
 }
 
@@ -223,7 +222,7 @@ void FrmSelCu::Boton_Click(int index)
     case 1:  // accept
         for (int i = 0; i < 4; ++i) {
             if (Dato[i]->text().isEmpty()) {
-                Mensaje_Importa(Carga_Texto(6001), Carga_Texto(5036), mensajes::Aviso, mensajes::Aceptar);
+                Mensaje(6001, 5036, mensajes::Aviso, mensajes::Aceptar);
                 return;
             }
         }

@@ -15,14 +15,11 @@ std::string Base_Aplicacion()
     return Ruta_Local(gsUbica + gsBaseDatos);
 }
 
-std::string Base_Sistema()
-{
-    return gsBaseSys.isEmpty() ? std::string() : Ruta_Local(gsUbica + gsBaseSys);
-}
-
-com::Ptr<QZ8005LIB::_QZADO05> Nuevo_ADO()
+bool Nuevo_ADO()
 {
     com::Ptr<QZ8005LIB::_QZADO05> objeto;
-    com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto);
-    return objeto;
+    if (com::Failed(com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto)))
+        return false;
+    goADO = std::move(objeto);
+    return true;
 }

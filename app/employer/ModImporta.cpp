@@ -10,7 +10,7 @@
 
 #include "FrmBuFic.h"
 #include "ImportaBases.h"
-#include "MensajeImporta.h"
+#include "ModIni.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
@@ -76,28 +76,26 @@ bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion)
     return true;
 }
 
-// Closes a connection of the data library when it goes.
+// A connection through the shared goADO, closed when it goes.
 class Conexion {
 public:
-    explicit Conexion(com::Ptr<_QZADO05> objeto) : ado_(std::move(objeto)) {}
+    Conexion() = default;
     ~Conexion() { Cierra(); }
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
     bool Abre(const std::string& base, const std::string& clave)
     {
-        return ado_ && ado_->ConectaADO(cn_, base, Base_Sistema(), clave) == 0;
+        return goADO && goADO->ConectaADO(cn_, base, Ruta_Local(Base_Sys_Ubicada()), clave) == 0;
     }
     void Cierra()
     {
-        if (cn_) ado_->DesConectaADO(cn_);
+        if (cn_ && goADO) goADO->DesConectaADO(cn_);
         cn_.reset();
     }
-    _QZADO05& ADO() const { return *ado_; }
     const ado::ConnectionPtr& cn() const { return cn_; }
 
 private:
-    com::Ptr<_QZADO05> ado_;
     ado::ConnectionPtr cn_;
 };
 
@@ -109,11 +107,11 @@ void Cierra(const ado::RecordsetPtr& rs)
     }
 }
 
-Cod_Retorno Lee_Clave(const QString& fichero, const com::Ptr<_QZADO05>& objeto)
+Cod_Retorno Lee_Clave(const QString& fichero)
 {
     Estructura delFichero;
     {
-        Conexion cn(objeto);
+        Conexion cn;
         if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
         ado::RecordsetPtr rs;
         try {
@@ -121,7 +119,7 @@ Cod_Retorno Lee_Clave(const QString& fichero, const com::Ptr<_QZADO05>& objeto)
         } catch (...) {
             return Error;
         }
-        if (cn.ADO().RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE", Solo_Lectura) != 0) {
+        if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE", Solo_Lectura) != 0) {
             Cierra(rs);
             return Error;
         }
@@ -146,7 +144,7 @@ Cod_Retorno Lee_Clave(const QString& fichero, const com::Ptr<_QZADO05>& objeto)
         gsDiscriImportado = msDiscri;
     }
 
-    Conexion cn(objeto);
+    Conexion cn;
     if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return Error;
     try {
         if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
@@ -154,7 +152,7 @@ Cod_Retorno Lee_Clave(const QString& fichero, const com::Ptr<_QZADO05>& objeto)
         return Error;
     }
     ado::RecordsetPtr rs;
-    if (cn.ADO().RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?", Solo_Lectura,
+    if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?", Solo_Lectura,
                        {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())}) != 0) {
         Cierra(rs);
         return Error;
@@ -222,29 +220,29 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 
 void Aviso_Fallo()
 {
-    Mensaje_Importa(Carga_Texto(9012), Carga_Texto(270), mensajes::Aviso, mensajes::Aceptar);
+    Mensaje(9012, 270, mensajes::Aviso, mensajes::Aceptar);
 }
 
 }  // namespace
 
 Cod_Retorno Existe_Entidad()
 {
-    return Lee_Clave(gsSeleccion, Nuevo_ADO());
+    return Lee_Clave(gsSeleccion);
 }
 
 bool Importa_Entidad(const QString& psFichero)
 {
-    Conexion cn(Nuevo_ADO());
+    Conexion cn;
     if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
 
-    switch (Lee_Clave(psFichero, Nuevo_ADO())) {
+    switch (Lee_Clave(psFichero)) {
     case Error:
         cn.Cierra();
         Aviso_Fallo();
         return false;
     case Existe:
-        if (Mensaje_Importa(Carga_Texto(9012), Carga_Texto(5033) + QChar(13) + Carga_Texto(5034),
-                            mensajes::Pregunta, mensajes::SiNo) != mensajes::RespuestaSi)
+        if (Mensaje(9012, Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta, mensajes::SiNo) !=
+            mensajes::RespuestaSi)
             return false;
         break;
     case NoExiste:

@@ -3,7 +3,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
 
 add_library(qzimporta STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.h
-  ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/MensajeImporta.h
   ${CMAKE_CURRENT_LIST_DIR}/ModImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ModImporta.h
   ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.h
 )
@@ -16,8 +15,9 @@ if(BUILD_TESTING)
   qz_add_test(qzimporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSelCuTest.cpp
-    LIBS qzimporta qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
+    LIBS qzimporta qzguionmensajes qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
   if(TARGET qzimporta_tests)
+    target_include_directories(qzimporta_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../shell/tests)
     add_dependencies(qzimporta_tests QZ8005LIB)
     target_compile_definitions(qzimporta_tests PRIVATE QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>")
   endif()

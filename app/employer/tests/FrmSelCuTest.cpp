@@ -111,7 +111,7 @@ TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice)
     // accept without choosing stores the same choice again
     Pulsa(1);
     EXPECT_FALSE(dialogo->isVisible());
-    EXPECT_TRUE(mensajes_.empty());
+    EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Guardadas(), std::vector<std::string>{"B| 95123456|0|2|3035|0150|03|1500067890"});
 }
 
@@ -120,11 +120,11 @@ TEST_F(SelCu, FirstAcceptInsertsTheRowAndLaterOnesOverwriteIt)
     Abre();
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
     Pulsa(1);  // nothing chosen
-    ASSERT_EQ(mensajes_.size(), 1u);
-    EXPECT_EQ(mensajes_[0].titulo, "Datos incompletos.");
-    EXPECT_EQ(mensajes_[0].texto, "Debe seleccionar una cuenta bancaria.");
-    EXPECT_EQ(mensajes_[0].tipo, mensajes::Aviso);
-    EXPECT_EQ(mensajes_[0].botones, mensajes::Aceptar);
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].titulo, "Datos incompletos.");
+    EXPECT_EQ(Mensajes()[0].texto, "Debe seleccionar una cuenta bancaria.");
+    EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
+    EXPECT_EQ(Mensajes()[0].botones, mensajes::Aceptar);
     EXPECT_TRUE(dialogo->isVisible());
     EXPECT_TRUE(Guardadas().empty());
 
@@ -149,7 +149,7 @@ TEST_F(SelCu, FirstAcceptInsertsTheRowAndLaterOnesOverwriteIt)
     Pulsa(0);
     Pulsa(1);
     EXPECT_EQ(Guardadas(), std::vector<std::string>{"B| 95123456|0|2|3035|0150|03|1500067890"});
-    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(Mensajes().size(), 1u);
 }
 
 TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted)
@@ -161,7 +161,7 @@ TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted)
     Pulsa(0);
     EXPECT_EQ(Cajas(), (QStringList{"3035", "0212", "", "2120004567", "", "06052417G", "0", "1"}));
     Pulsa(1);
-    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(Mensajes().size(), 1u);
     EXPECT_TRUE(dialogo->isVisible());
     EXPECT_TRUE(Guardadas().empty());
 
@@ -189,7 +189,7 @@ TEST_F(SelCu, AStoreThatFailsLeavesTheDialogOpen)
         otro->Open(p);
         Pulsa(1);
         EXPECT_TRUE(dialogo->isVisible());
-        EXPECT_TRUE(mensajes_.empty());
+        EXPECT_TRUE(Mensajes().empty());
     }
     EXPECT_TRUE(Guardadas().empty());
 
@@ -213,7 +213,7 @@ TEST_F(SelCu, AnUnreadableDatabaseGivesEmptyBoxesAndCancelStillWorks)
     Abre();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
-    EXPECT_TRUE(mensajes_.empty());
+    EXPECT_TRUE(Mensajes().empty());
     QTest::keyClick(dialogo.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(dialogo->result(), QDialog::Rejected);

@@ -1,7 +1,7 @@
 #pragma once
 // Databases built from the delivered SQL in a temporary folder, the data
-// library registered in a registry of the test's own, and the message service
-// scripted: each message is recorded and answered from a list.
+// library registered in a registry of the test's own with the scripted message
+// service of the shell's tests, and the shared objects made from them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,16 +12,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "MensajeImporta.h"
+#include "GuionMensajes.h"
 #include "ModVar.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "Textos.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 #include "mensajes/ServicioMensajes.h"
@@ -83,6 +83,10 @@ protected:
         auto registra = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
         ASSERT_NE(nullptr, registra);
         ASSERT_EQ(com::S_OK, registra());
+        ASSERT_TRUE(guion::Registra());
+        guion::Reinicia();
+        ASSERT_EQ(com::S_OK, com::CreateInstance(QZ8005LIB::CLSID_QZADO05, goADO));
+        ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_ServicioMensajes, goMensaje));
 
         ASSERT_TRUE(QDir().mkpath(dir_ + "BASES"));
         gsUbica = dir_ + "BASES/";
@@ -95,19 +99,12 @@ protected:
         gsDiscriImportado.clear();
         gbImportado = false;
         base_ = Build(gsUbica + gsBaseDatos, qzdata::applicationSql(), {}, gsClave);
-
-        anterior_ = Cambia_Mensaje_Importa([this](const QString& t, const QString& m, int k, int b) {
-            mensajes_.push_back({t, m, k, b});
-            if (respuestas_.empty()) return b == mensajes::SiNo ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
-            const int r = respuestas_.front();
-            respuestas_.pop_front();
-            return r;
-        });
     }
 
     void TearDown() override
     {
-        Cambia_Mensaje_Importa(anterior_);
+        goADO.reset();
+        goMensaje.reset();
         unsetenv("QZ_COM_REGISTRY");
     }
 
@@ -193,13 +190,19 @@ protected:
         return out;
     }
 
+    // The messages shown so far.
+    static std::vector<Mensaje> Mensajes()
+    {
+        std::vector<Mensaje> out;
+        for (const guion::Llamada& l : guion::Llamadas())
+            out.push_back({QString::fromStdString(l.titulo), QString::fromStdString(l.mensaje), l.tipo, l.botones});
+        return out;
+    }
+
     QTemporaryDir tmp_;
     QString dir_;
     QString base_;
     int extras_ = 0;
-    std::vector<Mensaje> mensajes_;
-    std::deque<int> respuestas_;
-    FuenteMensaje anterior_;
 };
 
 }  // namespace qztest

@@ -47,12 +47,12 @@ protected:
     {
         gsSeleccion = fichero;
         EXPECT_FALSE(Importa_Entidad(fichero));
-        ASSERT_EQ(mensajes_.size(), 1u);
-        EXPECT_EQ(mensajes_[0].titulo, "Importar Entidad");
-        EXPECT_EQ(mensajes_[0].texto,
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, "Importar Entidad");
+        EXPECT_EQ(Mensajes()[0].texto,
                   "No se han podido importar los datos de la entidad. La base de datos no se ha modificado.");
-        EXPECT_EQ(mensajes_[0].tipo, mensajes::Aviso);
-        EXPECT_EQ(mensajes_[0].botones, mensajes::Aceptar);
+        EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
+        EXPECT_EQ(Mensajes()[0].botones, mensajes::Aceptar);
         EXPECT_EQ(Volcado(), antes);
     }
 };
@@ -62,7 +62,7 @@ TEST_F(Importa, NewEntityCopiesTheSixTablesAndAddsThreeProjectRows)
     const QString fichero = Fichero("RQ05NUEVA.MDB", kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
-    EXPECT_TRUE(mensajes_.empty());  // no question for an entity not yet imported
+    EXPECT_TRUE(Mensajes().empty());  // no question for an entity not yet imported
     EXPECT_EQ(gsNIFImportado, " 12345678");
     EXPECT_EQ(gsDiscriImportado, "0");
 
@@ -99,15 +99,15 @@ TEST_F(Importa, ConfirmedReimportReplacesTheEntityAndKeepsItsProjectData)
     Exec(fichero, "UPDATE TBBSPECO SET PECONOMBRE = 'JON ZUBIETA', PECODNI = '22222222'");
     Exec(fichero, "UPDATE TBBSDAGE SET DAGERAZSOCIAL = 'TALLERES ZUBIETA BERRIA, S.A.'");
 
-    respuestas_ = {mensajes::RespuestaSi};
+    guion::Responde(mensajes::RespuestaSi);
     ASSERT_TRUE(Importa_Entidad(fichero));
-    ASSERT_EQ(mensajes_.size(), 1u);
-    EXPECT_EQ(mensajes_[0].titulo, "Importar Entidad");
-    EXPECT_EQ(mensajes_[0].texto,
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].titulo, "Importar Entidad");
+    EXPECT_EQ(Mensajes()[0].texto,
               "La entidad que está intentando importar ya ha sido importada anteriormente.\r"
               "Si continua se actualizarán los datos de la entidad con los nuevos datos del fichero.");
-    EXPECT_EQ(mensajes_[0].tipo, mensajes::Pregunta);
-    EXPECT_EQ(mensajes_[0].botones, mensajes::SiNo);
+    EXPECT_EQ(Mensajes()[0].tipo, mensajes::Pregunta);
+    EXPECT_EQ(Mensajes()[0].botones, mensajes::SiNo);
 
     for (const Tabla& t : kTablas)
         EXPECT_EQ(FilasDe(base_, gsClave, t.nombre), FilasDe(fichero, {}, t.nombre)) << t.nombre;
@@ -127,10 +127,10 @@ TEST_F(Importa, DeclinedReimportChangesNothing)
     const std::string antes = Volcado();
 
     for (int respuesta : {mensajes::RespuestaNo, 0, 2}) {
-        mensajes_.clear();
-        respuestas_ = {respuesta};
+        guion::Reinicia();
+        guion::Responde(respuesta);
         EXPECT_FALSE(Importa_Entidad(fichero));
-        EXPECT_EQ(mensajes_.size(), 1u);  // the question alone
+        EXPECT_EQ(Mensajes().size(), 1u);  // the question alone
         EXPECT_EQ(Volcado(), antes);
     }
 }
@@ -142,9 +142,9 @@ TEST_F(Importa, TheSampleFileImportedTwiceHoldsEachRowOnce)
     ASSERT_TRUE(Importa_Entidad(muestra));
     const std::string primera = Volcado();
 
-    respuestas_ = {mensajes::RespuestaSi};
+    guion::Responde(mensajes::RespuestaSi);
     ASSERT_TRUE(Importa_Entidad(muestra));
-    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(Mensajes().size(), 1u);
     for (const Tabla& t : kTablas) {
         auto guardadas = FilasDe(base_, gsClave, t.nombre);
         auto delFichero = FilasDe(muestra, {}, t.nombre);
@@ -172,9 +172,9 @@ TEST_F(Importa, AFileOfTwoEntitiesCopiesBothAndConcernsTheFirst)
     // the second entity imported again on its own file: it is asked about, as
     // it was imported before
     const QString solo = Fichero("RQ05SOLA.MDB", kEntidad);
-    respuestas_ = {mensajes::RespuestaSi};
+    guion::Responde(mensajes::RespuestaSi);
     ASSERT_TRUE(Importa_Entidad(solo));
-    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBSDAGE"), 2);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBSCUBA WHERE CUBANIF = ? AND CUBADISCRI = ?", kClave), 2);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80PR"), 6);
@@ -186,7 +186,7 @@ TEST_F(Importa, APathWithAnApostropheAndAnEnye)
     const QString fichero = Fichero("Año d'Ibáñez/RQ05ÑO'S.MDB", kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
-    EXPECT_TRUE(mensajes_.empty());
+    EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBSREPR"), 2);
 }
 
@@ -257,7 +257,7 @@ TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        mensajes_.clear();
+        guion::Reinicia();
         EsperaSinCambios(c.fichero(), antes);
     }
 }
@@ -285,7 +285,7 @@ TEST_F(Importa, AnApplicationDatabaseThatCannotBeOpenedShowsNothing)
     gsClave = "otra";
     EXPECT_FALSE(Importa_Entidad(fichero));
     gsClave = clave;
-    EXPECT_TRUE(mensajes_.empty());
+    EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Volcado(), antes);
 }
 
@@ -304,7 +304,7 @@ TEST_F(Importa, ExisteEntidadTellsThreeOutcomesApart)
     EXPECT_EQ(gsNIFImportado, "");
     gsSeleccion = dir_ + "RQ05NOHAY.MDB";
     EXPECT_EQ(Existe_Entidad(), QZ8005LIB::Error);
-    EXPECT_TRUE(mensajes_.empty());  // the caller tells the user
+    EXPECT_TRUE(Mensajes().empty());  // the caller tells the user
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ TEST_F(Importa, TheToolbarCommandChoosesImportsAndReloadsTheList)
     pasos.clear();
     EligeFichero("RQ05ZUBIETA.MDB");
     IMPORTA(nullptr, descarga, muestra);
-    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(Mensajes().size(), 1u);
     EXPECT_TRUE(pasos.isEmpty());
     EXPECT_FALSE(gbImportado);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
