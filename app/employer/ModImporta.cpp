@@ -281,11 +281,14 @@ void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista,
     }
     if (gsSeleccion.isEmpty()) return;
 
-    ui::Hourglass reloj;
-    if (!Importa_Entidad(gsSeleccion)) return;
-    gbImportado = true;
-    QCoreApplication::processEvents();
-    if (descargaLista) descargaLista();
-    Espera(1.0);
+    {
+        ui::Hourglass reloj;
+        if (!Importa_Entidad(gsSeleccion)) return;
+        gbImportado = true;
+        QCoreApplication::processEvents();
+        if (descargaLista) descargaLista();
+        Espera(1.0);
+    }
+    // the list opens the account picker, which waits for the user
     if (muestraLista) muestraLista();
 }

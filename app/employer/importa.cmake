@@ -5,6 +5,7 @@ add_library(qzimporta STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportaBases.h
   ${CMAKE_CURRENT_LIST_DIR}/ModImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ModImporta.h
   ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmSelCu.h
+  ${CMAKE_CURRENT_LIST_DIR}/ConectaImporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ConectaImporta.h
 )
 set_target_properties(qzimporta PROPERTIES AUTOMOC ON)
 target_include_directories(qzimporta PUBLIC ${CMAKE_CURRENT_LIST_DIR})

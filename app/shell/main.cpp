@@ -1,6 +1,7 @@
 // The program QZ8005: the main window, which runs the start-up, and its event loop.
 #include <QApplication>
 
+#include "ConectaImporta.h"
 #include "MDIQZ05.h"
 #include "Programa.h"
 #include "resources/Recursos.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));
 
     MDIQZ05 ventana;
+    Conecta_Importa(ventana);
     int estado = 1;
     if (!ventana.Carga()) {
         Programa_Terminado(&estado);
