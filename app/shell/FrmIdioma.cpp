@@ -21,13 +21,13 @@ FrmIdioma::FrmIdioma(QWidget* parent)
 
     FrameID = new QGroupBox(this);
     FrameID->setObjectName(QStringLiteral("FrameID"));
-    ui::setTwipsGeometry(FrameID, 120, 60, 3600, 1680);
+    ui::setTwipsGeometry(FrameID, 120, 90, 3600, 1650);
     for (int i = 0; i < 2; ++i) {
         Idioma[i] = new QRadioButton(FrameID);
         Idioma[i]->setObjectName(QStringLiteral("Idioma_%1").arg(i));
     }
-    ui::setTwipsGeometry(Idioma[0], 360, 420, 3000, 375);
-    ui::setTwipsGeometry(Idioma[1], 360, 960, 3000, 375);
+    ui::setTwipsGeometry(Idioma[0], 360, 480, 3000, 375);
+    ui::setTwipsGeometry(Idioma[1], 360, 1020, 3000, 375);
 
     for (int i = 0; i < 2; ++i) {
         Boton[i] = new ui::PictureButton(this);

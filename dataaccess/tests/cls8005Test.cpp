@@ -1,4 +1,5 @@
 // Project rows and the contract records of the three aid lines.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,21 @@ TYPED_TEST(ContractLine, RefusedValueStoresNothing) {
     EXPECT_FALSE(this->Graba(TypeParam::Sample(3), Solo_Lectura));
     EXPECT_FALSE(this->Graba(TypeParam::Sample(3), static_cast<T_Bloqueo>(3)));
     EXPECT_EQ(1, this->Count(TypeParam::kTable));
+}
+
+TYPED_TEST(ContractLine, DateTheDateTypeCannotHoldStoresNothing) {
+    const auto first = TypeParam::Sample(1);
+    ASSERT_TRUE(this->Graba(first));
+    for (double bad : {1e7, -1e7, std::nan("")}) {
+        SCOPED_TRACE(bad);
+        auto record = first;
+        record.BSQZFECNAC = bad;
+        EXPECT_FALSE(this->Graba(record));
+        EXPECT_EQ(TypeParam::ReadBack(first), this->Recupera(1));
+        record.BSQZIDEC = 2;
+        EXPECT_FALSE(this->Graba(record));
+        EXPECT_EQ(1, this->Count(TypeParam::kTable));
+    }
 }
 
 TYPED_TEST(ContractLine, DeleterRemovesTheRowAndRaisesAFailingStatement) {

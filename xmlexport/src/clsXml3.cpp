@@ -96,8 +96,9 @@ bool clsXml3::Comprime_XML(T_XML& psFichXML) {
     const std::string archivo = raiz + "ZIP";
     const std::string copia = raiz + psFichXML.Extension;
     // The archives are deleted as "*.zip" at the end, so a packed copy named
-    // that way would go with them.
-    if (TerminaEnZip(copia)) err::Raise(err::InvalidCall);
+    // that way would go with them; the extension zip is refused whatever
+    // the name before it.
+    if (TerminaEnZip(copia) || TerminaEnZip("." + psFichXML.Extension)) err::Raise(err::InvalidCall);
     const std::string carpetaLibreria = sys::LibraryFolder(reinterpret_cast<const void*>(&Ancla));
 
     if (!sys::SetCurrentDirectory(psFichXML.Ubica)) err::Raise(err::PathNotFound);

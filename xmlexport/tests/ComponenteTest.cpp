@@ -112,11 +112,22 @@ TEST_F(Componente, WhateverTheLastThreeCharactersAreTheyAreReplaced) {
 
 TEST_F(Componente, ZipExtensionOfThePackedCopyIsRefusedBeforeAnything) {
     Escribe(trabajo.ruta / "viejo.zip", "z");
-    for (const char* ext : {"zip", "ZiP"}) {
-        T_XML malo{trabajo.str(), doc.Nombre, ext};
-        EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(malo); })) << ext;
+    Escribe(trabajo.ruta / "DOCxml", "sin punto");
+    const struct {
+        const char* nombre;
+        const char* ext;
+    } casos[] = {
+        {"BSQZ80051231235959.xml", "zip"},
+        {"BSQZ80051231235959.xml", "ZiP"},
+        // Also when the name leaves no dot before the extension.
+        {"DOCxml", "zip"},
+        {"DOCxml", "ZIP"},
+    };
+    for (const auto& c : casos) {
+        T_XML malo{trabajo.str(), c.nombre, c.ext};
+        EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(malo); })) << c.nombre << " " << c.ext;
     }
-    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOCxml", "viejo.zip"}), Ficheros(trabajo.ruta));
     EXPECT_EQ(inicial, fs::current_path());
 }
 

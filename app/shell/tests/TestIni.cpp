@@ -128,3 +128,17 @@ TEST(Fichero_Ini, BesideTheProgram)
 {
     EXPECT_TRUE(Fichero_Ini().endsWith("/QZ8005.ini"));
 }
+
+TEST(Base_Sys_Ubicada, NoneAFullPathOrBesideTheData)
+{
+    gsUbica = "/datos/BASES/";
+    struct Caso {
+        const char* bassys;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"", ""}, Caso{"/red/SYSTEM.MDW", "/red/SYSTEM.MDW"},
+                          Caso{"SYSTEM.MDW", "/datos/BASES/SYSTEM.MDW"}}) {
+        gsBaseSys = c.bassys;
+        EXPECT_EQ(Base_Sys_Ubicada(), c.esperado) << c.bassys;
+    }
+}

@@ -9,8 +9,10 @@ namespace ado {
 namespace {
 
 std::string Quoted(const std::string& value) {
+    // The reader skips blanks before a value to find a quote.
+    const size_t first = value.find_first_not_of(" \t");
     const bool needs = value.find(';') != std::string::npos ||
-                       (!value.empty() && (value.front() == '"' || value.front() == '\''));
+                       (first != std::string::npos && (value[first] == '"' || value[first] == '\''));
     if (!needs) return value;
     std::string out = "\"";
     for (char c : value) {

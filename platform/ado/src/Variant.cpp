@@ -188,7 +188,10 @@ double Variant::AsDate() const {
         if (ParseSpanishDate(*s, d) || ParseStorageDate(*s, d)) return d;
         Raise(err::TypeMismatch, "Type mismatch");
     }
-    return AsDouble();
+    // The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time.
+    const double d = AsDouble();
+    if (!(d > -657435.0 && d < 2958466.0)) Raise(err::Overflow, "Overflow");
+    return d;
 }
 
 bool Variant::AsBool() const {

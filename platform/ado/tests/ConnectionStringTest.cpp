@@ -73,4 +73,12 @@ TEST(ConnectionString, StructuredFormRoundTrips) {
     p.systemDatabase = "/d/s.mdw";
     p.password = ";'\";";
     EXPECT_EQ(ParseConnectionString(BuildConnectionString(p)), p);
+
+    // Values the reader could take for quoted ones.
+    for (const char* value : {" \"q", "\t'q", "  \"x\" ", " ", " a"}) {
+        SCOPED_TRACE(value);
+        p.dataSource = std::string("/d/b.db") + value;
+        p.password = value;
+        EXPECT_EQ(ParseConnectionString(BuildConnectionString(p)), p);
+    }
 }

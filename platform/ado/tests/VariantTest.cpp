@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <functional>
 
 #include "ado/Types.h"
@@ -111,4 +112,16 @@ TEST(VariantConversions, FollowVb) {
     EXPECT_EQ(ErrorOf([] { (void)Variant(3e10).AsLong(); }), ado::err::Overflow);
     EXPECT_EQ(ErrorOf([] { (void)Variant(-1).AsByte(); }), ado::err::Overflow);
     EXPECT_EQ(ErrorOf([] { (void)Variant("31/02/2005").AsDate(); }), ado::err::TypeMismatch);
+}
+
+TEST(VariantConversions, DatesOutsideTheDateRangeOverflow) {
+    // The date type holds 01/01/100 to 31/12/9999.
+    const double first = ado::DateSerial(100, 1, 1), last = ado::DateSerial(9999, 12, 31);
+    EXPECT_EQ(Variant(first).AsDate(), first);
+    EXPECT_EQ(Variant(last + 0.5).AsDate(), last + 0.5);
+    EXPECT_EQ(Variant::MakeDate(first - 0.5).AsDate(), first - 0.5);  // 12:00 of the first day
+    for (double bad : {first - 1, last + 1, 1e7, -1e7, std::nan(""), HUGE_VAL}) {
+        EXPECT_EQ(ErrorOf([&] { (void)Variant(bad).AsDate(); }), ado::err::Overflow) << bad;
+        EXPECT_EQ(ErrorOf([&] { (void)Variant::MakeDate(bad).AsDate(); }), ado::err::Overflow) << bad;
+    }
 }
