@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -21,6 +22,8 @@ namespace ui {
 namespace {
 
 constexpr int kDefaultColumnTwips = 1500;
+constexpr int kOpenAttempts = 60;  // about three seconds
+constexpr int kOpenPauseMs = 50;
 
 bool isNumber(const ado::Variant& v)
 {
@@ -449,39 +452,54 @@ bool Grid::Refetch()
     return fetch(true);
 }
 
+void Grid::read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const
+{
+    const ado::ConnectionParams params = ado::ParseConnectionString(connectionText_.toStdString());
+    auto cn = ado::Connection::Create();
+    cn->Open(params);
+    auto rs = ado::Recordset::Create();
+    rs->Open(recordSource_.toStdString(), cn, ado::adOpenStatic, ado::adLockReadOnly, -1, params_);
+    ado::Fields& fields = rs->Fields();
+    const int count = static_cast<int>(fields.Count());
+    for (int i = 0; i < count; ++i)
+        names.push_back(QString::fromStdString(fields[i].Name()));
+    while (!rs->Eof()) {
+        std::vector<ado::Variant> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.push_back(fields[i].Value());
+        rows.push_back(std::move(row));
+        rs->MoveNext();
+    }
+    rs->Close();
+    cn->Close();
+}
+
 bool Grid::fetch(bool keepLayout)
 {
     std::vector<QString> names;
     std::vector<std::vector<ado::Variant>> rows;
-    lastError_.clear();
-    bool ok = true;
-    try {
-        const ado::ConnectionParams params = ado::ParseConnectionString(connectionText_.toStdString());
-        auto cn = ado::Connection::Create();
-        cn->Open(params);
-        auto rs = ado::Recordset::Create();
-        rs->Open(recordSource_.toStdString(), cn, ado::adOpenStatic, ado::adLockReadOnly, -1, params_);
-        ado::Fields& fields = rs->Fields();
-        const int count = static_cast<int>(fields.Count());
-        for (int i = 0; i < count; ++i)
-            names.push_back(QString::fromStdString(fields[i].Name()));
-        while (!rs->Eof()) {
-            std::vector<ado::Variant> row;
-            row.reserve(count);
-            for (int i = 0; i < count; ++i)
-                row.push_back(fields[i].Value());
-            rows.push_back(std::move(row));
-            rs->MoveNext();
+    bool ok = false;
+    for (int attempt = 1; !ok; ++attempt) {
+        names.clear();
+        rows.clear();
+        try {
+            read(names, rows);
+            ok = true;
+        } catch (const com::Error& e) {
+            lastError_ = QString::fromStdString(e.description());
+            // Opening a file that another program is writing fails at once
+            // instead of waiting for it: try again for a while.
+            if (e.description().find("locked") == std::string::npos || attempt == kOpenAttempts)
+                break;
+            QThread::msleep(kOpenPauseMs);
+        } catch (const std::exception& e) {
+            lastError_ = QString::fromLocal8Bit(e.what());
+            break;
         }
-        rs->Close();
-        cn->Close();
-    } catch (const com::Error& e) {
-        lastError_ = QString::fromStdString(e.description());
-        ok = false;
-    } catch (const std::exception& e) {
-        lastError_ = QString::fromLocal8Bit(e.what());
-        ok = false;
     }
+    if (ok)
+        lastError_.clear();
     if (!ok) {
         // an empty list, under the same columns when re-fetching
         rows.clear();

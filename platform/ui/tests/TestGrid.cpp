@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "TestUtil.h"
 #include "ado/Types.h"
 #include "com/Error.h"
@@ -116,6 +119,24 @@ TEST_F(GridTest, LeavesNoConnectionOrLockOpen)
     exclusive->Close();
     EXPECT_EQ(grid_.RowCount(), 5);
     EXPECT_EQ(grid_.Text(5), "1234,5");  // what was read stays until a re-fetch
+}
+
+TEST_F(GridTest, WaitsForAnotherProgramWriting)
+{
+    // another connection holds the file for writing, and lets it go a moment later
+    auto writer = adotest::OpenDb(path_, kPassword);
+    writer->Execute("BEGIN EXCLUSIVE");
+    writer->Execute("INSERT INTO PERSONAS VALUES ('A', 8, 'Escrito', 1, 1)");
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer->Execute("COMMIT");
+    });
+    grid_.SetDatos(connectionText(), kStatement, {ado::Variant("A")});
+    const bool bound = grid_.Rebind();
+    later.join();
+    EXPECT_TRUE(bound) << grid_.LastError().toStdString();
+    EXPECT_EQ(grid_.RowCount(), 6);
+    writer->Close();
 }
 
 TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason)

@@ -144,6 +144,7 @@ protected:
 
 private:
     friend class GridColumn;
+    void read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const;
     bool fetch(bool keepLayout);
     void placeCurrent(int row);  // 0-based model row, -1 for none
     int firstVisibleColumn() const;

@@ -1,0 +1,83 @@
+#include "ModProyecto.h"
+
+#include <QThread>
+
+#include <exception>
+#include <string>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "com/Error.h"
+
+namespace {
+
+// Another program writing the file at that moment: worth another try.
+bool bloqueoPasajero(const com::Error& e)
+{
+    return e.description().find("locked") != std::string::npos;
+}
+
+constexpr int kIntentos = 60;     // for about three seconds
+constexpr int kPausaMs = 50;
+
+Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Variant>& key)
+{
+    auto cn = ado::Connection::Create();
+    cn->Open(params);
+    long changed = 0;
+    cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 1"
+                " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND COALESCE(BSQZBLOQUEO, 0) = 0",
+                key, &changed);
+    Reclamo answer = Reclamo::Obtenido;
+    if (changed == 0) {
+        auto rs = cn->Execute("SELECT COUNT(*) FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
+                              key);
+        answer = rs->Fields()[0].Value().AsLong() > 0 ? Reclamo::EnUso : Reclamo::SinFila;
+        rs->Close();
+    }
+    cn->Close();
+    return answer;
+}
+
+}  // namespace
+
+Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave,
+                         const QString& psNIF, const QString& psDiscri, int piProyecto)
+{
+    ado::ConnectionParams params;
+    params.dataSource = psBase.toStdString();
+    params.systemDatabase = psBasSys.toStdString();
+    params.password = psClave.toStdString();
+    const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
+                                        ado::Variant(piProyecto)};
+    for (int intento = 1;; ++intento) {
+        try {
+            return reclama(params, key);
+        } catch (const com::Error& e) {
+            // Opening a file that another program is writing fails at once
+            // instead of waiting for it.
+            if (!bloqueoPasajero(e) || intento == kIntentos)
+                return Reclamo::Fallo;
+        } catch (const std::exception&) {
+            return Reclamo::Fallo;
+        }
+        QThread::msleep(kPausaMs);
+    }
+}
+
+bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo)
+{
+    if (pbBloqueado)
+        return false;
+    switch (peReclamo) {
+    case Reclamo::Obtenido:
+        return true;
+    case Reclamo::EnUso:
+        return false;
+    case Reclamo::SinFila:
+        return true;  // no row to mark: the line opens as it did, with nothing stored
+    case Reclamo::Fallo:
+        return !pbFilaLeida;  // a row that is there but cannot be marked may be in use
+    }
+    return false;
+}

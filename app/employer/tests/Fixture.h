@@ -1,0 +1,93 @@
+#pragma once
+// Application databases built from the delivered SQL in a temporary folder,
+// with the sample entities put in as the import would put them.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include <string>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "dbbuild/DbBuild.h"
+#include "qzdata/DataSql.h"
+
+namespace fixture {
+
+inline const std::string kClave = "Cl@ve-2005";
+
+// Every column of TBBSDAGE, for copying between databases by name.
+inline const char* const kColumnasDage =
+    "DAGEFJ, DAGEFJE, DAGENIF, DAGEDISCRI, DAGEDISMC, DAGENREF, DAGERAZSOCIAL, DAGEDEPARTAMENTO,"
+    " DAGEDOMSOCIAL, DAGEMUNSOCIAL, DAGECPOSSOCIAL, DAGEWEBSOCIAL, DAGEEMAILSOCIAL, DAGETFNOSOCIAL,"
+    " DAGETFNOSOCIAL2, DAGEFAXSOCIAL, DAGEDOMFISCAL, DAGEMUNFISCAL, DAGECPOSFISCAL, DAGEEMAILFISCAL,"
+    " DAGETFNOFISCAL, DAGETFNOFISCAL2, DAGEFAXFISCAL, DAGEDATOSCOR";
+
+inline ado::ConnectionPtr Abre(const std::string& path)
+{
+    ado::ConnectionParams p;
+    p.dataSource = path;
+    p.password = kClave;
+    auto cn = ado::Connection::Create();
+    cn->Open(p);
+    return cn;
+}
+
+// An empty application database (enciphered with kClave) in the folder.
+inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name = "BASQZ.MDB")
+{
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    std::string error;
+    EXPECT_TRUE(dbbuild::BuildDatabase(path, kClave, qzdata::applicationSql(), error)) << error;
+    return path;
+}
+
+// The entities of the sample general-data file and a free project row for each
+// of their three aid lines.
+inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base)
+{
+    const std::string muestra = dir.filePath(QStringLiteral("MUESTRA.MDB")).toStdString();
+    std::string error;
+    if (!std::filesystem::exists(muestra)) {
+        ASSERT_TRUE(dbbuild::BuildDatabase(muestra, {}, qzdata::sampleSql(), error)) << error;
+    }
+    auto cn = Abre(base);
+    {
+        ado::ScopedAttach src(cn, muestra, "src");
+        cn->Execute(std::string("INSERT INTO TBBSDAGE (") + kColumnasDage + ") SELECT " + kColumnasDage +
+                    " FROM src.TBBSDAGE");
+    }
+    const char* const acciones[3] = {"T", "I", "C"};
+    for (int n = 1; n <= 3; ++n)
+        cn->Execute("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO)"
+                    " SELECT DAGENIF, DAGEDISCRI, ?, ?, 0 FROM TBBSDAGE",
+                    {ado::Variant(n), ado::Variant(acciones[n - 1])});
+    cn->Close();
+}
+
+// BSQZBLOQUEO of one project row as stored: 1, 0, or -1 for Null, -2 when there is no row.
+inline int Bloqueo(const std::string& base, const std::string& nif, const std::string& discri, int proyecto)
+{
+    auto cn = Abre(base);
+    auto rs = cn->Execute("SELECT BSQZBLOQUEO FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
+                          {ado::Variant(nif), ado::Variant(discri), ado::Variant(proyecto)});
+    int answer = -2;
+    if (!rs->Eof()) {
+        const ado::Variant v = rs->Fields()[0].Value();
+        answer = v.IsNull() ? -1 : (v.AsBool() ? 1 : 0);
+    }
+    rs->Close();
+    cn->Close();
+    return answer;
+}
+
+inline void Ejecuta(const std::string& base, const std::string& sql, const std::vector<ado::Variant>& params = {})
+{
+    auto cn = Abre(base);
+    cn->Execute(sql, params);
+    cn->Close();
+}
+
+}  // namespace fixture
