@@ -1,10 +1,10 @@
 #include "ModImporta.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -218,9 +218,18 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
     }
 }
 
+// A message of the import, shown with the ordinary pointer over the hourglass.
+int Mensaje_Importa(const QString& texto, int tipo, int botones)
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int respuesta = Mensaje(9012, texto, tipo, botones);
+    QGuiApplication::restoreOverrideCursor();
+    return respuesta;
+}
+
 void Aviso_Fallo()
 {
-    Mensaje(9012, 270, mensajes::Aviso, mensajes::Aceptar);
+    Mensaje_Importa(Carga_Texto(270), mensajes::Aviso, mensajes::Aceptar);
 }
 
 }  // namespace
@@ -241,8 +250,8 @@ bool Importa_Entidad(const QString& psFichero)
         Aviso_Fallo();
         return false;
     case Existe:
-        if (Mensaje(9012, Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta, mensajes::SiNo) !=
-            mensajes::RespuestaSi)
+        if (Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta,
+                            mensajes::SiNo) != mensajes::RespuestaSi)
             return false;
         break;
     case NoExiste:
