@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "ConectaImporta.h"
+#include "FrmEntid.h"
 #include "MDIQZ05.h"
 #include "Programa.h"
 #include "resources/Recursos.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));
 
     MDIQZ05 ventana;
+    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
     Conecta_Importa(ventana);
     int estado = 1;
     if (!ventana.Carga()) {
