@@ -179,13 +179,14 @@ void Connection::Open(const ConnectionParams& params) {
         if (!db) Raise(err::Unspecified, "Out of memory.");
         Raise(err::Unspecified, "Could not open file '" + path + "' (" + sqlite3_errmsg(db.get()) + ").");
     }
+    // Before the first read, so a file another program is writing makes us wait, not fail.
+    sqlite3_busy_timeout(db.get(), 3000);
     const bool keyed = !plain && !params.password.empty();
     if (keyed) {
         if (sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
             Raise(err::NotValidPassword, "Not a valid password.");
     }
     VerifyReadable(db.get(), "main", path, keyed);
-    sqlite3_busy_timeout(db.get(), 3000);
     sqlite3_extended_result_codes(db.get(), 1);
     RegisterSpanish(db.get());
 
