@@ -45,13 +45,8 @@ MDIQZ05* principal()
 // One button of the main window's toolbar, by its key, on or off.
 void Estado_Boton_Barra(const QString& psClave, bool pbEstado)
 {
-    MDIQZ05* mdi = principal();
-    QToolBar* barra = mdi ? mdi->findChild<QToolBar*>(QStringLiteral("Barra")) : nullptr;
-    if (!barra)
-        return;
-    for (QAction* accion : barra->actions())
-        if (accion->objectName() == psClave)
-            accion->setEnabled(pbEstado);
+    if (MDIQZ05* mdi = principal())
+        mdi->Estado_Boton(psClave, pbEstado);
 }
 
 // Captions wider than their buttons get a smaller letter, down to 7 points.

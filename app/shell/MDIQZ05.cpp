@@ -1,5 +1,7 @@
 #include "MDIQZ05.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -215,7 +217,12 @@ void MDIQZ05::Prepara_Ventana()
     Iconos.insert(QStringLiteral("CUENTA"), Icono(QStringLiteral("CUENTA")));
     Iconos.insert(QStringLiteral("IDIOMA"), Icono(QStringLiteral("IDIOMA")));
 
+    // Rebuilt in the new language; a button switched off by a screen stays off.
     const QList<QAction*> anteriores = Barra->actions();
+    QHash<QString, bool> estados;
+    for (const QAction* a : anteriores)
+        if (!a->objectName().isEmpty())
+            estados.insert(a->objectName(), a->isEnabled());
     Barra->clear();
     qDeleteAll(anteriores);
     struct Boton {
@@ -236,6 +243,7 @@ void MDIQZ05::Prepara_Ventana()
         const QString clave = QLatin1String(b.clave);
         QAction* accion = Barra->addAction(Iconos.value(clave), Carga_Texto(b.texto));
         accion->setObjectName(clave);
+        accion->setEnabled(estados.value(clave, true));
         if (QWidget* boton = Barra->widgetForAction(accion))
             boton->setObjectName(clave);
     }
@@ -245,6 +253,13 @@ void MDIQZ05::Estado_Barra(bool pbEstado)
 {
     for (QAction* accion : Barra->actions())
         accion->setEnabled(pbEstado);
+}
+
+void MDIQZ05::Estado_Boton(const QString& psClave, bool pbEstado)
+{
+    for (QAction* accion : Barra->actions())
+        if (accion->objectName() == psClave)
+            accion->setEnabled(pbEstado);
 }
 
 void MDIQZ05::Texto_Panel(int piPanel, const QString& psTexto)

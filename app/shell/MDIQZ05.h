@@ -37,6 +37,8 @@ public:
 
     // Switches every button of the toolbar, separators included, off or on.
     void Estado_Barra(bool pbEstado);
+    // One toolbar button, by its key, on or off.
+    void Estado_Boton(const QString& psClave, bool pbEstado);
 
     // Text of panel 1 or 2 of the status bar; panel 2 shows the selected entity.
     void Texto_Panel(int piPanel, const QString& psTexto);

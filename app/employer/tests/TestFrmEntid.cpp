@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -179,6 +180,28 @@ TEST_F(Lista, EmptyDatabaseAsksForAnImportAndOffersNothing)
     // the globals keep what they held
     EXPECT_TRUE(gsRazon.isEmpty());
     EXPECT_EQ(ventana->Texto_Panel(2), QString());
+}
+
+TEST_F(Lista, LanguageChangeKeepsExportAndAccountOffOnAnEmptyList)
+{
+    ASSERT_TRUE(Arranca());
+    bool visto = false;
+    cuandoModal([&](QWidget* modal) {
+        visto = true;
+        modal->findChild<QRadioButton*>("Idioma_1")->setChecked(true);
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    });
+    QAction* idioma = Accion("IDIOMA");
+    QWidget* boton = ventana->findChild<QToolBar*>("Barra")->widgetForAction(idioma);
+    ASSERT_TRUE(boton);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(giIdioma, 2);
+    EXPECT_FALSE(Accion("EXPORTA")->isEnabled());
+    EXPECT_FALSE(Accion("CUENTA")->isEnabled());
+    EXPECT_TRUE(Accion("IMPORTA")->isEnabled());
+    giIdioma = 1;
+    gsIdioma = "C";
 }
 
 TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
