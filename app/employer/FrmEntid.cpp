@@ -67,8 +67,6 @@ void Ajusta_Letra(std::initializer_list<QPushButton*> botones)
 
 }  // namespace
 
-QString gsFJE;
-
 void FrmEntid::Cambia_Pantallas(Pantallas p)
 {
     pantallas() = std::move(p);

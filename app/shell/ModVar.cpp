@@ -29,6 +29,7 @@ QString gsIdioma;
 QString gsNIF;
 QString gsDiscri;
 QString gsFJ;
+QString gsFJE;
 QString gsRazon;
 QString gsDepartamento;
 

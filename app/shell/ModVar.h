@@ -36,6 +36,7 @@ extern QString gsIdioma;        // "C" Spanish, "E" Basque
 extern QString gsNIF;
 extern QString gsDiscri;
 extern QString gsFJ;            // legal-form letter
+extern QString gsFJE;           // legal form of the entity whose general data are open
 extern QString gsRazon;         // company name, without the department
 extern QString gsDepartamento;  // empty when the entity has none
 
