@@ -28,6 +28,7 @@
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "resources/Recursos.h"
+#include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
 
@@ -301,9 +302,23 @@ void MDIQZ05::Barra_ButtonClick(const QString& psClave)
         FrmIdioma idioma(this);
         idioma.exec();
         Prepara_Ventana();
+    } else if (const Orden orden = ordenes_.value(psClave)) {
+        // "EXPORTA" and "CUENTA" work on the entity selected in the list
+        if (psClave != QLatin1String("IMPORTA") && !Hay_Entidades())
+            return;
+        orden();
     }
-    // "IMPORTA" imports a general-data file; "EXPORTA" and "CUENTA" open their
-    // screens only while the entity list holds entities.
+}
+
+bool MDIQZ05::Hay_Entidades() const
+{
+    const ui::Grid* lista = entidades_ ? entidades_->findChild<ui::Grid*>(QStringLiteral("Entidades")) : nullptr;
+    return lista && lista->RowCount() > 0;
+}
+
+void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)
+{
+    ordenes_.insert(psClave, std::move(orden));
 }
 
 // The window keeps 800 x 600 pixels, not maximized, centred; minimizing is allowed.

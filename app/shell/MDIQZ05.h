@@ -54,6 +54,11 @@ public:
     void Muestra_Entidades();   // opens a fresh list
     void Descarga_Entidades();  // unloads the list
 
+    // What the toolbar's "IMPORTA", "EXPORTA" and "CUENTA" do, given by the screens
+    // that carry them out; a command without one does nothing.
+    using Orden = std::function<void()>;
+    void Cambia_Orden(const QString& psClave, Orden orden);
+
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
 
@@ -68,6 +73,7 @@ private:
     static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys,
                                              const QString& psClave);
     void Barra_ButtonClick(const QString& psClave);
+    bool Hay_Entidades() const;
     void Ajusta_Tamano();
     void Centra();
     void Foco_Cambiado(QWindow* ventana);
@@ -83,6 +89,7 @@ private:
     ui::Navigator* Navegador_;
 
     FabricaPantalla fabricaEntidades_;
+    QMap<QString, Orden> ordenes_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
 };

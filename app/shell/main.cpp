@@ -1,6 +1,7 @@
 // The program QZ8005: the main window, which runs the start-up, and its event loop.
 #include <QApplication>
 
+#include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
 #include "Programa.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 
     MDIQZ05 ventana;
     ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
+    Conecta_Importa(ventana);
     int estado = 1;
     if (!ventana.Carga()) {
         Programa_Terminado(&estado);

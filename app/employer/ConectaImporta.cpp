@@ -1,0 +1,23 @@
+#include "ConectaImporta.h"
+
+#include "FrmEntid.h"
+#include "FrmSelCu.h"
+#include "MDIQZ05.h"
+#include "ModImporta.h"
+
+void Muestra_Cuenta()
+{
+    FrmSelCu cuenta(MDIQZ05::actual());
+    cuenta.exec();
+}
+
+void Conecta_Importa(MDIQZ05& ventana)
+{
+    ventana.Cambia_Orden(QStringLiteral("IMPORTA"), [&ventana] {
+        IMPORTA(&ventana, [&ventana] { ventana.Descarga_Entidades(); }, [&ventana] { ventana.Muestra_Entidades(); });
+    });
+    ventana.Cambia_Orden(QStringLiteral("CUENTA"), &Muestra_Cuenta);
+    FrmEntid::Pantallas pantallas = FrmEntid::Pantallas_Actuales();
+    pantallas.cuentaTrasImportar = &Muestra_Cuenta;
+    FrmEntid::Cambia_Pantallas(std::move(pantallas));
+}

@@ -1,0 +1,303 @@
+#include "ModImporta.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FrmBuFic.h"
+#include "ImportaBases.h"
+#include "ModIni.h"
+#include "ModUtil.h"
+#include "ModVar.h"
+#include "QZ8005LIB/QZ8005LIB.h"
+#include "Textos.h"
+#include "ado/Catalog.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "mensajes/ServicioMensajes.h"
+#include "ui/Hourglass.h"
+
+using namespace QZ8005LIB;
+
+namespace {
+
+// The entity tables, in the order they are copied, with the prefix of their
+// key columns (xxxxNIF, xxxxDISCRI).
+struct TablaEntidad {
+    const char* nombre;
+    const char* prefijo;
+};
+constexpr TablaEntidad kTablas[] = {
+    {"TBBSDAGE", "DAGE"}, {"TBBSREPR", "REPR"}, {"TBBSCNAE", "CNAE"},
+    {"TBBSCUBA", "CUBA"}, {"TBBSDOCU", "DOCU"}, {"TBBSPECO", "PECO"},
+};
+
+// Schema name of the general-data file while it is attached.
+constexpr const char* kFichero = "RQ05";
+
+// Key of the file's first entity (the main window's msNIF, msDiscri).
+QString msNIF;
+QString msDiscri;
+
+// Column names of each table, upper case and sorted.
+using Estructura = std::map<std::string, std::vector<std::string>>;
+
+std::string Mayus(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
+{
+    Estructura e;
+    for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
+        std::vector<std::string> columnas;
+        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(Mayus(c.Name));
+        std::sort(columnas.begin(), columnas.end());
+        e[Mayus(t.Name)] = std::move(columnas);
+    }
+    return e;
+}
+
+// The file holds the six tables with the columns of the application database.
+bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion)
+{
+    for (const TablaEntidad& t : kTablas) {
+        const auto f = fichero.find(t.nombre);
+        const auto a = aplicacion.find(t.nombre);
+        if (f == fichero.end() || a == aplicacion.end() || f->second != a->second) return false;
+    }
+    return true;
+}
+
+// A connection through the shared goADO, closed when it goes.
+class Conexion {
+public:
+    Conexion() = default;
+    ~Conexion() { Cierra(); }
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    bool Abre(const std::string& base, const std::string& clave)
+    {
+        return goADO && goADO->ConectaADO(cn_, base, Ruta_Local(Base_Sys_Ubicada()), clave) == 0;
+    }
+    void Cierra()
+    {
+        if (cn_ && goADO) goADO->DesConectaADO(cn_);
+        cn_.reset();
+    }
+    const ado::ConnectionPtr& cn() const { return cn_; }
+
+private:
+    ado::ConnectionPtr cn_;
+};
+
+void Cierra(const ado::RecordsetPtr& rs)
+{
+    try {
+        if (rs && rs->State() == ado::adStateOpen) rs->Close();
+    } catch (...) {
+    }
+}
+
+Cod_Retorno Lee_Clave(const QString& fichero)
+{
+    Estructura delFichero;
+    {
+        Conexion cn;
+        if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
+        ado::RecordsetPtr rs;
+        try {
+            delFichero = Lee_Estructura(cn.cn());
+        } catch (...) {
+            return Error;
+        }
+        if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE", Solo_Lectura) != 0) {
+            Cierra(rs);
+            return Error;
+        }
+        try {
+            if (rs->Eof()) {
+                gsNIFImportado.clear();
+                gsDiscriImportado.clear();
+                Cierra(rs);
+                return Error;
+            }
+            const ado::Variant nif = rs->Fields()["DAGENIF"].Value();
+            const ado::Variant discri = rs->Fields()["DAGEDISCRI"].Value();
+            Cierra(rs);
+            if (nif.IsMissing() || discri.IsMissing() || nif.AsText().empty()) return Error;
+            msNIF = QString::fromStdString(nif.AsText());
+            msDiscri = QString::fromStdString(discri.AsText());
+        } catch (...) {
+            Cierra(rs);
+            return Error;
+        }
+        gsNIFImportado = msNIF;
+        gsDiscriImportado = msDiscri;
+    }
+
+    Conexion cn;
+    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return Error;
+    try {
+        if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
+    } catch (...) {
+        return Error;
+    }
+    ado::RecordsetPtr rs;
+    if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?", Solo_Lectura,
+                       {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())}) != 0) {
+        Cierra(rs);
+        return Error;
+    }
+    const bool hay = !rs->Eof();
+    Cierra(rs);
+    return hay ? Existe : NoExiste;
+}
+
+std::string Ident(const std::string& nombre)
+{
+    std::string s = "\"";
+    for (char c : nombre) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    return s + '"';
+}
+
+// Steps run inside the transaction; any failure raises.
+void Copia_Fichero(const ado::ConnectionPtr& cn)
+{
+    // Every entity of the file, its first one included: their stored rows go first.
+    std::vector<std::pair<ado::Variant, ado::Variant>> claves;
+    {
+        const ado::RecordsetPtr rs =
+            cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero + ".TBBSDAGE");
+        for (; !rs->Eof(); rs->MoveNext())
+            claves.emplace_back(rs->Fields()[0].Value(), rs->Fields()[1].Value());
+        rs->Close();
+    }
+
+    std::map<std::string, std::vector<std::string>> columnas;
+    for (const ado::TableInfo& t : ado::Catalog(cn).Tables())
+        for (const ado::ColumnInfo& c : t.Columns) columnas[Mayus(t.Name)].push_back(c.Name);
+
+    for (const TablaEntidad& t : kTablas) {
+        const std::string tabla = t.nombre;
+        const std::string prefijo = t.prefijo;
+        const std::string borra =
+            "DELETE FROM main." + tabla + " WHERE " + prefijo + "NIF = ? AND " + prefijo + "DISCRI = ?";
+        for (const auto& [nif, discri] : claves) cn->Execute(borra, {nif, discri});
+
+        std::string lista;
+        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + Ident(c);
+        cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
+                    tabla);
+    }
+
+    // The project rows of the first entity, where it has none yet.
+    static const char* const kAcciones[] = {"T", "I", "C"};
+    const std::string nif = msNIF.toStdString();
+    const std::string discri = msDiscri.toStdString();
+    for (int proyecto = 1; proyecto <= 3; ++proyecto) {
+        cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
+                    "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
+                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
+                    "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
+                    {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
+                     ado::Variant(0), ado::Variant(nif), ado::Variant(discri), ado::Variant(proyecto),
+                     ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), ado::Variant(nif),
+                     ado::Variant(discri), ado::Variant(proyecto)});
+    }
+}
+
+// A message of the import, shown with the ordinary pointer over the hourglass.
+int Mensaje_Importa(const QString& texto, int tipo, int botones)
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int respuesta = Mensaje(9012, texto, tipo, botones);
+    QGuiApplication::restoreOverrideCursor();
+    return respuesta;
+}
+
+void Aviso_Fallo()
+{
+    Mensaje_Importa(Carga_Texto(270), mensajes::Aviso, mensajes::Aceptar);
+}
+
+}  // namespace
+
+Cod_Retorno Existe_Entidad()
+{
+    return Lee_Clave(gsSeleccion);
+}
+
+bool Importa_Entidad(const QString& psFichero)
+{
+    Conexion cn;
+    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
+
+    switch (Lee_Clave(psFichero)) {
+    case Error:
+        cn.Cierra();
+        Aviso_Fallo();
+        return false;
+    case Existe:
+        if (Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta,
+                            mensajes::SiNo) != mensajes::RespuestaSi)
+            return false;
+        break;
+    case NoExiste:
+        break;
+    }
+
+    bool copiado = false;
+    try {
+        ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
+        cn.cn()->BeginTrans();
+        try {
+            Copia_Fichero(cn.cn());
+            cn.cn()->CommitTrans();
+            copiado = true;
+        } catch (...) {
+            try {
+                cn.cn()->RollbackTrans();
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    cn.Cierra();
+    if (!copiado) Aviso_Fallo();
+    return copiado;
+}
+
+void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista,
+             const std::function<void()>& muestraLista)
+{
+    gsOperacion = QStringLiteral("IMPORTAR");
+    gsSeleccion.clear();
+    {
+        FrmBuFic selector(padre);
+        selector.exec();
+    }
+    if (gsSeleccion.isEmpty()) return;
+
+    {
+        ui::Hourglass reloj;
+        if (!Importa_Entidad(gsSeleccion)) return;
+        gbImportado = true;
+        QCoreApplication::processEvents();
+        if (descargaLista) descargaLista();
+        Espera(1.0);
+    }
+    // the list opens the account picker, which waits for the user
+    if (muestraLista) muestraLista();
+}
