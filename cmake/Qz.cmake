@@ -1,11 +1,17 @@
-# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI])
-# A GoogleTest executable registered with ctest. GUI tests run offscreen.
+# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI [OWN_MAIN]])
+# A GoogleTest executable registered with ctest. GUI tests run offscreen,
+# under the shared main that makes their QApplication, unless they bring
+# their own (OWN_MAIN).
 include(GoogleTest)
 function(qz_add_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI AND NOT T_OWN_MAIN)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/cmake/GuiTestMain.cpp)
+    list(APPEND T_LIBS Qt6::Widgets)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # One variable only: a list would be split apart on its way to ctest.

@@ -14,7 +14,7 @@ target_link_libraries(qzimporta PUBLIC qzemployer qzshell qzui qz8005lib_api qzm
 if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   qz_add_test(qzimporta_tests GUI
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSelCuTest.cpp
     LIBS qzimporta qzguionmensajes qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
   if(TARGET qzimporta_tests)
@@ -24,7 +24,7 @@ if(BUILD_TESTING)
   endif()
 
   # In the main window of a program folder laid out by the installation.
-  qz_add_test(qzimporta_programa_tests GUI
+  qz_add_test(qzimporta_programa_tests GUI OWN_MAIN
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../shell/tests/main_arranque.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/ConectaImportaTest.cpp
     LIBS qzimporta qzguionmensajes qzado Qt6::Test)

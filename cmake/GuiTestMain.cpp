@@ -1,3 +1,4 @@
+// main of the GUI tests: a QApplication, offscreen unless told otherwise.
 #include <gtest/gtest.h>
 
 #include <QApplication>
