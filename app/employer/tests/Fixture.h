@@ -45,15 +45,14 @@ inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name =
 }
 
 // The entities of the sample general-data file and a free project row for each
-// of their three aid lines.
-inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base)
+// of their three aid lines, copied over an open connection.
+inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& cn)
 {
     const std::string muestra = dir.filePath(QStringLiteral("MUESTRA.MDB")).toStdString();
     std::string error;
     if (!std::filesystem::exists(muestra)) {
         ASSERT_TRUE(dbbuild::BuildDatabase(muestra, {}, qzdata::sampleSql(), error)) << error;
     }
-    auto cn = Abre(base);
     {
         ado::ScopedAttach src(cn, muestra, "src");
         cn->Execute(std::string("INSERT INTO TBBSDAGE (") + kColumnasDage + ") SELECT " + kColumnasDage +
@@ -64,6 +63,13 @@ inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base)
         cn->Execute("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO)"
                     " SELECT DAGENIF, DAGEDISCRI, ?, ?, 0 FROM TBBSDAGE",
                     {ado::Variant(n), ado::Variant(acciones[n - 1])});
+}
+
+// The same into the application database at base, enciphered with kClave.
+inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base)
+{
+    auto cn = Abre(base);
+    ImportaMuestra(dir, cn);
     cn->Close();
 }
 

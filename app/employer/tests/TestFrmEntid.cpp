@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Fixture.h"
 #include "FrmEntid.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
@@ -24,13 +25,6 @@
 #include "ui/Twips.h"
 
 namespace {
-
-// Every column of TBBSDAGE, for copying between databases by name.
-const char* const kColumnasDage =
-    "DAGEFJ, DAGEFJE, DAGENIF, DAGEDISCRI, DAGEDISMC, DAGENREF, DAGERAZSOCIAL, DAGEDEPARTAMENTO,"
-    " DAGEDOMSOCIAL, DAGEMUNSOCIAL, DAGECPOSSOCIAL, DAGEWEBSOCIAL, DAGEEMAILSOCIAL, DAGETFNOSOCIAL,"
-    " DAGETFNOSOCIAL2, DAGEFAXSOCIAL, DAGEDOMFISCAL, DAGEMUNFISCAL, DAGECPOSFISCAL, DAGEEMAILFISCAL,"
-    " DAGETFNOFISCAL, DAGETFNOFISCAL2, DAGEFAXFISCAL, DAGEDATOSCOR";
 
 // The sample entities in the order of the list (by key).
 struct Entidad {
@@ -78,22 +72,8 @@ protected:
     // each of their aid lines, as the import leaves them.
     void Importa()
     {
-        const std::string muestra = tmp.filePath("MUESTRA.MDB").toStdString();
-        std::string error;
-        if (!std::filesystem::exists(muestra)) {
-            ASSERT_TRUE(dbbuild::BuildDatabase(muestra, {}, qzdata::sampleSql(), error)) << error;
-        }
         auto cn = Abre();
-        {
-            ado::ScopedAttach src(cn, muestra, "src");
-            cn->Execute(std::string("INSERT INTO TBBSDAGE (") + kColumnasDage + ") SELECT " + kColumnasDage +
-                        " FROM src.TBBSDAGE");
-        }
-        const char* const acciones[3] = {"T", "I", "C"};
-        for (int n = 1; n <= 3; ++n)
-            cn->Execute("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO)"
-                        " SELECT DAGENIF, DAGEDISCRI, ?, ?, 0 FROM TBBSDAGE",
-                        {ado::Variant(n), ado::Variant(acciones[n - 1])});
+        fixture::ImportaMuestra(tmp, cn);
         cn->Close();
     }
 
