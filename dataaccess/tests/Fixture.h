@@ -50,11 +50,7 @@ protected:
         ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
         dir_ = pattern + "/";
         setenv("QZ_COM_REGISTRY", (dir_ + "components.reg").c_str(), 1);
-        void* library = dlopen(QZ8005LIB_FILE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(nullptr, library) << dlerror();
-        auto registerServer = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
-        ASSERT_NE(nullptr, registerServer);
-        ASSERT_EQ(com::S_OK, registerServer());
+        ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_FILE));
         previousSink_ = sys::SetEventSink(&log_);
     }
 

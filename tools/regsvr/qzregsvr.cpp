@@ -1,7 +1,5 @@
 // Registers or unregisters the classes of component libraries in the
 // component registry, calling each library's own entry point.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,28 +33,13 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int i = first; i < argc; ++i) {
         const std::string file = com::AbsolutePath(argv[i]);
-        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            std::fprintf(stderr, "qzregsvr: cannot load %s: %s\n", file.c_str(), ::dlerror());
-            status = 1;
-            continue;
-        }
-        const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-        auto fn = reinterpret_cast<com::DllRegisterServerFn>(::dlsym(handle, entry));
-        if (!fn) {
-            std::fprintf(stderr, "qzregsvr: %s has no entry point %s\n", file.c_str(), entry);
-            status = 1;
-            continue;
-        }
-        com::HRESULT h = fn();
+        const com::HRESULT h = unregister ? com::UnregisterServer(file) : com::RegisterServer(file);
         if (com::Failed(h)) {
-            std::fprintf(stderr, "qzregsvr: %s failed in %s: %s\n", file.c_str(), entry,
-                         com::ResultText(h).c_str());
+            std::fprintf(stderr, "qzregsvr: %s: %s\n", file.c_str(), com::ResultText(h).c_str());
             status = 1;
         } else if (!silent) {
             std::printf("%s: %s\n", unregister ? "unregistered" : "registered", file.c_str());
         }
-        // The library stays loaded until the tool ends.
     }
     return status;
 }

@@ -16,12 +16,7 @@ using namespace prueba;
 
 namespace {
 
-com::HRESULT Registra(const char* libreria) {
-    void* h = dlopen(libreria, RTLD_NOW | RTLD_LOCAL);
-    if (!h) return com::E_MOD_NOT_FOUND;
-    auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(h, "DllRegisterServer"));
-    return fn ? fn() : com::E_PROC_NOT_FOUND;
-}
+com::HRESULT Registra(const char* libreria) { return com::RegisterServer(libreria); }
 
 std::map<std::string, std::string> Entradas(const fs::path& archivo) {
     std::map<std::string, std::string> out;

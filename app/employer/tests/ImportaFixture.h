@@ -78,11 +78,7 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         dir_ = tmp_.path() + "/";
         setenv("QZ_COM_REGISTRY", QFile::encodeName(dir_ + "components.reg").constData(), 1);
-        void* library = dlopen(QZ8005LIB_FILE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(nullptr, library) << dlerror();
-        auto registra = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
-        ASSERT_NE(nullptr, registra);
-        ASSERT_EQ(com::S_OK, registra());
+        ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_FILE));
         ASSERT_TRUE(guion::Registra());
         guion::Reinicia();
         ASSERT_EQ(com::S_OK, com::CreateInstance(QZ8005LIB::CLSID_QZADO05, goADO));

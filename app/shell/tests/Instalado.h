@@ -77,11 +77,7 @@ protected:
 
     static void RegistraLib()
     {
-        void* lib = dlopen(QZ8005LIB_SO, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(lib, nullptr) << dlerror();
-        auto registra = reinterpret_cast<com::DllRegisterServerFn>(dlsym(lib, "DllRegisterServer"));
-        ASSERT_NE(registra, nullptr);
-        ASSERT_EQ(com::S_OK, registra());
+        ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_SO));
     }
 
     // The settings as a first run leaves them: the data are local.

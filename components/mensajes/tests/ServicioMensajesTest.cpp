@@ -56,11 +56,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(tmpl));
         dir_ = tmpl;
         setenv("QZ_COM_REGISTRY", (dir_ / "components.reg").c_str(), 1);
-        void* library = dlopen(MENSAJES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(nullptr, library) << dlerror();
-        auto reg = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
-        ASSERT_NE(nullptr, reg);
-        ASSERT_EQ(com::S_OK, reg());
+        ASSERT_EQ(com::S_OK, com::RegisterServer(MENSAJES_LIBRARY));
         ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_ServicioMensajes, service_));
     }
 

@@ -49,11 +49,7 @@ protected:
         char tmpl[] = "/tmp/compresorzipXXXXXX";
         dir_ = mkdtemp(tmpl);
         setenv("QZ_COM_REGISTRY", (dir_ / "components.reg").c_str(), 1);
-        void* h = dlopen(COMPRESOR_ZIP, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(nullptr, h);
-        auto reg = reinterpret_cast<com::DllRegisterServerFn>(dlsym(h, "DllRegisterServer"));
-        ASSERT_NE(nullptr, reg);
-        ASSERT_EQ(com::S_OK, reg());
+        ASSERT_EQ(com::S_OK, com::RegisterServer(COMPRESOR_ZIP));
         ASSERT_EQ(com::S_OK, com::CreateInstance(compresor::CLSID_CompresorZip, zip_));
         previo_ = fs::current_path();
     }

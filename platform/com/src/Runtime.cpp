@@ -146,7 +146,25 @@ HRESULT LoadLibrary(const std::string& file, void*& handle) {
     return S_OK;
 }
 
+HRESULT CallRegistration(const std::string& library, const char* entry) {
+    void* handle = ::dlopen(AbsolutePath(library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return E_MOD_NOT_FOUND;
+    auto fn = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, entry));
+    if (!fn) return E_PROC_NOT_FOUND;
+    try {
+        return fn();
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
 }  // namespace
+
+HRESULT RegisterServer(const std::string& library) { return CallRegistration(library, "DllRegisterServer"); }
+
+HRESULT UnregisterServer(const std::string& library) {
+    return CallRegistration(library, "DllUnregisterServer");
+}
 
 std::string RegistryPath() {
     if (const char* env = std::getenv(kRegistryVariable); env && *env) return env;

@@ -37,15 +37,7 @@ protected:
         unsetenv("QZ_COM_REGISTRY");
         fs::remove_all(dir_);
     }
-    static HRESULT CallEntry(const char* library, const char* entry) {
-        void* h = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (!h) return E_MOD_NOT_FOUND;
-        auto fn = reinterpret_cast<DllRegisterServerFn>(dlsym(h, entry));
-        return fn ? fn() : E_PROC_NOT_FOUND;
-    }
-    static void RegisterTestComponent() {
-        ASSERT_EQ(S_OK, CallEntry(TEST_COMPONENT, "DllRegisterServer"));
-    }
+    static void RegisterTestComponent() { ASSERT_EQ(S_OK, RegisterServer(TEST_COMPONENT)); }
     fs::path dir_;
     fs::path registry_;
 };
@@ -125,7 +117,7 @@ TEST_F(Runtime, UnregisteringRemovesExactlyItsEntries) {
     RegisterTestComponent();  // again: entries replaced, not doubled
     EXPECT_EQ(3u, RegisteredClasses().size());
 
-    ASSERT_EQ(S_OK, CallEntry(TEST_COMPONENT, "DllUnregisterServer"));
+    ASSERT_EQ(S_OK, UnregisterServer(TEST_COMPONENT));
     auto left = RegisteredClasses();
     ASSERT_EQ(1u, left.size());
     EXPECT_EQ(foreign, left[0].clsid);
@@ -152,6 +144,13 @@ TEST_F(Runtime, DamagedRegistryReadsAsNotRegisteredAndIsLeftAlone) {
     fs::remove(registry_);
     void* out = nullptr;
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CreateInstance(CLSID_Calculator, ICalculator::IID, &out));
+    EXPECT_FALSE(fs::exists(registry_));
+}
+
+TEST_F(Runtime, RegistrationOfLibrariesThatCannotRegister) {
+    EXPECT_EQ(E_MOD_NOT_FOUND, RegisterServer((dir_ / "absent.so").string()));
+    EXPECT_EQ(E_PROC_NOT_FOUND, RegisterServer(NO_ENTRY_LIBRARY));
+    EXPECT_EQ(E_PROC_NOT_FOUND, UnregisterServer(NO_ENTRY_LIBRARY));
     EXPECT_FALSE(fs::exists(registry_));
 }
 

@@ -37,6 +37,12 @@ HRESULT CreateInstance(const Guid& clsid, Ptr<I>& out) {
     return CreateInstance(clsid, I::IID, out.put());
 }
 
+// Runs a library's own DllRegisterServer / DllUnregisterServer, as regsvr32
+// did: E_MOD_NOT_FOUND when it cannot be loaded, E_PROC_NOT_FOUND without the
+// entry point, else the entry point's result. The library stays loaded.
+HRESULT RegisterServer(const std::string& library);
+HRESULT UnregisterServer(const std::string& library);
+
 // Text of a result code, for messages.
 std::string ResultText(HRESULT h);
 
