@@ -130,6 +130,14 @@ int main(int argc, char** argv)
     }
 
     QString key, password;
+    // Databases made with a password that a lost settings file held stay as
+    // they are; the new password will not open them.
+    if (!QFile::exists(prefix + QStringLiteral("QZ8005.ini")) &&
+        (QFile::exists(data + QStringLiteral("BASQZ.MDB")) || QFile::exists(data + QStringLiteral("BASAX.MDB"))))
+        std::fprintf(stderr,
+                     "qzinstall: warning: the settings file was missing but the databases of %s exist; they are "
+                     "kept, and the new settings file holds a new password that does not open them\n",
+                     data.toLocal8Bit().constData());
     if (!EnsureKey(prefix + QLatin1String(kFicheroClave), key)) return 1;
     if (!EnsureSettings(prefix, prefix + QStringLiteral("QZ8005.ini"), key, password)) return 1;
 
