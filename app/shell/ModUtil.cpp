@@ -128,7 +128,8 @@ bool Crea_Directorio(const QString& psRuta, const QString& psCarpeta)
         Crea_Directorio(padre, ultima);
     }
     if (!psCarpeta.isEmpty())
-        return sys::CreateDirectory(QFile::encodeName(psRuta + psCarpeta).toStdString());
+        return sys::CreateDirectory(QFile::encodeName(psRuta + psCarpeta).toStdString())
+            || esCarpeta(psRuta + psCarpeta);
     return esCarpeta(psRuta);
 }
 

@@ -28,8 +28,9 @@ QString Compara_Fechas(const QDateTime& pdFecha1, const QDateTime& pdFecha2);
 void Espera(double pdSegundos);
 
 // Creates every missing folder of psRuta, the outermost first (psCarpeta empty),
-// or the folder psRuta + psCarpeta after the missing folders of psRuta. With an
-// empty psCarpeta the answer is whether psRuta exists as a folder afterwards.
+// or the folder psRuta + psCarpeta after the missing folders of psRuta. The
+// answer is whether the whole path (psRuta + psCarpeta) exists as a folder
+// afterwards.
 bool Crea_Directorio(const QString& psRuta, const QString& psCarpeta);
 QString Invierte_Cadena(const QString& psCadena);
 

@@ -132,6 +132,9 @@ TEST_F(Carpetas, CreatesEveryMissingFolderOfAPath)
     // with a folder argument: the missing parents, then that folder
     EXPECT_TRUE(Crea_Directorio(base + "A/B/", "C/"));
     EXPECT_TRUE(QFileInfo(base + "A/B/C").isDir());
+    // that folder there already: the whole path exists
+    EXPECT_TRUE(Crea_Directorio(base + "A/B/", "C/"));
+    EXPECT_TRUE(Crea_Directorio(base + "A/", "B"));
 }
 
 TEST_F(Carpetas, FailureIsReportedNotHidden)
@@ -143,6 +146,7 @@ TEST_F(Carpetas, FailureIsReportedNotHidden)
     EXPECT_FALSE(Crea_Directorio(base + "fichero/ENVIOS/", ""));
     EXPECT_FALSE(QFileInfo(base + "fichero/ENVIOS").exists());
     EXPECT_FALSE(Crea_Directorio(base + "fichero/", "ENVIOS/"));
+    EXPECT_FALSE(Crea_Directorio(base, "fichero"));
     EXPECT_FALSE(Crea_Directorio("sin-barra", ""));
     EXPECT_FALSE(Crea_Directorio("", ""));
 }
