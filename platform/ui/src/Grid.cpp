@@ -110,7 +110,7 @@ public:
             return v.AsBool() ? Qt::Checked : Qt::Unchecked;
         case Qt::ForegroundRole:
             for (const Condition& c : conditions_) {
-                if (c.column < columnCount() && sameValue(cell(index.row(), c.column), c.value))
+                if (c.column >= 0 && c.column < columnCount() && sameValue(cell(index.row(), c.column), c.value))
                     return c.colour;
             }
             return {};
