@@ -218,13 +218,10 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
     }
 }
 
-// A message of the import, shown with the ordinary pointer over the hourglass.
+// A message of the import, under its title.
 int Mensaje_Importa(const QString& texto, int tipo, int botones)
 {
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int respuesta = Mensaje(9012, texto, tipo, botones);
-    QGuiApplication::restoreOverrideCursor();
-    return respuesta;
+    return Mensaje(9012, texto, tipo, botones);
 }
 
 void Aviso_Fallo()

@@ -1,5 +1,7 @@
 #include "ModVar.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QtDebug>
 
 #include "Textos.h"
@@ -79,7 +81,10 @@ int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones)
     std::int32_t tipo = piTipo;
     std::int32_t botones = piBotones;
     std::string idioma = gsIdioma.toStdString();
+    // The ordinary pointer while the message is up, also over an hourglass.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const std::int32_t respuesta = goMensaje->Muestra_Mensaje(titulo, texto, tipo, botones, idioma);
+    QGuiApplication::restoreOverrideCursor();
     const QString letra = QString::fromStdString(idioma).left(1);
     if (!letra.isEmpty())
         gsIdioma = letra;

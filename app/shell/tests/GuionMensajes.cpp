@@ -1,5 +1,8 @@
 #include "GuionMensajes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -29,7 +32,8 @@ public:
     {
         Estado& e = estado();
         std::lock_guard<std::mutex> l(e.m);
-        e.llamadas.push_back({titulo, mensaje, tipo, botones, idioma});
+        const QCursor* c = QGuiApplication::overrideCursor();
+        e.llamadas.push_back({titulo, mensaje, tipo, botones, idioma, c ? int(c->shape()) : -1});
         if (e.idioma)
             idioma = *e.idioma;
         if (!e.respuestas.empty()) {

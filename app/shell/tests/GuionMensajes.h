@@ -16,6 +16,7 @@ struct Llamada {
     std::int32_t tipo;
     std::int32_t botones;
     std::string idioma;  // the letter received
+    int puntero;         // the application's override pointer shape, -1 for none
 };
 
 // Registers the service in the current registry (QZ_COM_REGISTRY).

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "FrmIdioma.h"
+#include "ui/Hourglass.h"
 #include "FrmUbiFich.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
@@ -459,7 +460,11 @@ TEST_F(Arranque, MessagesGoThroughTheServiceAndTheLanguageLetterComesBack)
     EXPECT_EQ(Mensaje(6001, Carga_Texto(5001) + QChar(13) + "segunda", mensajes::Pregunta, mensajes::SiNo),
               mensajes::RespuestaNo);
     guion::Devuelve_Idioma("E");
-    EXPECT_EQ(Mensaje(6001, 5001, mensajes::Aviso, mensajes::Aceptar), mensajes::RespuestaAceptar);
+    {
+        ui::Hourglass reloj;  // a message over the hourglass shows the ordinary pointer
+        EXPECT_EQ(Mensaje(6001, 5001, mensajes::Aviso, mensajes::Aceptar), mensajes::RespuestaAceptar);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
     EXPECT_EQ(gsIdioma, "E");
 
     const auto llamadas = guion::Llamadas();
@@ -468,6 +473,7 @@ TEST_F(Arranque, MessagesGoThroughTheServiceAndTheLanguageLetterComesBack)
     EXPECT_EQ(llamadas[0].mensaje, "Debe realizar la seleccion de la entidad.");
     EXPECT_EQ(llamadas[0].tipo, 3);
     EXPECT_EQ(llamadas[0].botones, 4);
+    EXPECT_EQ(llamadas[2].puntero, int(Qt::ArrowCursor));
     EXPECT_EQ(llamadas[0].idioma, "C");
     EXPECT_EQ(llamadas[1].titulo, "Datos incompletos.");
     EXPECT_EQ(llamadas[1].mensaje, "Debe realizar la seleccion de la entidad.\rsegunda");
