@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CompresorZip/CompresorZip.h"
+#include "EntradasZip.h"
 #include "com/Runtime.h"
 
 namespace fs = std::filesystem;
@@ -24,24 +25,7 @@ std::string Lee(const fs::path& p) {
     return s.str();
 }
 
-// Entries of an archive, name -> bytes; empty when it cannot be opened.
-std::map<std::string, std::string> Entradas(const fs::path& archivo) {
-    std::map<std::string, std::string> out;
-    int e = 0;
-    zip_t* za = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
-    if (!za) return out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, i, 0, &st);
-        std::string bytes(st.size, '\0');
-        zip_file_t* f = zip_fopen_index(za, i, 0);
-        zip_fread(f, bytes.data(), st.size);
-        zip_fclose(f);
-        out[st.name] = bytes;
-    }
-    zip_discard(za);
-    return out;
-}
+using prueba_zip::Entradas;
 
 class Compresor : public ::testing::Test {
 protected:
