@@ -258,17 +258,10 @@ bool Importa_Entidad(const QString& psFichero)
     bool copiado = false;
     try {
         ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
-        cn.cn()->BeginTrans();
-        try {
-            Copia_Fichero(cn.cn());
-            cn.cn()->CommitTrans();
-            copiado = true;
-        } catch (...) {
-            try {
-                cn.cn()->RollbackTrans();
-            } catch (...) {
-            }
-        }
+        ado::Transaction transaccion(cn.cn());
+        Copia_Fichero(cn.cn());
+        transaccion.Commit();
+        copiado = true;
     } catch (...) {
     }
     cn.Cierra();

@@ -322,4 +322,24 @@ ScopedAttach::~ScopedAttach() {
     }
 }
 
+Transaction::Transaction(ConnectionPtr connection) : connection_(std::move(connection)) {
+    if (!connection_) Raise(err::ConnectionInvalid, "No connection to begin a transaction on.");
+    connection_->BeginTrans();
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        if (connection_->State() == ObjectStateEnum::Open) connection_->RollbackTrans();
+    } catch (...) {
+    }
+}
+
+void Transaction::Commit() {
+    if (!open_) Raise(err::NoTransaction, "No transaction is active.");
+    connection_->CommitTrans();
+    open_ = false;
+}
+
 }  // namespace ado

@@ -249,3 +249,36 @@ TEST_F(ConnectionTest, ExecuteAndTransactions) {
     EXPECT_EQ(rs->State(), adStateClosed);
     EXPECT_EQ(ErrorOf([&] { cn->Execute("SELECT 1"); }), err::ObjectClosed);
 }
+
+TEST_F(ConnectionTest, TransactionGuardRollsBackUnlessCommitted) {
+    const std::string path = dir.Path("guard.db");
+    adotest::MakeDatabase(path, kSchema);
+    auto cn = OpenDb(path);
+    auto count = [&] { return cn->Execute("SELECT count(*) AS N FROM CONFIGURA")->Fields()["N"].Value().AsLong(); };
+    const long before = count();
+    {
+        Transaction t(cn);
+        cn->Execute("DELETE FROM CONFIGURA");
+    }
+    EXPECT_EQ(count(), before);
+    try {
+        Transaction t(cn);
+        cn->Execute("DELETE FROM CONFIGURA");
+        cn->Execute("INSERT INTO NOWHERE VALUES (1)");
+        t.Commit();
+    } catch (const com::Error&) {
+    }
+    EXPECT_EQ(count(), before);
+    {
+        Transaction outer(cn);
+        {
+            Transaction inner(cn);
+            cn->Execute("DELETE FROM CONFIGURA");
+        }
+        EXPECT_EQ(count(), before);
+        cn->Execute("DELETE FROM CONFIGURA");
+        outer.Commit();
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), err::NoTransaction);
+}

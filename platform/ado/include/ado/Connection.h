@@ -97,4 +97,20 @@ private:
     std::string alias_;
 };
 
+// One transaction level for the life of the object: rolled back at its end (errors
+// ignored) unless Commit was called.
+class Transaction {
+public:
+    explicit Transaction(ConnectionPtr connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    ConnectionPtr connection_;
+    bool open_ = false;
+};
+
 }  // namespace ado
