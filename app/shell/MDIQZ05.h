@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Programa.h"
 
@@ -13,6 +14,10 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 class QWindow;
+
+namespace ado {
+class ShareHold;
+}
 
 namespace ui {
 class ChildScreen;
@@ -72,6 +77,7 @@ private:
     void Carga_Idioma();
     static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys,
                                              const QString& psClave);
+    void Retiene_Base();
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
     void Ajusta_Tamano();
@@ -92,4 +98,7 @@ private:
     QMap<QString, Orden> ordenes_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
+    // The application database counts as open in this program for its whole life,
+    // so that another copy's exclusive open at its start-up fails.
+    std::unique_ptr<ado::ShareHold> baseRetenida_;
 };
