@@ -142,6 +142,31 @@ protected:
         return {(p.width() - m.width()) / 2, (p.height() - m.height()) / 2};
     }
 
+    // Waits for the start-up of another copy of the program to reach the user's
+    // language (it stores a row for the new user, so the test empties CONFIGURA
+    // before), opening the database only once the file has changed: by then
+    // that start has tried to have it alone, and the test does not hinder it.
+    bool Espera_Arranque(const QByteArray& huellaAntes) const
+    {
+        return QTest::qWaitFor([&] { return Huella(base) != huellaAntes; }, 30000) &&
+               QTest::qWaitFor(
+                   [&] {
+                       try {
+                           return Columna("SELECT COUNT(*) FROM CONFIGURA")[0].AsLong() == 1;
+                       } catch (const com::Error&) {
+                           return false;  // held alone by a start-up at that moment
+                       }
+                   },
+                   30000);
+    }
+
+    // The program itself, copied into the installed program folder.
+    QString Programa() const
+    {
+        const QString programa = carpeta + "QZ8005";
+        return QFile::exists(programa) || QFile::copy(QZ8005_EXE, programa) ? programa : QString();
+    }
+
     std::unique_ptr<MDIQZ05> ventana;
 };
 
@@ -275,52 +300,32 @@ TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn)
 TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst)
 {
     Local();
-    const QString programa = carpeta + "QZ8005";
-    ASSERT_TRUE(QFile::copy(QZ8005_EXE, programa));
-    const auto banderas = [this] {
-        try {
-            return Banderas();
-        } catch (const com::Error&) {
-            return std::vector<bool>{};  // held alone by a start-up at that moment
-        }
-    };
-    const auto usuarios = [this] {
-        try {
-            return static_cast<int>(Columna("SELECT COUNT(*) FROM CONFIGURA")[0].AsLong());
-        } catch (const com::Error&) {
-            return -1;
-        }
-    };
+    const QString programa = Programa();
+    ASSERT_FALSE(programa.isEmpty());
     Proyectos_En_Uso();
-    const QByteArray antes = Huella(base);
 
+    QByteArray huella = Huella(base);
     Copia primera(programa);
     ASSERT_TRUE(primera.arrancada);
-    // its start clears the flags left set by a program that ended inside its
-    // aid lines, and goes on to the user's language (a row of the new user);
-    // the test opens the database only once the file has changed, so that it
-    // does not keep that start from having it alone
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Huella(base) != antes; }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return usuarios() == 1; }, 30000)) << primera.proceso.readAll().toStdString();
-    ASSERT_EQ(banderas(), (std::vector<bool>{false, false, false}));
+    // its start clears the flags left set by a program that ended inside its aid lines
+    ASSERT_TRUE(Espera_Arranque(huella)) << primera.proceso.readAll().toStdString();
+    ASSERT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
     // the first copy edits its aid lines
     Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1");
     Ejecuta("DELETE FROM CONFIGURA");
-    const QByteArray entre = Huella(base);
 
+    huella = Huella(base);
     {
         Copia segunda(programa);
         ASSERT_TRUE(segunda.arrancada);
-        // the first change of the file comes after its attempt to have it alone
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Huella(base) != entre; }, 30000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return usuarios() == 1; }, 30000)) << segunda.proceso.readAll().toStdString();
+        ASSERT_TRUE(Espera_Arranque(huella)) << segunda.proceso.readAll().toStdString();
         EXPECT_TRUE(segunda.Corre());
-        EXPECT_EQ(banderas(), (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
     }
     // the first still has the database open: nobody else gets it alone
     ASSERT_TRUE(primera.Corre());
     EXPECT_FALSE(OtroPrograma("exclusivo", base, contrasena).abierto);
-    EXPECT_EQ(banderas(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
     primera.Termina();
     EXPECT_TRUE(OtroPrograma("exclusivo", base, contrasena).abierto);
 }
@@ -330,28 +335,18 @@ TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst)
 TEST_F(Arranque, TheRunningProgramStillHasItsDatabaseAloneAfterAnotherCopyTried)
 {
     Local();
-    const QString programa = carpeta + "QZ8005";
-    ASSERT_TRUE(QFile::copy(QZ8005_EXE, programa));
+    const QString programa = Programa();
+    ASSERT_FALSE(programa.isEmpty());
     Proyectos_En_Uso();
     ASSERT_TRUE(Nueva().Carga());
     EXPECT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
     Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1 WHERE BSQZIDPRO = 1");
     Ejecuta("DELETE FROM CONFIGURA");
-    const QByteArray antes = Huella(base);
+    const QByteArray huella = Huella(base);
     {
         Copia otra(programa);
         ASSERT_TRUE(otra.arrancada);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Huella(base) != antes; }, 30000));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                try {
-                    return Columna("SELECT COUNT(*) FROM CONFIGURA")[0].AsLong() == 1;
-                } catch (const com::Error&) {
-                    return false;
-                }
-            },
-            30000))
-            << otra.proceso.readAll().toStdString();
+        ASSERT_TRUE(Espera_Arranque(huella)) << otra.proceso.readAll().toStdString();
         EXPECT_EQ(Banderas(), (std::vector<bool>{true, false, false}));
         EXPECT_FALSE(OtroPrograma("exclusivo", base, contrasena).abierto);
     }

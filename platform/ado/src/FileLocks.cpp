@@ -104,12 +104,7 @@ FileLock FileLock::Acquire(const std::string& path, bool exclusive) {
         entry.exclusive = exclusive;
         reg.emplace(key, entry);
     }
-    FileLock lock;
-    lock.dev_ = key.first;
-    lock.ino_ = key.second;
-    lock.exclusive_ = exclusive;
-    lock.held_ = true;
-    return lock;
+    return FileLock(key.first, key.second, exclusive, false);
 }
 
 FileLock FileLock::Hold(const std::string& path) {
@@ -125,12 +120,7 @@ FileLock FileLock::Hold(const std::string& path) {
         entry.pins = 1;
         reg.emplace(key, entry);
     }
-    FileLock lock;
-    lock.dev_ = key.first;
-    lock.ino_ = key.second;
-    lock.pin_ = true;
-    lock.held_ = true;
-    return lock;
+    return FileLock(key.first, key.second, false, true);
 }
 
 void FileLock::Release() noexcept {

@@ -28,6 +28,9 @@ public:
     bool Held() const noexcept { return held_; }
 
 private:
+    FileLock(unsigned long long dev, unsigned long long ino, bool exclusive, bool pin)
+        : dev_(dev), ino_(ino), exclusive_(exclusive), pin_(pin), held_(true) {}
+
     unsigned long long dev_ = 0, ino_ = 0;
     bool exclusive_ = false;
     bool pin_ = false;
