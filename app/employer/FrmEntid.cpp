@@ -20,12 +20,6 @@
 
 namespace {
 
-FrmEntid::Pantallas& pantallas()
-{
-    static FrmEntid::Pantallas p;
-    return p;
-}
-
 // The nine columns, by position: the key and the name parts (hidden), then the
 // tax number and the name as shown, joined with a Null part counting as ""
 // (|| alone would make the whole text Null). Rows in the order of the table's
@@ -40,6 +34,22 @@ const char* const kSqlEntidades =
 MDIQZ05* principal()
 {
     return MDIQZ05::actual();
+}
+
+const QString kDatosGenerales = QStringLiteral("FrmDat01");
+const QString kTrabajadores = QStringLiteral("FrmRel80");
+const QString kCuenta = QStringLiteral("FrmSelCu");
+
+bool Hay_Pantalla(const QString& psPantalla)
+{
+    const MDIQZ05* mdi = principal();
+    return mdi && mdi->Hay_Pantalla(psPantalla);
+}
+
+void Muestra_Pantalla(const QString& psPantalla)
+{
+    if (MDIQZ05* mdi = principal())
+        mdi->Muestra_Pantalla(psPantalla);
 }
 
 // One button of the main window's toolbar, by its key, on or off.
@@ -67,14 +77,9 @@ void Ajusta_Letra(std::initializer_list<QPushButton*> botones)
 
 }  // namespace
 
-void FrmEntid::Cambia_Pantallas(Pantallas p)
+void Conecta_Entidades(MDIQZ05& ventana)
 {
-    pantallas() = std::move(p);
-}
-
-const FrmEntid::Pantallas& FrmEntid::Pantallas_Actuales()
-{
-    return pantallas();
+    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
 }
 
 FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent)
@@ -201,8 +206,7 @@ void FrmEntid::shown()
             Entidades->SetRow(Entidades->Row() + 1);
             Entidades_RowChange();
         }
-        if (pantallas().cuentaTrasImportar)
-            pantallas().cuentaTrasImportar();
+        Muestra_Pantalla(kCuenta);
         gbImportado = false;
     }
 }
@@ -210,9 +214,9 @@ void FrmEntid::shown()
 void FrmEntid::Estado_Botones()
 {
     const bool hay = Entidades->RowCount() > 0;
-    Boton[0]->setEnabled(hay && bool(pantallas().datosGenerales));
+    Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
     for (int i = 1; i <= 3; ++i)
-        Boton[i]->setEnabled(hay && bool(pantallas().trabajadores));
+        Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));
     Estado_Boton_Barra(QStringLiteral("EXPORTA"), hay);
     Estado_Boton_Barra(QStringLiteral("CUENTA"), hay);
 }
@@ -279,8 +283,7 @@ void FrmEntid::Consulta_Entidad()
         mdi->Estado_Barra(false);
         mdi->Texto_Panel(2, (gsRazon + QStringLiteral(" ") + gsDepartamento).trimmed());
     }
-    if (pantallas().datosGenerales)
-        pantallas().datosGenerales();
+    Muestra_Pantalla(kDatosGenerales);
 }
 
 void FrmEntid::Abre_Linea(int n)
@@ -309,6 +312,5 @@ void FrmEntid::Abre_Linea(int n)
     giProyecto = n;
     if (MDIQZ05* mdi = principal())
         mdi->Estado_Barra(false);
-    if (pantallas().trabajadores)
-        pantallas().trabajadores();
+    Muestra_Pantalla(kTrabajadores);
 }

@@ -321,6 +321,29 @@ void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)
     ordenes_.insert(psClave, std::move(orden));
 }
 
+void MDIQZ05::Cambia_Pantalla(const QString& psPantalla, Orden muestra)
+{
+    if (muestra)
+        pantallas_.insert(psPantalla, std::move(muestra));
+    else
+        pantallas_.remove(psPantalla);
+}
+
+bool MDIQZ05::Hay_Pantalla(const QString& psPantalla) const
+{
+    return pantallas_.contains(psPantalla);
+}
+
+bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla)
+{
+    // a copy: the screen may give itself anew while it opens
+    const Orden muestra = pantallas_.value(psPantalla);
+    if (!muestra)
+        return false;
+    muestra();
+    return true;
+}
+
 // The window keeps 800 x 600 pixels, not maximized, centred; minimizing is allowed.
 void MDIQZ05::Ajusta_Tamano()
 {

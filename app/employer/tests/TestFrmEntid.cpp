@@ -57,13 +57,11 @@ protected:
         Instalado::SetUp();
         Local();
         gbImportado = false;
-        FrmEntid::Cambia_Pantallas({[this] { ++datos; }, [this] { ++trabajadores; }, [this] { ++cuentas; }});
     }
 
     void TearDown() override
     {
         ventana.reset();
-        FrmEntid::Cambia_Pantallas({});
         gbImportado = false;
         Instalado::TearDown();
     }
@@ -87,7 +85,12 @@ protected:
     FrmEntid* Arranca()
     {
         ventana = std::make_unique<MDIQZ05>(instalacion);
-        ventana->Cambia_Lista_Entidades([] { return new FrmEntid; });
+        Conecta_Entidades(*ventana);
+        if (conPantallas) {
+            ventana->Cambia_Pantalla("FrmDat01", [this] { ++datos; });
+            ventana->Cambia_Pantalla("FrmRel80", [this] { ++trabajadores; });
+            ventana->Cambia_Pantalla("FrmSelCu", [this] { ++cuentas; });
+        }
         EXPECT_TRUE(ventana->Carga());
         ventana->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
@@ -139,6 +142,7 @@ protected:
     }
 
     std::unique_ptr<MDIQZ05> ventana;
+    bool conPantallas = true;  // the screens the list opens, counting their openings
     int datos = 0, trabajadores = 0, cuentas = 0;
 };
 
@@ -395,7 +399,7 @@ TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing)
 TEST_F(Lista, ButtonsWithoutTheirScreenStayDisabled)
 {
     Importa();
-    FrmEntid::Cambia_Pantallas({});
+    conPantallas = false;
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     for (int i = 0; i < 4; ++i) {
@@ -455,7 +459,7 @@ TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens)
     EXPECT_FALSE(gbImportado);
 
     // without a picker the flag is cleared too
-    FrmEntid::Cambia_Pantallas({});
+    ventana->Cambia_Pantalla("FrmSelCu", {});
     gbImportado = true;
     ventana->Muestra_Entidades();
     EXPECT_FALSE(gbImportado);
