@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ModProyecto.h"
+#include "ui/Controls.h"
 #include "ui/Navigator.h"
 
 class QLabel;
@@ -29,6 +30,9 @@ public:
     explicit FrmEntid(QWidget* parent = nullptr);
     ~FrmEntid() override;
 
+    // The controls of the list.
+    static ui::ControlTable Controles();
+
     // The screens that the list opens, by the names the main window knows them by
     // (MDIQZ05::Cambia_Pantalla): the entity's general data "FrmDat01" (with the
     // list hidden), the workers list "FrmRel80" of the aid line just opened and,
@@ -49,6 +53,7 @@ private:
     void Abre_Linea(int n);
     void Estado_Botones();
 
+    ui::Controls controles_;
     ui::TitleBar* BarraKW21;
     ui::TitleBar* BarraKW22;
     ui::TitleBar* BarraKW23;
