@@ -22,6 +22,7 @@
 #include "ModIdioma.h"
 #include "ModIni.h"
 #include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Connection.h"

@@ -16,6 +16,7 @@
 #include "FrmEntid.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
+#include "ModVar.h"
 #include "Pruebas.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
