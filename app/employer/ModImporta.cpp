@@ -17,6 +17,7 @@
 #include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 #include "mensajes/ServicioMensajes.h"
 #include "ui/Hourglass.h"
@@ -46,21 +47,14 @@ QString msDiscri;
 // Column names of each table, upper case and sorted.
 using Estructura = std::map<std::string, std::vector<std::string>>;
 
-std::string Mayus(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
 {
     Estructura e;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
         std::vector<std::string> columnas;
-        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(Mayus(c.Name));
+        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(ado::UpperAscii(c.Name));
         std::sort(columnas.begin(), columnas.end());
-        e[Mayus(t.Name)] = std::move(columnas);
+        e[ado::UpperAscii(t.Name)] = std::move(columnas);
     }
     return e;
 }
@@ -162,16 +156,6 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     return hay ? Existe : NoExiste;
 }
 
-std::string Ident(const std::string& nombre)
-{
-    std::string s = "\"";
-    for (char c : nombre) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + '"';
-}
-
 // Steps run inside the transaction; any failure raises.
 void Copia_Fichero(const ado::ConnectionPtr& cn)
 {
@@ -187,7 +171,7 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 
     std::map<std::string, std::vector<std::string>> columnas;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables())
-        for (const ado::ColumnInfo& c : t.Columns) columnas[Mayus(t.Name)].push_back(c.Name);
+        for (const ado::ColumnInfo& c : t.Columns) columnas[ado::UpperAscii(t.Name)].push_back(c.Name);
 
     for (const TablaEntidad& t : kTablas) {
         const std::string tabla = t.nombre;
@@ -197,7 +181,7 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
         for (const auto& [nif, discri] : claves) cn->Execute(borra, {nif, discri});
 
         std::string lista;
-        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + Ident(c);
+        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(c);
         cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
                     tabla);
     }
