@@ -11,6 +11,7 @@
 #include "FrmBuFic.h"
 #include "ImportaBases.h"
 #include "ModIni.h"
+#include "ModProyecto.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
@@ -78,9 +79,9 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Abre(const std::string& base, const std::string& clave)
+    bool Abre(const ado::ConnectionParams& datos)
     {
-        return goADO && goADO->ConectaADO(cn_, base, Ruta_Local(Base_Sys_Ubicada()), clave) == 0;
+        return goADO && goADO->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) == 0;
     }
     void Cierra()
     {
@@ -106,7 +107,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     Estructura delFichero;
     {
         Conexion cn;
-        if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
+        if (!cn.Abre(Datos_Conexion(fichero, Base_Sys_Ubicada(), {}))) return Error;
         ado::RecordsetPtr rs;
         try {
             delFichero = Lee_Estructura(cn.cn());
@@ -139,7 +140,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     }
 
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return Error;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return Error;
     try {
         if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
     } catch (...) {
@@ -187,19 +188,7 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
     }
 
     // The project rows of the first entity, where it has none yet.
-    static const char* const kAcciones[] = {"T", "I", "C"};
-    const std::string nif = msNIF.toStdString();
-    const std::string discri = msDiscri.toStdString();
-    for (int proyecto = 1; proyecto <= 3; ++proyecto) {
-        cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
-                    "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
-                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
-                    "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
-                    {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
-                     ado::Variant(0), ado::Variant(nif), ado::Variant(discri), ado::Variant(proyecto),
-                     ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), ado::Variant(nif),
-                     ado::Variant(discri), ado::Variant(proyecto)});
-    }
+    Crea_Proyectos(cn, msNIF.toStdString(), msDiscri.toStdString());
 }
 
 // A message of the import, under its title.
@@ -223,7 +212,7 @@ Cod_Retorno Existe_Entidad()
 bool Importa_Entidad(const QString& psFichero)
 {
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return false;
 
     switch (Lee_Clave(psFichero)) {
     case Error:

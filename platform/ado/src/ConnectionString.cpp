@@ -39,12 +39,11 @@ bool IsTrue(std::string_view v) {
 
 std::string BuildConnectionString(const std::string& base, const std::string& system,
                                   const std::string& password) {
-    std::string s = "Provider=";
-    s += kJetProvider;
-    s += ";Data Source=" + Quoted(base) + ";Persist Security Info=False";
-    if (!system.empty()) s += ";Jet OLEDB:System Database=" + Quoted(system);
-    if (!password.empty()) s += ";Jet OLEDB:Database Password=" + Quoted(password);
-    return s;
+    ConnectionParams p;
+    p.dataSource = base;
+    p.systemDatabase = system;
+    p.password = password;
+    return BuildConnectionString(p);
 }
 
 std::string BuildConnectionString(const ConnectionParams& p) {
