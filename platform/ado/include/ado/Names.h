@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-// Names of tables, columns and schemas: Jet compares them without regard to
-// case, and SQL takes any of them quoted.
+// Names compared without regard to case, as Jet compares the names of tables,
+// columns and schemas, and names quoted for SQL.
 namespace ado {
 
 // s with a-z upper-cased; every other byte kept, whatever the locale.
