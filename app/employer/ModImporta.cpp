@@ -12,12 +12,14 @@
 #include "FrmBuFic.h"
 #include "ImportaBases.h"
 #include "ModIni.h"
+#include "ModProyecto.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 #include "mensajes/ServicioMensajes.h"
 #include "ui/Hourglass.h"
@@ -47,23 +49,16 @@ QString msDiscri;
 // Columns of each table, upper case and sorted, each with its declared type.
 using Estructura = std::map<std::string, std::vector<std::string>>;
 
-std::string Mayus(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
 {
     Estructura e;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
         std::vector<std::string> columnas;
         for (const ado::ColumnInfo& c : t.Columns)
-            columnas.push_back(Mayus(c.Name) + " " + std::to_string(static_cast<long>(c.Type)) + " " +
+            columnas.push_back(ado::UpperAscii(c.Name) + " " + std::to_string(static_cast<long>(c.Type)) + " " +
                                std::to_string(c.DefinedSize));
         std::sort(columnas.begin(), columnas.end());
-        e[Mayus(t.Name)] = std::move(columnas);
+        e[ado::UpperAscii(t.Name)] = std::move(columnas);
     }
     return e;
 }
@@ -88,9 +83,9 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Abre(const std::string& base, const std::string& clave)
+    bool Abre(const ado::ConnectionParams& datos)
     {
-        return goADO && goADO->ConectaADO(cn_, base, Ruta_Local(Base_Sys_Ubicada()), clave) == 0;
+        return goADO && goADO->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) == 0;
     }
     void Cierra()
     {
@@ -116,7 +111,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     Estructura delFichero;
     {
         Conexion cn;
-        if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
+        if (!cn.Abre(Datos_Conexion(fichero, Base_Sys_Ubicada(), {}))) return Error;
         ado::RecordsetPtr rs;
         try {
             delFichero = Lee_Estructura(cn.cn());
@@ -149,7 +144,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     }
 
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return Error;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return Error;
     try {
         if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
     } catch (...) {
@@ -164,16 +159,6 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     const bool hay = !rs->Eof();
     Cierra(rs);
     return hay ? Existe : NoExiste;
-}
-
-std::string Ident(const std::string& nombre)
-{
-    std::string s = "\"";
-    for (char c : nombre) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + '"';
 }
 
 // The engine's own check of the attached file: a damaged file (cut short, pages
@@ -207,38 +192,26 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 
     std::map<std::string, std::vector<std::string>> columnas;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables())
-        for (const ado::ColumnInfo& c : t.Columns) columnas[Mayus(t.Name)].push_back(c.Name);
+        for (const ado::ColumnInfo& c : t.Columns) columnas[ado::UpperAscii(t.Name)].push_back(c.Name);
 
     for (const TablaEntidad& t : kTablas) {
         const std::string tabla = t.nombre;
-        const std::string nif = Ident(std::string(t.prefijo) + "NIF");
-        const std::string discri = Ident(std::string(t.prefijo) + "DISCRI");
+        const std::string nif = ado::QuoteIdent(std::string(t.prefijo) + "NIF");
+        const std::string discri = ado::QuoteIdent(std::string(t.prefijo) + "DISCRI");
         const std::string borra = "DELETE FROM main." + tabla + " WHERE " + nif + " = ? AND " + discri + " = ?";
         for (const auto& [n, d] : claves) cn->Execute(borra, {n, d});
 
         // Only the rows of the file's entities: a row of no entity would be added
         // again at every import.
         std::string lista;
-        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + Ident(c);
+        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(c);
         cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
                     tabla + " AS f WHERE EXISTS (SELECT 1 FROM " + kFichero +
                     ".TBBSDAGE AS e WHERE e.DAGENIF = f." + nif + " AND e.DAGEDISCRI = f." + discri + ")");
     }
 
     // The project rows of every entity of the file, where it has none yet.
-    static const char* const kAcciones[] = {"T", "I", "C"};
-    for (const auto& [nif, discri] : claves) {
-        for (int proyecto = 1; proyecto <= 3; ++proyecto) {
-            cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
-                        "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
-                        "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
-                        "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
-                        {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
-                         ado::Variant(0), nif, discri, ado::Variant(proyecto),
-                         ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), nif, discri,
-                         ado::Variant(proyecto)});
-        }
-    }
+    for (const auto& [nif, discri] : claves) Crea_Proyectos(cn, nif.AsText(), discri.AsText());
 }
 
 // A message of the import, under its title.
@@ -262,7 +235,7 @@ Cod_Retorno Existe_Entidad()
 bool Importa_Entidad(const QString& psFichero)
 {
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return false;
 
     switch (Lee_Clave(psFichero)) {
     case Error:
