@@ -163,8 +163,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
 
 // The engine's own check of the attached file: a damaged file (cut short, pages
 // overwritten) is refused before anything is copied from it.
-void Comprueba_Fichero(const ado::ConnectionPtr& cn)
-{
+void Comprueba_Fichero(const ado::ConnectionPtr& cn) {
     const ado::RecordsetPtr rs = cn->Execute(std::string("PRAGMA ") + kFichero + ".integrity_check");
     // one row "ok", or a row per fault found
     bool sano = !rs->Eof() && rs->Fields()[0].Value().AsText() == "ok";
@@ -182,9 +181,8 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
     // Every entity of the file, its first one included: their stored rows go first.
     std::vector<std::pair<ado::Variant, ado::Variant>> claves;
     {
-        const ado::RecordsetPtr rs =
-            cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero +
-                        ".TBBSDAGE WHERE DAGENIF IS NOT NULL AND DAGEDISCRI IS NOT NULL");
+        const ado::RecordsetPtr rs = cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero +
+                                                 ".TBBSDAGE WHERE DAGENIF IS NOT NULL AND DAGEDISCRI IS NOT NULL");
         for (; !rs->Eof(); rs->MoveNext())
             claves.emplace_back(rs->Fields()[0].Value(), rs->Fields()[1].Value());
         rs->Close();
@@ -206,8 +204,8 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
         std::string lista;
         for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(c);
         cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
-                    tabla + " AS f WHERE EXISTS (SELECT 1 FROM " + kFichero +
-                    ".TBBSDAGE AS e WHERE e.DAGENIF = f." + nif + " AND e.DAGEDISCRI = f." + discri + ")");
+                    tabla + " AS f WHERE EXISTS (SELECT 1 FROM " + kFichero + ".TBBSDAGE AS e WHERE e.DAGENIF = f." +
+                    nif + " AND e.DAGEDISCRI = f." + discri + ")");
     }
 
     // The project rows of every entity of the file, where it has none yet.

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "ado/Connection.h"
 #include "ModIni.h"
+#include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
 #include "com/Error.h"

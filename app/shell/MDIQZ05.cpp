@@ -198,10 +198,8 @@ void MDIQZ05::Carga_Idioma()
     gsIdioma = giIdioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
 }
 
-void MDIQZ05::Retiene_Base()
-{
-    if (baseRetenida_)
-        return;
+void MDIQZ05::Retiene_Base() {
+    if (baseRetenida_) return;
     try {
         baseRetenida_ = std::make_unique<ado::ShareHold>((gsUbica + gsBaseDatos).toStdString());
     } catch (const com::Error&) {

@@ -290,8 +290,7 @@ TEST_F(Importa, ATruncatedFileLeavesTheDatabaseAsItWas)
 }
 
 // Values of another kind in a file, and a column of another type: refused.
-TEST_F(Importa, AFileWithValuesOrColumnsOfAnotherKindIsRefused)
-{
+TEST_F(Importa, AFileWithValuesOrColumnsOfAnotherKindIsRefused) {
     const QString previa = Fichero("RQ05PREVIA.MDB", kOtraEntidad);
     ASSERT_TRUE(Importa_Entidad(previa));
     const std::string antes = Volcado();
@@ -341,8 +340,7 @@ TEST_F(Importa, AFileWithValuesOrColumnsOfAnotherKindIsRefused)
 
 // Rows of the five other tables that belong to no entity of the file (another
 // key, a Null key) stay out, also when the file is imported again.
-TEST_F(Importa, RowsOfNoEntityOfTheFileAreLeftOut)
-{
+TEST_F(Importa, RowsOfNoEntityOfTheFileAreLeftOut) {
     const std::string ajenas = R"sql(
 INSERT INTO TBBSREPR VALUES ('B', ' 55555555', '0', '33333333', 'P', 'AJENO', '01');
 INSERT INTO TBBSREPR VALUES ('A', NULL, NULL, '44444444', 'Q', 'SIN CLAVE', '01');

@@ -13,7 +13,6 @@
 #include <QToolButton>
 
 #include "FrmIdioma.h"
-#include "ui/Hourglass.h"
 #include "FrmUbiFich.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
@@ -22,6 +21,7 @@
 #include "Textos.h"
 #include "com/Error.h"
 #include "resources/Recursos.h"
+#include "ui/Hourglass.h"
 #include "ui/Navigator.h"
 #include "ui/NoClose.h"
 
@@ -50,20 +50,16 @@ public:
 // until the object ends.
 class Copia {
 public:
-    explicit Copia(const QString& programa)
-    {
+    explicit Copia(const QString& programa) {
         proceso.setProcessChannelMode(QProcess::MergedChannels);
         proceso.start(programa, {});
         arrancada = proceso.waitForStarted(30000);
     }
     ~Copia() { Termina(); }
-    void Termina()
-    {
-        if (proceso.state() == QProcess::NotRunning)
-            return;
+    void Termina() {
+        if (proceso.state() == QProcess::NotRunning) return;
         proceso.terminate();
-        if (!proceso.waitForFinished(30000))
-            proceso.kill();
+        if (!proceso.waitForFinished(30000)) proceso.kill();
         proceso.waitForFinished(30000);
     }
     bool Corre() const { return proceso.state() == QProcess::Running; }
@@ -146,8 +142,7 @@ protected:
     // language (it stores a row for the new user, so the test empties CONFIGURA
     // before), opening the database only once the file has changed: by then
     // that start has tried to have it alone, and the test does not hinder it.
-    bool Espera_Arranque(const QByteArray& huellaAntes) const
-    {
+    bool Espera_Arranque(const QByteArray& huellaAntes) const {
         return QTest::qWaitFor([&] { return Huella(base) != huellaAntes; }, 30000) &&
                QTest::qWaitFor(
                    [&] {
@@ -161,8 +156,7 @@ protected:
     }
 
     // The program itself, copied into the installed program folder.
-    QString Programa() const
-    {
+    QString Programa() const {
         const QString programa = carpeta + "QZ8005";
         return QFile::exists(programa) || QFile::copy(QZ8005_EXE, programa) ? programa : QString();
     }
@@ -297,8 +291,7 @@ TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn)
 
 // Two copies of the program on one database: the second start finds it open in
 // the first, which keeps the in-use flags of its aid lines.
-TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst)
-{
+TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst) {
     Local();
     const QString programa = Programa();
     ASSERT_FALSE(programa.isEmpty());
@@ -332,8 +325,7 @@ TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst)
 
 // This program holds its database for its whole life, and still opens it alone
 // itself once the other copy that tried in vain has ended.
-TEST_F(Arranque, TheRunningProgramStillHasItsDatabaseAloneAfterAnotherCopyTried)
-{
+TEST_F(Arranque, TheRunningProgramStillHasItsDatabaseAloneAfterAnotherCopyTried) {
     Local();
     const QString programa = Programa();
     ASSERT_FALSE(programa.isEmpty());

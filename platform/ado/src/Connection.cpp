@@ -148,8 +148,8 @@ void Connection::Open(std::string_view connectionString, std::string_view, std::
 void Connection::Open(const ConnectionParams& params) {
     if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     if (!ProviderIsJet(params.provider))
-        Raise(err::ProviderNotFound,
-              "No se encuentra el proveedor. Es posible que no esté instalado correctamente ('" + params.provider + "').");
+        Raise(err::ProviderNotFound, "No se encuentra el proveedor. Es posible que no esté instalado correctamente ('" +
+                                         params.provider + "').");
     d_->params = params;
     d_->configured = true;
     const std::string& path = params.dataSource;
@@ -157,9 +157,10 @@ void Connection::Open(const ConnectionParams& params) {
     if (!params.systemDatabase.empty()) {
         struct stat st {};
         if (::stat(params.systemDatabase.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            Raise(err::Unspecified,
-                  "Falta el archivo de información del grupo de trabajo o está abierto en modo exclusivo por otro usuario ('" +
-                      params.systemDatabase + "').");
+            Raise(
+                err::Unspecified,
+                "Falta el archivo de información del grupo de trabajo o está abierto en modo exclusivo por otro usuario ('" +
+                    params.systemDatabase + "').");
     }
     const bool plain = CheckDatabaseFile(path);
     FileLock lock = FileLock::Acquire(path, ExclusiveMode(d_->mode));

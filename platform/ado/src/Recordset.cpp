@@ -328,7 +328,9 @@ struct Recordset::Impl {
         if (edit != EditModeEnum::None) return buffer[static_cast<size_t>(index)];
         if (!OnRow()) NoCurrent();
         const Row& r = rows[static_cast<size_t>(pos)];
-        if (r.deleted) Raise(err::DeletedRow, "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
+        if (r.deleted)
+            Raise(err::DeletedRow,
+                  "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
         return r.values[static_cast<size_t>(index)];
     }
 
@@ -340,12 +342,15 @@ struct Recordset::Impl {
         try {
             v = CoerceTo(value, c.type);
         } catch (const com::Error& e) {
-            Raise(err::MultipleStep, "No se puede guardar el valor en el campo '" + c.name + "' (" + e.description() + ").");
+            Raise(err::MultipleStep,
+                  "No se puede guardar el valor en el campo '" + c.name + "' (" + e.description() + ").");
         }
         if (edit == EditModeEnum::None) {
             if (!OnRow()) NoCurrent();
             const Row& r = rows[static_cast<size_t>(pos)];
-            if (r.deleted) Raise(err::DeletedRow, "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
+            if (r.deleted)
+                Raise(err::DeletedRow,
+                      "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
             buffer = r.values;
             changed.assign(columns.size(), false);
             edit = EditModeEnum::InProgress;
@@ -355,7 +360,8 @@ struct Recordset::Impl {
     }
 
     [[noreturn]] static void ItemNotFound() {
-        Raise(err::ItemNotFound, "No se encontró el elemento en la colección correspondiente al nombre o al ordinal solicitado.");
+        Raise(err::ItemNotFound,
+              "No se encontró el elemento en la colección correspondiente al nombre o al ordinal solicitado.");
     }
 
     int IndexOf(std::string_view name) const {
@@ -397,7 +403,9 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     sqlite3* db = OpenDb(connection);
     std::string sql;
     if (options == CommandTypeEnum::Table) {
-        if (!TableSource(source, sql)) Raise(err::NoSuchTable, "No se puede encontrar la tabla o consulta de entrada '" + std::string(source) + "'.");
+        if (!TableSource(source, sql))
+            Raise(err::NoSuchTable,
+                  "No se puede encontrar la tabla o consulta de entrada '" + std::string(source) + "'.");
     } else if (options == CommandTypeEnum::Text || !TableSource(source, sql)) {
         sql = std::string(source);
     }
@@ -553,7 +561,9 @@ long Recordset::AbsolutePosition() const {
 void Recordset::SetAbsolutePosition(long position) {
     d_->RequireOpen();
     if (position < 1 || position > d_->live)
-        Raise(err::InvalidArgument, "Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o están en conflicto unos con otros.");
+        Raise(
+            err::InvalidArgument,
+            "Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o están en conflicto unos con otros.");
     d_->Update();
     long n = 0;
     for (long i = 0; i < d_->Size(); ++i) {

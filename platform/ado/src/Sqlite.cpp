@@ -42,12 +42,15 @@ void RaiseSqlite(sqlite3* db, int rc) {
             const std::string where = colon == std::string::npos ? std::string() : msg.substr(colon + 2);
             Raise(err::Unspecified,
                   "El campo es demasiado pequeño para aceptar la cantidad de datos que intenta agregar, o "
-                  "un valor no es válido según las reglas de validación de '" + where + "'.", ext);
+                  "un valor no es válido según las reglas de validación de '" +
+                      where + "'.",
+                  ext);
         }
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
             Raise(err::Unspecified,
                   "Los cambios solicitados en la tabla no se realizaron correctamente, porque crearían "
-                  "valores duplicados en el índice o la clave principal.", ext);
+                  "valores duplicados en el índice o la clave principal.",
+                  ext);
         if (ext == SQLITE_CONSTRAINT_NOTNULL) Raise(err::Unspecified, "Un campo no puede contener un valor Null.", ext);
         Raise(err::Unspecified, "Una regla de la tabla impide el cambio.", ext);
     case SQLITE_BUSY:
@@ -56,30 +59,29 @@ void RaiseSqlite(sqlite3* db, int rc) {
     case SQLITE_READONLY:
         Raise(err::Unspecified, "No se puede actualizar. La base de datos o el objeto es de sólo lectura.", ext);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        Raise(err::Unspecified, "Formato de base de datos no reconocido.", ext);
-    case SQLITE_FULL:
-        Raise(err::Unspecified, "El disco está lleno.", ext);
+    case SQLITE_CORRUPT: Raise(err::Unspecified, "Formato de base de datos no reconocido.", ext);
+    case SQLITE_FULL: Raise(err::Unspecified, "El disco está lleno.", ext);
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        Raise(err::Unspecified, "Error de disco o de red.", ext);
-    case SQLITE_NOMEM:
-        Raise(err::Unspecified, "Memoria insuficiente.", ext);
+    case SQLITE_CANTOPEN: Raise(err::Unspecified, "Error de disco o de red.", ext);
+    case SQLITE_NOMEM: Raise(err::Unspecified, "Memoria insuficiente.", ext);
     case SQLITE_ERROR:
         if (StartsWith(msg, "no such table: ")) {
             std::string name = msg.substr(15);
             if (StartsWith(name, "main.")) name = name.substr(5);
-            Raise(err::NoSuchTable, "No se puede encontrar la tabla o consulta de entrada '" + name +
-                                        "'. Asegúrese de que existe y de que su nombre está escrito correctamente.", ext);
+            Raise(err::NoSuchTable,
+                  "No se puede encontrar la tabla o consulta de entrada '" + name +
+                      "'. Asegúrese de que existe y de que su nombre está escrito correctamente.",
+                  ext);
         }
         if (StartsWith(msg, "no such column: "))
-            Raise(err::MissingParameter, "No se han especificado valores para algunos de los parámetros requeridos ('" +
-                                             msg.substr(16) + "').", ext);
+            Raise(err::MissingParameter,
+                  "No se han especificado valores para algunos de los parámetros requeridos ('" + msg.substr(16) +
+                      "').",
+                  ext);
         if (msg.find("syntax error") != std::string::npos || StartsWith(msg, "near "))
             Raise(err::SyntaxError, "Error de sintaxis en la instrucción SQL.", ext);
         Raise(err::Unspecified, "Error no especificado.", ext);
-    default:
-        Raise(err::Unspecified, "Error no especificado.", ext);
+    default: Raise(err::Unspecified, "Error no especificado.", ext);
     }
 }
 

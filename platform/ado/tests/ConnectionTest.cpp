@@ -288,7 +288,13 @@ TEST_F(ConnectionTest, RetryOnLockRetriesPassingLocksOnly) {
     }
     // a lock that lasts: the last failure, after the attempts
     int calls = 0;
-    EXPECT_EQ(ErrorOf([&] { RetryOnLock([&] { ++calls; throw cases[0].error; }); }), err::Unspecified);
+    EXPECT_EQ(ErrorOf([&] {
+                  RetryOnLock([&] {
+                      ++calls;
+                      throw cases[0].error;
+                  });
+              }),
+              err::Unspecified);
     EXPECT_EQ(calls, kLockAttempts);
 }
 
@@ -312,8 +318,9 @@ TEST_F(ConnectionTest, EngineFailuresCarryTheEngineCode) {
     } catch (const com::Error& e) {
         EXPECT_EQ(e.number(), err::NoSuchTable);
         EXPECT_EQ(e.primaryEngineCode(), 1);
-        EXPECT_EQ(e.description(), "No se puede encontrar la tabla o consulta de entrada 'NOHAY'. Asegúrese de que "
-                                   "existe y de que su nombre está escrito correctamente.");
+        EXPECT_EQ(e.description(),
+                  "No se puede encontrar la tabla o consulta de entrada 'NOHAY'. Asegúrese de que "
+                  "existe y de que su nombre está escrito correctamente.");
     }
     // a failure of the layer itself has none
     try {

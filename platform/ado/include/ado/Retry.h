@@ -23,8 +23,7 @@ auto RetryOnLock(F&& f) -> decltype(f()) {
         try {
             return f();
         } catch (const com::Error& e) {
-            if (!IsPassingLock(e) || attempt >= kLockAttempts)
-                throw;
+            if (!IsPassingLock(e) || attempt >= kLockAttempts) throw;
         }
         std::this_thread::sleep_for(kLockPause);
     }
