@@ -189,8 +189,10 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
-    EXPECT_EQ(lista->size(), QSize(788, 502));
-    EXPECT_EQ(lista->mapTo(ventana->findChild<QMdiArea*>("Area")->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    // it fills the workspace (788 x 502 under the frame the list was drawn for)
+    QWidget* area = ventana->findChild<QMdiArea*>("Area")->viewport();
+    EXPECT_EQ(lista->size(), area->size());
+    EXPECT_EQ(lista->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
     struct Sitio {
         const char* nombre;
         int left, top, width, height;
