@@ -229,7 +229,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     EXPECT_EQ(g->Columns(8).Caption(), "N.I.F.");
     EXPECT_EQ(g->Columns(9).Caption(), "RAZON SOCIAL");
     EXPECT_EQ(g->Columns(9).Width(), 6615 - g->Columns(8).Width() - 300);
-    EXPECT_GE(g->columnWidth(7), g->fontMetrics().horizontalAdvance("G48765432"));
+    EXPECT_GE(g->columnWidth(0), g->fontMetrics().horizontalAdvance("G48765432"));  // the view has the shown ones
     EXPECT_EQ(g->rowHeight(0), 33);
     EXPECT_EQ(g->HeaderHeight(), 285);
     EXPECT_FALSE(Etiqueta(lista)->isVisible());
@@ -276,7 +276,7 @@ TEST_F(Lista, TheRowsAndTheSelectionFollowTheUser)
     EXPECT_TRUE(g->Value(5).IsNull());  // the third entity's department
 
     // the mouse too
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 8)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
     EXPECT_EQ(g->Row(), 1);
     Comprueba_Seleccion(kEntidades[0]);
 
