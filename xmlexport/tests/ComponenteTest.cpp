@@ -97,7 +97,7 @@ TEST_F(Componente, TheLastThreeAreCharactersNotBytes) {
     T_XML otro{trabajo.str(), "DOC.x\u00F1l", "S05"};
     EXPECT_TRUE(xml->Comprime_XML(otro));
     EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOC.S05")["DOC.x\u00F1l"]);
-    EXPECT_EQ((std::vector<std::string>{"DOC.S05", "DOC.x\u00F1l"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l"}), Ficheros(trabajo.ruta));
     EXPECT_EQ(CarpetaLibreria(), fs::current_path());
 
     // two characters in three bytes are still under three characters
@@ -105,7 +105,8 @@ TEST_F(Componente, TheLastThreeAreCharactersNotBytes) {
     Escribe(trabajo.ruta / "\u00F1x", "abc");
     T_XML corto{trabajo.str(), "\u00F1x", "S05"};
     EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(corto); }));
-    EXPECT_EQ((std::vector<std::string>{"DOC.S05", "DOC.x\u00F1l", "\u00F1x"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l", "\u00F1x"}),
+              Ficheros(trabajo.ruta));
     EXPECT_EQ(inicial, fs::current_path());
 }
 
