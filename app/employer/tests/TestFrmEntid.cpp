@@ -14,6 +14,7 @@
 
 #include "Fixture.h"
 #include "FrmEntid.h"
+#include "Accessible.h"
 #include "Controls.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
@@ -198,6 +199,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     EXPECT_EQ(lista->size(), area->size());
     EXPECT_EQ(lista->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
     EXPECT_EQ(qztest::misplacedControls(lista, FrmEntid::Controles()), QStringList());
+    EXPECT_EQ(qztest::unnamedControls(lista), QStringList()) << qztest::accessibleTree(lista).toStdString();
     auto titulo = [&](const char* barra) { return lista->findChild<ui::TitleBar*>(barra)->titulo(); };
     EXPECT_EQ(titulo("BarraKW21"), "SOLICITANTES");
     EXPECT_EQ(titulo("BarraKW22"), "Seleccionar una entidad y pulsar sobre el tipo de ayuda deseada.");

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Accessible.h"
 #include "FrmBuFic.h"
 #include "ModVar.h"
 #include "ui/FileLists.h"
@@ -117,6 +118,8 @@ TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled)
     EXPECT_EQ(directorio->path(), importa);
     EXPECT_EQ(textos(directorio).mid(textos(directorio).size() - 3), (QStringList{"Importa", "beta", "Sub"}));
     EXPECT_EQ(textos(ficheros), (QStringList{"rq05dos.mdb", "RQ05Uno.MDB"}));
+    EXPECT_EQ(ficheros->accessibleName(), "Fichero");
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
 
     elige("rq05dos.mdb");
     QTest::mouseClick(aceptar, Qt::LeftButton);

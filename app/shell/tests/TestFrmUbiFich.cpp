@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Accessible.h"
 #include "FrmBuFic.h"
 #include "FrmUbiFich.h"
 #include "MensajeSimple.h"
@@ -112,6 +113,7 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
     EXPECT_TRUE(ubica->isEnabled());
     EXPECT_TRUE(ubica->isReadOnly());
     EXPECT_TRUE(buscar->isEnabled());
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
     EXPECT_EQ(ubica->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     ubica->setText("/red/");
     QTest::mouseClick(local, Qt::LeftButton);
