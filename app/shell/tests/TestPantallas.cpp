@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "resources/Recursos.h"
-#include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "TextosQt.h"
