@@ -174,8 +174,10 @@ void Motor::Escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html)
                          !Lee(informe, n.campo.tabla, n.campo.ambito == 0 ? c : Principal(c)).filas.empty();
             } else if (n.condicion == Nodo::FormulaIgual) {
                 cumple = Formula(n.texto, n.ambitoFormula, c) == n.valor;
-            } else {
+            } else if (n.condicion == Nodo::CampoIgual) {
                 cumple = QString::fromStdString(Valor(n.campo, c).AsText()) == n.valor;
+            } else {
+                cumple = Valor(n.campo, c).AsText() == Valor(n.otro, c).AsText();
             }
             if (cumple) Escribe(n.hijos, c, html);
             break;

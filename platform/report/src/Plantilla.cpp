@@ -318,16 +318,24 @@ private:
             return;
         }
         const qsizetype igual = texto.indexOf(QLatin1Char('='));
-        qsizetype pos = igual + 1;
-        if (igual < 0 || !LeeLiteral(texto, pos, n.valor) || pos != texto.size())
-            Falla(fichero_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(texto));
+        if (igual < 0) Falla(fichero_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(texto));
         const QString lado = texto.left(igual);
+        qsizetype pos = igual + 1;
+        const bool literal = LeeLiteral(texto, pos, n.valor);
+        if (literal && pos != texto.size())
+            Falla(fichero_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(texto));
         if (lado.startsWith(QLatin1Char('@'))) {
+            if (!literal) Falla(fichero_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(texto));
             n.condicion = Nodo::FormulaIgual;
             FormulaDe(r, principal, lado.mid(1), n);
-        } else {
+            return;
+        }
+        n.campo = Columna(r, principal, lado);
+        if (literal) {
             n.condicion = Nodo::CampoIgual;
-            n.campo = Columna(r, principal, lado);
+        } else {
+            n.condicion = Nodo::CamposIguales;
+            n.otro = Columna(r, principal, texto.mid(igual + 1));
         }
     }
 

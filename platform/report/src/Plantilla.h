@@ -23,6 +23,7 @@
 //   {#ALIAS} ... {/ALIAS}   repeated for each row of the table
 //   {?#ALIAS} ... {/?}      only when the table has rows
 //   {?@NOMBRE='texto'} ... {/?}, {?ALIAS.COLUMNA='texto'} ... {/?}   only when equal
+//   {?ALIAS.COLUMNA=OTRA.COLUMNA} ... {/?}   only when both values are equal
 //   {>NOMBRE}         the subreport (main body only); one left out prints after the body
 // A name resolves in the report that uses it first, then in the main report.
 #include <QString>
@@ -50,7 +51,7 @@ struct Tabla {
 
 struct Nodo {
     enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme };
-    enum Condicion { TieneFilas, FormulaIgual, CampoIgual };
+    enum Condicion { TieneFilas, FormulaIgual, CampoIgual, CamposIguales };
     Tipo tipo = Texto;
     QString texto;    // Texto: the HTML; Formula: the name; Si on a formula: its name
     Referencia campo;  // Campo, Repite and Si: the table (and column)
@@ -58,6 +59,7 @@ struct Nodo {
     int subinforme = -1;
     Condicion condicion = TieneFilas;
     QString valor;  // Si: the literal compared with
+    Referencia otro;  // Si: the column compared with
     std::vector<Nodo> hijos;
 };
 

@@ -35,6 +35,8 @@ const char* const kPlantilla = R"({
                 {"tabla": "TRABAJADOR", "enlace": {"NIF": "EMPRESA.NIF", "DISCRI": "EMPRESA.DISCRI"},
                  "orden": ["ID"]}],
      "cuerpo": "{#TRABAJADOR}<p>W:{TRABAJADOR.NOMBRE} en {MUNI.NOMBRE}.</p>{/TRABAJADOR}{?#TRABAJADOR}<p>HAY</p>{/?}"},
+    {"nombre": "MUNICIPIOS", "tablas": [{"tabla": "MUNI"}, {"tabla": "TRABAJADOR", "orden": ["ID"]}],
+     "cuerpo": "{#TRABAJADOR}{#MUNI}{?MUNI.COD=TRABAJADOR.MUNI}<p>M:{MUNI.NOMBRE}</p>{/?}{/MUNI}{/TRABAJADOR}"},
     {"nombre": "EXTRA", "cuerpo": "<p>Texto fijo extra</p>"}
   ]
 })";
@@ -113,9 +115,13 @@ TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c);
     c.Formula(2, QStringLiteral("TITULO = 'O''Brien € ’ & < > \"'"));
-    EXPECT_EQ(c.NumeroSubinformes(), 2);
+    c.Subinforme(QStringLiteral("municipios"));
+    c.FicheroDatos(0, aux);
+    c.FicheroDatos(1, datos);
+    c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
+    EXPECT_EQ(c.NumeroSubinformes(), 3);
     EXPECT_EQ(c.NombreSubinforme(0), QStringLiteral("LISTA"));
-    EXPECT_EQ(c.NombreSubinforme(1), QStringLiteral("EXTRA"));
+    EXPECT_EQ(c.NombreSubinforme(2), QStringLiteral("EXTRA"));
 
     const QString texto = Imprime(c);
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA UNO"))) << texto.toStdString();
@@ -123,6 +129,7 @@ TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
     EXPECT_LT(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), texto.indexOf(QStringLiteral("W:BEGOÑA en Zubieta.")));
     EXPECT_GE(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), 0) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("HAY")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("M:Abaroa\nM:Zubieta\nM:Abaroa"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Texto fijo extra")));  // not placed: after the body
     EXPECT_TRUE(texto.contains(QStringLiteral("Sello G11 - ABC")));
     EXPECT_TRUE(texto.contains(QStringLiteral("{llaves}")));
@@ -219,7 +226,7 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
         {"unknown subreport", report::err::SubinformeDesconocido,
          [&](ControlInforme& c) { Prepara(c); c.Subinforme(QStringLiteral("NADA")); }},
         {"subreport beyond the count", report::err::SubinformeDesconocido,
-         [&](ControlInforme& c) { Prepara(c); c.NombreSubinforme(2); }},
+         [&](ControlInforme& c) { Prepara(c); c.NombreSubinforme(3); }},
         {"unknown column", report::err::ColumnaDesconocida,
          [&](ControlInforme& c) {
              c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 1,
@@ -293,6 +300,8 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused)
         R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{>NADA}"})",
         R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "abierta {"})",
         R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X=x}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X='x' y}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}], "cuerpo": "{?A.X=@Y}{/?}"})",
         R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A; DROP"}]})",
         R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}, {"tabla": "A"}]})",
         R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A", "orden": ["X Y"]}]})",
