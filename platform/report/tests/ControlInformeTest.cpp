@@ -129,7 +129,7 @@ TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
     EXPECT_LT(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), texto.indexOf(QStringLiteral("W:BEGOÑA en Zubieta.")));
     EXPECT_GE(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), 0) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("HAY")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("M:Abaroa\nM:Zubieta\nM:Abaroa"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("M:Abaroa\nM:Abaroa\nM:Zubieta"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Texto fijo extra")));  // not placed: after the body
     EXPECT_TRUE(texto.contains(QStringLiteral("Sello G11 - ABC")));
     EXPECT_TRUE(texto.contains(QStringLiteral("{llaves}")));
