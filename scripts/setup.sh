@@ -9,6 +9,7 @@ packages=(
   libzip-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()
