@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Programa.h"
 
@@ -13,6 +14,10 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 class QWindow;
+
+namespace report {
+class Informe;
+}
 
 namespace ui {
 class ChildScreen;
@@ -59,6 +64,10 @@ public:
     using Orden = std::function<void()>;
     void Cambia_Orden(const QString& psClave, Orden orden);
 
+    // The report control, printing to the printer of the settings (key
+    // IMPRESORA of section Plataforma), made when first used.
+    report::Informe& Informe();
+
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
 
@@ -92,4 +101,5 @@ private:
     QMap<QString, Orden> ordenes_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
+    std::unique_ptr<report::Informe> Informe_;
 };
