@@ -64,6 +64,14 @@ public:
     using Orden = std::function<void()>;
     void Cambia_Orden(const QString& psClave, Orden orden);
 
+    // How a screen is shown, by its class name ("FrmDat01", "FrmRel80", ...), given
+    // by the folder that holds it, so that one screen opens another without knowing
+    // its folder. An empty function takes the screen away again.
+    void Cambia_Pantalla(const QString& psPantalla, Orden muestra);
+    bool Hay_Pantalla(const QString& psPantalla) const;
+    // Shows the screen; false when none was given.
+    bool Muestra_Pantalla(const QString& psPantalla);
+
     // The report control, printing to the printer of the settings (key
     // IMPRESORA of section Plataforma), made when first used.
     report::Informe& Informe();
@@ -99,6 +107,7 @@ private:
 
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
+    QMap<QString, Orden> pantallas_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     std::unique_ptr<report::Informe> Informe_;
