@@ -129,7 +129,6 @@ bool EscribeHtml(const QString& dir)
 int Hijo(const std::string& modo, const QString& dir)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    int paginas = 0;
     if (modo == "capa") {
         report::ControlInforme informe(QStringLiteral("PDF:") + dir + QStringLiteral("/pdf/"));
         Ajusta(informe, dir);
@@ -143,10 +142,10 @@ int Hijo(const std::string& modo, const QString& dir)
         documento.setHtml(QString::fromUtf8(f.readAll()));
         QPdfWriter pdf(dir + QStringLiteral("/simple.pdf"));
         documento.print(&pdf);
-        paginas = documento.pageCount();
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%.2f %d\n", s, paginas);
+    std::printf("%-6s %7.1f s", modo == "capa" ? "layer" : "bare", s);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -160,7 +159,8 @@ int main(int argc, char** argv)
 
     char plantilla[] = "/tmp/qzreportbenchXXXXXX";
     const QString dir = QString::fromLocal8Bit(mkdtemp(plantilla));
-    std::printf("Preparing %d workers in each aid line in %s ...\n", kTrabajadores, qPrintable(dir));
+    std::printf("Second form, %d workers in each aid line, to PDF\n", kTrabajadores);
+    std::fflush(stdout);
     if (!Prepara(dir) || !EscribeHtml(dir)) {
         std::fprintf(stderr, "the data could not be prepared\n");
         return 1;
@@ -173,8 +173,11 @@ int main(int argc, char** argv)
         int estado = 0;
         struct rusage uso{};
         wait4(pid, &estado, 0, &uso);
-        std::printf("%-7s exit %d, peak memory %ld MB (time and pages above)\n",
-                    modo == std::string("capa") ? "layer" : "bare", WEXITSTATUS(estado), uso.ru_maxrss / 1024);
+        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+            std::printf("%s failed\n", modo);
+            return 1;
+        }
+        std::printf(", peak memory %ld MB\n", uso.ru_maxrss / 1024);
         std::fflush(stdout);
     }
     QDir(dir).removeRecursively();

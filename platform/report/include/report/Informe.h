@@ -24,7 +24,8 @@ public:
     // formula that the report declares.
     virtual void Formula(int piIndice, const QString& psFormula) = 0;
     // The database password of the current report's data files: the text after its
-    // first line feed (what comes before it is a workgroup password, not used).
+    // first line feed (what comes before it is a workgroup password, not used), or
+    // the whole text when it has none.
     virtual void Contrasena(const QString& psTexto) = 0;
     // The rows of the main report: {TABLA.COLUMNA} = 'texto', joined by AND.
     virtual void Seleccion(const QString& psFormula) = 0;
