@@ -1,3 +1,4 @@
+#include <QCursor>
 #include <QDate>
 #include <QWidget>
 #include <QDir>
@@ -53,12 +54,18 @@ public:
     void Subinforme(const QString& n) override { Anota(QStringLiteral("Subinforme(%1)").arg(n)); }
     void Destino(std::int32_t v) override { Anota(QStringLiteral("Destino(%1)").arg(v)); }
     void Copias(std::int16_t v) override { Anota(QStringLiteral("Copias(%1)").arg(v)); }
-    void Accion(std::int16_t v) override { Anota(QStringLiteral("Accion(%1)").arg(v)); }
+    void Accion(std::int16_t v) override
+    {
+        const QCursor* puntero = QGuiApplication::overrideCursor();
+        reloj = reloj && puntero && puntero->shape() == Qt::WaitCursor;
+        Anota(QStringLiteral("Accion(%1)").arg(v));
+    }
 
     QStringList llamadas;
     std::map<QString, QStringList> subinformes;
     QString falla;     // the beginning of the call that fails
     int vez = 1;       // at which of them
+    bool reloj = true;  // the hourglass was up at every run
 
 private:
     void Anota(const QString& llamada)
@@ -197,7 +204,9 @@ TEST_F(Imprime, BothFormsGetTheSettingsOfTheirTablesInOrder)
             Esperadas("QZ8005_2.RPT", 3, {"EXISTET='T'", "EXISTEI='F'", "EXISTEC='T'", sello},
                       Nombres(caso.subinformes2), kTabla2, fecha);
         EXPECT_EQ(g.llamadas.join('\n').toStdString(), esperadas.join('\n').toStdString());
+        EXPECT_TRUE(g.reloj);
     }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Mensajes().empty());
 }
 
@@ -277,14 +286,20 @@ TEST_F(Imprime, TheDeliveredFormsPrintTheEntitySealedAndDated)
     EXPECT_FALSE(form2.contains("Línea I"));  // a line without workers prints no section
 }
 
+// The second time from the Basque interface: the same bilingual forms.
 TEST_F(Imprime, PrintingTwiceGivesFourFilesWithOneSeal)
 {
     Muestra();
     report::ControlInforme informe("PDF:" + pdf);
     Imprime_Solicitud(informe);
+    giIdioma = 2;
+    gsIdioma = "E";
     Imprime_Solicitud(informe);
     ASSERT_EQ(Pdfs(pdf).size(), 4u);
-    for (const QString& texto : Textos()) EXPECT_TRUE(texto.contains("G11 - " + kHash));
+    const QStringList textos = Textos();  // by name: both first forms, then both second ones
+    for (const QString& texto : textos) EXPECT_TRUE(texto.contains("G11 - " + kHash));
+    EXPECT_EQ(textos[0], textos[1]);
+    EXPECT_EQ(textos[2], textos[3]);
     EXPECT_TRUE(Mensajes().empty());
 }
 
