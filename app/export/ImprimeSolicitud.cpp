@@ -5,8 +5,8 @@
 #include <exception>
 #include <vector>
 
-#include "ImportaBases.h"
 #include "MDIQZ05.h"
+#include "ModIni.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "ado/Recordset.h"
@@ -155,9 +155,9 @@ QString Existe_Linea(const QString& psLetra)
                         : psLetra == QLatin1String("I") ? "TBBS80DI"
                         : psLetra == QLatin1String("C") ? "TBBS80DC"
                                                         : nullptr;
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
     ado::ConnectionPtr cn;
-    if (!tabla || !goADO ||
-        goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
+    if (!tabla || !goADO || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
         return {};
     QString respuesta;
     ado::RecordsetPtr rs;
