@@ -43,20 +43,17 @@ const std::vector<Subinforme> kSubinformes2 = {
 };
 
 // A text literal of the report's formulas: in single quotes, quotes doubled.
-QString Literal(const QString& psTexto)
-{
+QString Literal(const QString& psTexto) {
     QString s = psTexto;
     return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-QString Formula(const QString& psNombre, const QString& psValor)
-{
+QString Formula(const QString& psNombre, const QString& psValor) {
     return psNombre + QLatin1Char('=') + Literal(psValor);
 }
 
 // The answer of Existe_Linea, which a form must not print when it is neither.
-QString Linea(const QString& psLetra)
-{
+QString Linea(const QString& psLetra) {
     const QString respuesta = Existe_Linea(psLetra);
     if (respuesta != QLatin1String("T") && respuesta != QLatin1String("F"))
         throw com::Error(com::E_FAIL, "The contract records of line " + psLetra.toStdString() + " cannot be read");
@@ -66,18 +63,13 @@ QString Linea(const QString& psLetra)
 class Formulario {
 public:
     explicit Formulario(report::Informe& informe)
-        : Informe(informe),
-          aplicacion_(gsUbica + gsBaseDatos),
-          auxiliar_(gsUbica + gsBaseAux),
-          contrasena_(QChar(10) + gsClave)
-    {
-    }
+        : Informe(informe), aplicacion_(gsUbica + gsBaseDatos), auxiliar_(gsUbica + gsBaseAux),
+          contrasena_(QChar(10) + gsClave) {}
 
     // Steps 1 to 8 of a form; formulas sets the main report's formulas.
     template <class Formulas>
     void Imprime(const QString& psPlantilla, int piFicheros, Formulas formulas,
-                 const std::vector<Subinforme>& subinformes)
-    {
+                 const std::vector<Subinforme>& subinformes) {
         Informe.Reinicia();
         Informe.Plantilla(psPlantilla);
         for (int i = 0; i < piFicheros; ++i) Informe.FicheroDatos(i, aplicacion_);
@@ -104,8 +96,7 @@ public:
     report::Informe& Informe;
 
 private:
-    static QString Fecha()
-    {
+    static QString Fecha() {
         const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         return Fecha_Larga_Euskera(hoy) + QStringLiteral(" / ") + Fecha_Larga_Castellano(hoy);
     }
@@ -115,8 +106,7 @@ private:
 
 }  // namespace
 
-void Imprime_Solicitud()
-{
+void Imprime_Solicitud() {
     MDIQZ05* ventana = MDIQZ05::actual();
     if (!ventana) {
         Mensaje(9004, 5035, mensajes::Informacion, mensajes::Aceptar);
@@ -125,8 +115,7 @@ void Imprime_Solicitud()
     Imprime_Solicitud(ventana->Informe());
 }
 
-void Imprime_Solicitud(report::Informe& Informe)
-{
+void Imprime_Solicitud(report::Informe& Informe) {
     bool impreso = false;
     try {
         ui::Hourglass reloj;
@@ -149,8 +138,7 @@ void Imprime_Solicitud(report::Informe& Informe)
     if (!impreso) Mensaje(9004, 5035, mensajes::Informacion, mensajes::Aceptar);
 }
 
-QString Existe_Linea(const QString& psLetra)
-{
+QString Existe_Linea(const QString& psLetra) {
     const char* tabla = psLetra == QLatin1String("T")   ? "TBBS80DT"
                         : psLetra == QLatin1String("I") ? "TBBS80DI"
                         : psLetra == QLatin1String("C") ? "TBBS80DC"

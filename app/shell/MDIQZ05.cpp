@@ -140,8 +140,7 @@ MDIQZ05::~MDIQZ05()
         gVentana = nullptr;
 }
 
-report::Informe& MDIQZ05::Informe()
-{
+report::Informe& MDIQZ05::Informe() {
     if (!Informe_)
         Informe_ = std::make_unique<report::ControlInforme>(
             Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("IMPRESORA"), gsFicheroIni));

@@ -116,8 +116,7 @@ bool EnsureDatabase(const QString& file, const std::string& password, const std:
 
 // The report templates are program files: copied into the report folder of the
 // settings on every install, replacing what is there.
-bool InstallReports(const QString& prefix, const QString& settings)
-{
+bool InstallReports(const QString& prefix, const QString& settings) {
     QString folder = Lee_Ini(QStringLiteral("Informe"), QStringLiteral("UBIRPT"), settings);
     if (!folder.startsWith(QLatin1Char('/'))) folder = prefix + QStringLiteral("INFORMES/");
     if (!QDir().mkpath(folder)) return Fail(QStringLiteral("cannot create ") + folder);

@@ -1,8 +1,8 @@
 #include <QCursor>
 #include <QDate>
-#include <QWidget>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -29,33 +29,28 @@ namespace {
 class Grabadora : public report::Informe {
 public:
     void Reinicia() override { Anota(QStringLiteral("Reinicia()")); }
-    void Plantilla(const QString& f) override
-    {
+    void Plantilla(const QString& f) override {
         actual_ = QFileInfo(f).fileName();
         Anota(QStringLiteral("Plantilla(%1)").arg(f));
     }
     void FicheroDatos(int i, const QString& f) override { Anota(QStringLiteral("FicheroDatos(%1, %2)").arg(i).arg(f)); }
     void Formula(int i, const QString& f) override { Anota(QStringLiteral("Formula(%1, %2)").arg(i).arg(f)); }
-    void Contrasena(const QString& t) override
-    {
+    void Contrasena(const QString& t) override {
         Anota(QStringLiteral("Contrasena(%1)").arg(QString(t).replace(QChar(10), QStringLiteral("<LF>"))));
     }
     void Seleccion(const QString& s) override { Anota(QStringLiteral("Seleccion(%1)").arg(s)); }
-    int NumeroSubinformes() override
-    {
+    int NumeroSubinformes() override {
         Anota(QStringLiteral("NumeroSubinformes()"));
         return int(subinformes[actual_].size());
     }
-    QString NombreSubinforme(int i) override
-    {
+    QString NombreSubinforme(int i) override {
         Anota(QStringLiteral("NombreSubinforme(%1)").arg(i));
         return subinformes[actual_].at(i);
     }
     void Subinforme(const QString& n) override { Anota(QStringLiteral("Subinforme(%1)").arg(n)); }
     void Destino(std::int32_t v) override { Anota(QStringLiteral("Destino(%1)").arg(v)); }
     void Copias(std::int16_t v) override { Anota(QStringLiteral("Copias(%1)").arg(v)); }
-    void Accion(std::int16_t v) override
-    {
+    void Accion(std::int16_t v) override {
         const QCursor* puntero = QGuiApplication::overrideCursor();
         reloj = reloj && puntero && puntero->shape() == Qt::WaitCursor;
         Anota(QStringLiteral("Accion(%1)").arg(v));
@@ -63,13 +58,12 @@ public:
 
     QStringList llamadas;
     std::map<QString, QStringList> subinformes;
-    QString falla;     // the beginning of the call that fails
-    int vez = 1;       // at which of them
+    QString falla;      // the beginning of the call that fails
+    int vez = 1;        // at which of them
     bool reloj = true;  // the hourglass was up at every run
 
 private:
-    void Anota(const QString& llamada)
-    {
+    void Anota(const QString& llamada) {
         llamadas << llamada;
         if (!falla.isEmpty() && llamada.startsWith(falla) && --vez == 0)
             throw com::Error(com::E_FAIL, "the printer is off");
@@ -83,8 +77,7 @@ const QString kHash = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 // same tax number under another discriminant, and the aux database.
 class Imprime : public ImportaFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportaFixture::SetUp();
         gsBaseAux = "BASAX.MDB";
         Build(gsUbica + gsBaseAux, qzdata::auxiliarySql(), {}, gsClave);
@@ -97,15 +90,17 @@ protected:
         pdf = dir_ + "PDF/";
     }
 
-    void Muestra()
-    {
+    void Muestra() {
         const QString muestra = Build(dir_ + "RQ05MUESTRA.MDB", qzdata::sampleSql());
         ASSERT_TRUE(Importa_Entidad(muestra));
         Exec(base_, R"sql(
 UPDATE TBBSDAGE SET DAGERAZSOCIAL = 'IBÁÑEZ € ’ & < > " HIJOS' WHERE DAGENIF = ' 95123456' AND DAGEDISCRI = '0';
-)sql", {}, gsClave);
-        Exec(base_, "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEMUNSOCIAL)"
-                    " VALUES ('B', ' 95123456', '7', 'SEÑUELO DEL MISMO NIF', '48026')", {}, gsClave);
+)sql",
+             {}, gsClave);
+        Exec(base_,
+             "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEMUNSOCIAL)"
+             " VALUES ('B', ' 95123456', '7', 'SEÑUELO DEL MISMO NIF', '48026')",
+             {}, gsClave);
         Exec(base_, "INSERT INTO TBBS80CB VALUES ('B', ' 95123456', '0', '1', '2095', '0001', '11', '1111111111')", {},
              gsClave);
         const char* const trabajador =
@@ -118,14 +113,12 @@ UPDATE TBBSDAGE SET DAGERAZSOCIAL = 'IBÁÑEZ € ’ & < > " HIJOS' WHERE DAGEN
              "INSERT INTO TBBS80DC (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZNOMBRE, BSQZAPELLIDO1, BSQZMUNICIPIO)"
              " VALUES (' 95123456', '0', 3, 1, 'MAIALEN', 'GOROSTIZA', '48001')",
              {}, gsClave);
-        Exec(base_,
-             "INSERT INTO TBBS80DCC VALUES (' 95123456', '0', 3, 1, 'D', 'S', 1, 'PLUS DE NOCTURNIDAD', 120.5)", {},
-             gsClave);
+        Exec(base_, "INSERT INTO TBBS80DCC VALUES (' 95123456', '0', 3, 1, 'D', 'S', 1, 'PLUS DE NOCTURNIDAD', 120.5)",
+             {}, gsClave);
     }
 
     // Both forms through the layer to the PDF folder, read back.
-    QStringList Textos() const
-    {
+    QStringList Textos() const {
         QStringList textos;
         for (const QString& f : Pdfs(pdf)) textos << LeePdf(pdf + f);
         return textos;
@@ -136,9 +129,8 @@ UPDATE TBBSDAGE SET DAGERAZSOCIAL = 'IBÁÑEZ € ’ & < > " HIJOS' WHERE DAGEN
 
 // The calls of the two forms, from the tables of data files by subreport:
 // "A" the application database, "X" the auxiliary one; "F" the date formula.
-QStringList Esperadas(const QString& plantilla, int ficheros, const QStringList& formulas,
-                      const QStringList& nombres, const std::map<int, QString>& tabla, const QString& fecha)
-{
+QStringList Esperadas(const QString& plantilla, int ficheros, const QStringList& formulas, const QStringList& nombres,
+                      const std::map<int, QString>& tabla, const QString& fecha) {
     const QString app = gsUbica + gsBaseDatos;
     const QString aux = gsUbica + gsBaseAux;
     const QString clave = "Contrasena(<LF>" + gsClave + ")";
@@ -152,41 +144,39 @@ QStringList Esperadas(const QString& plantilla, int ficheros, const QStringList&
         const auto it = tabla.find(i);
         if (it == tabla.end()) continue;
         for (int f = 0; f < it->second.size(); ++f) {
-            if (it->second[f] == 'F')
-                l << "Formula(1, FECHA='" + fecha + "')";
-            else
-                l << QStringLiteral("FicheroDatos(%1, %2)").arg(f).arg(it->second[f] == 'A' ? app : aux);
+            if (it->second[f] == 'F') l << "Formula(1, FECHA='" + fecha + "')";
+            else l << QStringLiteral("FicheroDatos(%1, %2)").arg(f).arg(it->second[f] == 'A' ? app : aux);
         }
         l << clave;
     }
-    l << "Destino(1)" << "Copias(1)" << "Accion(1)";
+    l << "Destino(1)"
+      << "Copias(1)"
+      << "Accion(1)";
     return l;
 }
 
 const std::map<int, QString> kTabla1 = {{1, "A"}, {2, "AF"}, {3, "AAAXX"}};
 const std::map<int, QString> kTabla2 = {{1, "A"}, {2, "AF"}, {3, "AXXAAA"}, {4, "XXAAAA"}, {5, "XXAAAAA"}};
 
-QString Fecha()
-{
+QString Fecha() {
     const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
     return Fecha_Larga_Euskera(hoy) + " / " + Fecha_Larga_Castellano(hoy);
 }
 
-QStringList Nombres(int n)
-{
+QStringList Nombres(int n) {
     QStringList l;
     for (int i = 0; i < n; ++i) l << QStringLiteral("S%1").arg(i);
     return l;
 }
 
-TEST_F(Imprime, BothFormsGetTheSettingsOfTheirTablesInOrder)
-{
+TEST_F(Imprime, BothFormsGetTheSettingsOfTheirTablesInOrder) {
     // quotes inside the key and the seal are doubled; T and C have records, I has none
     gsNIF = " 951'3456";
     gsDiscri = "O'1";
     gsHash = "AB'CD";
     for (const char* tabla : {"TBBS80DT", "TBBS80DC"})
-        Exec(base_, std::string("INSERT INTO ") + tabla + " (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) VALUES (?, ?, 1, 1)",
+        Exec(base_,
+             std::string("INSERT INTO ") + tabla + " (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) VALUES (?, ?, 1, 1)",
              {gsNIF.toStdString(), gsDiscri.toStdString()}, gsClave);
     const QString fecha = QString(Fecha()).replace("'", "''");
     const QString sello = "SELLO='G11 - AB''CD'";
@@ -210,8 +200,7 @@ TEST_F(Imprime, BothFormsGetTheSettingsOfTheirTablesInOrder)
     EXPECT_TRUE(Mensajes().empty());
 }
 
-TEST_F(Imprime, AnEntityWithoutContractsMarksNoLine)
-{
+TEST_F(Imprime, AnEntityWithoutContractsMarksNoLine) {
     Grabadora g;
     g.subinformes["QZ8005_1.RPT"] = Nombres(4);
     g.subinformes["QZ8005_2.RPT"] = Nombres(6);
@@ -222,8 +211,7 @@ TEST_F(Imprime, AnEntityWithoutContractsMarksNoLine)
     EXPECT_EQ(Existe_Linea("X"), "");
 }
 
-TEST_F(Imprime, AFailureStopsThePrintingWithTheMessage)
-{
+TEST_F(Imprime, AFailureStopsThePrintingWithTheMessage) {
     struct Caso {
         const char* falla;
         int vez;
@@ -251,8 +239,7 @@ TEST_F(Imprime, AFailureStopsThePrintingWithTheMessage)
     }
 }
 
-TEST_F(Imprime, TheDeliveredFormsPrintTheEntitySealedAndDated)
-{
+TEST_F(Imprime, TheDeliveredFormsPrintTheEntitySealedAndDated) {
     Muestra();
     report::ControlInforme informe("PDF:" + pdf);
     Imprime_Solicitud(informe);
@@ -287,8 +274,7 @@ TEST_F(Imprime, TheDeliveredFormsPrintTheEntitySealedAndDated)
 }
 
 // The second time from the Basque interface: the same bilingual forms.
-TEST_F(Imprime, PrintingTwiceGivesFourFilesWithOneSeal)
-{
+TEST_F(Imprime, PrintingTwiceGivesFourFilesWithOneSeal) {
     Muestra();
     report::ControlInforme informe("PDF:" + pdf);
     Imprime_Solicitud(informe);
@@ -305,8 +291,7 @@ TEST_F(Imprime, PrintingTwiceGivesFourFilesWithOneSeal)
 
 // After an export (its row and archive, as the export leaves them): a missing
 // queue fails with the message and leaves the export as it is.
-TEST_F(Imprime, AMissingPrinterShowsTheMessageAndChangesNothing)
-{
+TEST_F(Imprime, AMissingPrinterShowsTheMessageAndChangesNothing) {
     Muestra();
     Exec(base_, "INSERT INTO EXPORTA VALUES (' 95123456', '0', ?, 'BSQZ80050305090741.Q80', '05/03/2005 09:07:41')",
          {(dir_ + "ENVIOS/").toStdString()}, gsClave);
@@ -327,8 +312,7 @@ TEST_F(Imprime, AMissingPrinterShowsTheMessageAndChangesNothing)
 
 // Existe_Linea cannot connect (a workgroup file that does not exist): the first
 // form is printed, the second is not.
-TEST_F(Imprime, LinesThatCannotBeReadStopTheSecondForm)
-{
+TEST_F(Imprime, LinesThatCannotBeReadStopTheSecondForm) {
     Muestra();
     gsBaseSys = dir_ + "NO_EXISTE.MDW";
     EXPECT_EQ(Existe_Linea("T"), "");
@@ -343,8 +327,7 @@ TEST_F(Imprime, LinesThatCannotBeReadStopTheSecondForm)
 }
 
 // The main window's control prints where the settings say.
-TEST_F(Imprime, TheMainWindowsControlUsesThePrinterOfTheSettings)
-{
+TEST_F(Imprime, TheMainWindowsControlUsesThePrinterOfTheSettings) {
     Muestra();
     gsFicheroIni = dir_ + "QZ8005.ini";
     ASSERT_TRUE(Escribe_Ini("Plataforma", "IMPRESORA", "PDF:" + pdf, gsFicheroIni));

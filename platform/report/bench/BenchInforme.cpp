@@ -33,13 +33,11 @@ constexpr int kTrabajadores = 10921;
 const QString kClave = QStringLiteral("clave-bench");
 const QString kNif = QStringLiteral(" 95123456");
 
-QString Plantilla()
-{
+QString Plantilla() {
     return QString::fromUtf8(qzdata::kReportsDir) + QStringLiteral("/QZ8005_2.RPT");
 }
 
-bool Prepara(const QString& dir)
-{
+bool Prepara(const QString& dir) {
     const std::string sql = (dir + QStringLiteral("/filas.sql")).toStdString();
     {
         std::ofstream out(sql);
@@ -74,8 +72,7 @@ bool Prepara(const QString& dir)
 }
 
 // The settings of the second form, as the program sets them.
-void Ajusta(report::Informe& informe, const QString& dir)
-{
+void Ajusta(report::Informe& informe, const QString& dir) {
     const QString app = dir + QStringLiteral("/BASQZ.MDB");
     const QString aux = dir + QStringLiteral("/BASAX.MDB");
     const QString clave = QChar(10) + kClave;
@@ -88,8 +85,12 @@ void Ajusta(report::Informe& informe, const QString& dir)
     informe.Formula(4, QStringLiteral("SELLO='G11 - 0123456789ABCDEF0123456789ABCDEF'"));
     informe.Contrasena(clave);
     informe.Seleccion(QStringLiteral("{TBBSDAGE.DAGENIF} = ' 95123456' AND {TBBSDAGE.DAGEDISCRI} = '0'"));
-    const QString tablas[] = {{}, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("AXXAAA"),
-                              QStringLiteral("XXAAAA"), QStringLiteral("XXAAAAA")};
+    const QString tablas[] = {{},
+                              QStringLiteral("A"),
+                              QStringLiteral("A"),
+                              QStringLiteral("AXXAAA"),
+                              QStringLiteral("XXAAAA"),
+                              QStringLiteral("XXAAAAA")};
     for (int s = 0; s < informe.NumeroSubinformes() && s < 6; ++s) {
         informe.Subinforme(informe.NombreSubinforme(s));
         if (tablas[s].isEmpty()) continue;
@@ -103,14 +104,15 @@ void Ajusta(report::Informe& informe, const QString& dir)
 }
 
 // The HTML of the form, as the layer makes it, for the bare document.
-bool EscribeHtml(const QString& dir)
-{
+bool EscribeHtml(const QString& dir) {
     report::detail::Modelo modelo = report::detail::LeePlantilla(Plantilla());
     std::vector<report::detail::Ajustes> ajustes(modelo.subinformes.size() + 1);
     const QString app = dir + QStringLiteral("/BASQZ.MDB");
     const QString aux = dir + QStringLiteral("/BASAX.MDB");
-    const QString tablas[] = {QStringLiteral("AAA"), {}, QStringLiteral("A"), QStringLiteral("A"),
-                              QStringLiteral("AXXAAA"), QStringLiteral("XXAAAA"), QStringLiteral("XXAAAAA")};
+    const QString tablas[] = {QStringLiteral("AAA"),    {},
+                              QStringLiteral("A"),      QStringLiteral("A"),
+                              QStringLiteral("AXXAAA"), QStringLiteral("XXAAAA"),
+                              QStringLiteral("XXAAAAA")};
     for (std::size_t r = 0; r < ajustes.size(); ++r) {
         ajustes[r].contrasena = kClave;
         for (QChar c : tablas[r]) ajustes[r].ficheros.push_back(c == QLatin1Char('A') ? app : aux);
@@ -118,16 +120,15 @@ bool EscribeHtml(const QString& dir)
     }
     ajustes[0].formulas = {{QStringLiteral("EXISTET"), QStringLiteral("T")}};
     std::vector<report::detail::Condicion> seleccion = {{0, QStringLiteral("DAGENIF"), kNif},
-                                                         {0, QStringLiteral("DAGEDISCRI"), QStringLiteral("0")}};
+                                                        {0, QStringLiteral("DAGEDISCRI"), QStringLiteral("0")}};
     report::detail::Motor motor(modelo, ajustes, seleccion);
     QFile f(dir + QStringLiteral("/form.html"));
     QFile css(dir + QStringLiteral("/form.css"));
-    return f.open(QIODevice::WriteOnly) && f.write(motor.Cuerpo().toUtf8()) > 0 && css.open(QIODevice::WriteOnly) &&
+    return f.open(QIODevice::WriteOnly) && f.write(motor.cuerpo().toUtf8()) > 0 && css.open(QIODevice::WriteOnly) &&
            css.write(modelo.estilo.toUtf8()) >= 0;
 }
 
-int Hijo(const std::string& modo, const QString& dir)
-{
+int Hijo(const std::string& modo, const QString& dir) {
     const auto t0 = std::chrono::steady_clock::now();
     if (modo == "capa") {
         report::ControlInforme informe(QStringLiteral("PDF:") + dir + QStringLiteral("/pdf/"));
@@ -151,8 +152,7 @@ int Hijo(const std::string& modo, const QString& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
     if (argc == 3) return Hijo(argv[1], QString::fromLocal8Bit(argv[2]));
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         pid_t pid;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, args, environ) != 0) return 1;
         int estado = 0;
-        struct rusage uso{};
+        struct rusage uso {};
         wait4(pid, &estado, 0, &uso);
         if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
             std::printf("%s failed\n", modo);

@@ -27,18 +27,16 @@ Informe::~Informe() = default;
 namespace {
 
 const QString kPdf = QStringLiteral("PDF:");
-constexpr int kPuntos = 1200;        // resolution the form is laid out at
-constexpr double kAltoPie = 12;      // mm: the box at each page's foot
-constexpr double kSeparacionPie = 4; // mm between the body and the box
-constexpr double kRellenoPie = 2;    // mm inside the box
+constexpr int kPuntos = 1200;         // resolution the form is laid out at
+constexpr double kAltoPie = 12;       // mm: the box at each page's foot
+constexpr double kSeparacionPie = 4;  // mm between the body and the box
+constexpr double kRellenoPie = 2;     // mm inside the box
 
-[[noreturn]] void Error(long numero, const QString& descripcion)
-{
+[[noreturn]] void Error(long numero, const QString& descripcion) {
     throw com::Error(numero, descripcion.toStdString());
 }
 
-double Puntos(double mm)
-{
+double Puntos(double mm) {
     return mm / 25.4 * kPuntos;
 }
 
@@ -54,33 +52,28 @@ struct ControlInforme::Estado {
     std::int32_t destino = 1;
     std::int16_t copias = 1;
 
-    const detail::Modelo& M() const
-    {
+    const detail::Modelo& cargado() const {
         if (!modelo) Error(err::SinPlantilla, QStringLiteral("No report template has been loaded"));
         return *modelo;
     }
-    const detail::Informe& Actual() const
-    {
-        return actual == 0 ? M().principal : M().subinformes[actual - 1];
+    const detail::Informe& actualInforme() const {
+        return actual == 0 ? cargado().principal : cargado().subinformes[actual - 1];
     }
 };
 
-ControlInforme::ControlInforme(const QString& psImpresora) : d_(std::make_unique<Estado>())
-{
+ControlInforme::ControlInforme(const QString& psImpresora) : d_(std::make_unique<Estado>()) {
     d_->impresora = psImpresora;
 }
 
 ControlInforme::~ControlInforme() = default;
 
-void ControlInforme::Reinicia()
-{
+void ControlInforme::Reinicia() {
     const QString impresora = d_->impresora;
     *d_ = Estado();
     d_->impresora = impresora;
 }
 
-void ControlInforme::Plantilla(const QString& psFichero)
-{
+void ControlInforme::Plantilla(const QString& psFichero) {
     Reinicia();
     detail::Modelo modelo = detail::LeePlantilla(psFichero);
     d_->fichero = psFichero;
@@ -91,17 +84,15 @@ void ControlInforme::Plantilla(const QString& psFichero)
     d_->modelo = std::move(modelo);
 }
 
-void ControlInforme::FicheroDatos(int piIndice, const QString& psFichero)
-{
-    const detail::Informe& r = d_->Actual();
+void ControlInforme::FicheroDatos(int piIndice, const QString& psFichero) {
+    const detail::Informe& r = d_->actualInforme();
     if (piIndice < 0 || piIndice >= int(r.tablas.size()))
         Error(err::IndiceTabla, QStringLiteral("The report has no table %1").arg(piIndice));
     d_->ajustes[d_->actual].ficheros[piIndice] = psFichero;
 }
 
-void ControlInforme::Formula(int piIndice, const QString& psFormula)
-{
-    const detail::Informe& r = d_->Actual();
+void ControlInforme::Formula(int piIndice, const QString& psFormula) {
+    const detail::Informe& r = d_->actualInforme();
     if (piIndice < 0) Error(err::FormulaNoValida, QStringLiteral("No formula slot %1").arg(piIndice));
     const QString texto = psFormula.trimmed();
     const qsizetype igual = texto.indexOf(QLatin1Char('='));
@@ -111,21 +102,19 @@ void ControlInforme::Formula(int piIndice, const QString& psFormula)
     QString valor;
     if (igual < 0 || !detail::EsNombre(nombre) || !detail::LeeLiteral(texto, pos, valor) || pos != texto.size())
         Error(err::FormulaNoValida, QStringLiteral("The formula %1 is not NAME='text'").arg(psFormula));
-    if (r.BuscaFormula(nombre) < 0)
+    if (r.buscaFormula(nombre) < 0)
         Error(err::FormulaDesconocida, QStringLiteral("The report has no formula %1").arg(nombre));
     d_->ajustes[d_->actual].formulas[nombre.toUpper()] = valor;
 }
 
-void ControlInforme::Contrasena(const QString& psTexto)
-{
-    d_->M();
+void ControlInforme::Contrasena(const QString& psTexto) {
+    d_->cargado();
     const qsizetype salto = psTexto.indexOf(QLatin1Char('\n'));
     d_->ajustes[d_->actual].contrasena = salto < 0 ? psTexto : psTexto.mid(salto + 1);
 }
 
-void ControlInforme::Seleccion(const QString& psFormula)
-{
-    const detail::Informe& principal = d_->M().principal;
+void ControlInforme::Seleccion(const QString& psFormula) {
+    const detail::Informe& principal = d_->cargado().principal;
     auto falla = [&] {
         Error(err::SeleccionNoValida,
               QStringLiteral("The selection %1 is not {TABLE.COLUMN} = 'text' joined by AND").arg(psFormula));
@@ -146,7 +135,7 @@ void ControlInforme::Seleccion(const QString& psFormula)
         const QString alias = campo.left(punto);
         const QString columna = campo.mid(punto + 1);
         if (punto < 0 || !detail::EsNombre(alias) || !detail::EsNombre(columna)) falla();
-        const int tabla = principal.BuscaTabla(alias);
+        const int tabla = principal.buscaTabla(alias);
         if (tabla < 0) falla();
         i = cierre + 1;
         blancos();
@@ -168,22 +157,19 @@ void ControlInforme::Seleccion(const QString& psFormula)
     d_->seleccion = std::move(condiciones);
 }
 
-int ControlInforme::NumeroSubinformes()
-{
-    return int(d_->M().subinformes.size());
+int ControlInforme::NumeroSubinformes() {
+    return int(d_->cargado().subinformes.size());
 }
 
-QString ControlInforme::NombreSubinforme(int piIndice)
-{
-    const detail::Modelo& m = d_->M();
+QString ControlInforme::NombreSubinforme(int piIndice) {
+    const detail::Modelo& m = d_->cargado();
     if (piIndice < 0 || piIndice >= int(m.subinformes.size()))
         Error(err::SubinformeDesconocido, QStringLiteral("The report has no subreport %1").arg(piIndice));
     return m.subinformes[piIndice].nombre;
 }
 
-void ControlInforme::Subinforme(const QString& psNombre)
-{
-    const detail::Modelo& m = d_->M();
+void ControlInforme::Subinforme(const QString& psNombre) {
+    const detail::Modelo& m = d_->cargado();
     if (psNombre.isEmpty()) {
         d_->actual = 0;
         return;
@@ -197,14 +183,12 @@ void ControlInforme::Subinforme(const QString& psNombre)
     Error(err::SubinformeDesconocido, QStringLiteral("The report has no subreport %1").arg(psNombre));
 }
 
-void ControlInforme::Destino(std::int32_t plDestino)
-{
+void ControlInforme::Destino(std::int32_t plDestino) {
     if (plDestino != 1) Error(err::ValorNoValido, QStringLiteral("Unknown destination %1").arg(plDestino));
     d_->destino = plDestino;
 }
 
-void ControlInforme::Copias(std::int16_t piCopias)
-{
+void ControlInforme::Copias(std::int16_t piCopias) {
     if (piCopias < 1) Error(err::ValorNoValido, QStringLiteral("Cannot print %1 copies").arg(piCopias));
     d_->copias = piCopias;
 }
@@ -216,11 +200,10 @@ struct Maqueta {
     QImage medida{1, 1, QImage::Format_RGB32};
     QTextDocument cuerpo;
     QTextDocument pie;
-    QSizeF pagina;  // the body's part of a page
+    QSizeF pagina;    // the body's part of a page
     double alto = 0;  // the whole printable height
 
-    Maqueta(const detail::Modelo& m, const QString& html, const QString& htmlPie)
-    {
+    Maqueta(const detail::Modelo& m, const QString& html, const QString& htmlPie) {
         const int dpm = qRound(kPuntos / 0.0254);
         medida.setDotsPerMeterX(dpm);
         medida.setDotsPerMeterY(dpm);
@@ -246,8 +229,7 @@ struct Maqueta {
         cuerpo.pageCount();  // lays the whole form out now
     }
 
-    void Envia(QPagedPaintDevice& dispositivo, const detail::Modelo& m, int copias)
-    {
+    void envia(QPagedPaintDevice& dispositivo, const detail::Modelo& m, int copias) {
         dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                               QMarginsF(m.margenes[0], m.margenes[1], m.margenes[2], m.margenes[3]),
                                               QPageLayout::Millimeter));
@@ -268,8 +250,7 @@ struct Maqueta {
                 const QRectF caja(0, alto - Puntos(kAltoPie), pagina.width(), Puntos(kAltoPie));
                 p.setPen(QPen(Qt::black, Puntos(0.3)));
                 p.drawRect(caja);
-                p.translate(caja.left() + Puntos(kRellenoPie),
-                            caja.top() + (caja.height() - pie.size().height()) / 2);
+                p.translate(caja.left() + Puntos(kRellenoPie), caja.top() + (caja.height() - pie.size().height()) / 2);
                 pie.drawContents(&p);
                 p.restore();
             }
@@ -279,10 +260,10 @@ struct Maqueta {
 };
 
 // The first free <template>-<stamp>-<n>.pdf of the folder.
-QString NombrePdf(const QString& carpeta, const QString& plantilla)
-{
-    const QString base = QDir(carpeta).filePath(QFileInfo(plantilla).completeBaseName() + QLatin1Char('-') +
-                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+QString NombrePdf(const QString& carpeta, const QString& plantilla) {
+    const QString base =
+        QDir(carpeta).filePath(QFileInfo(plantilla).completeBaseName() + QLatin1Char('-') +
+                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     for (int n = 1;; ++n) {
         const QString nombre = base + QStringLiteral("-%1.pdf").arg(n);
         if (!QFileInfo::exists(nombre)) return nombre;
@@ -291,16 +272,15 @@ QString NombrePdf(const QString& carpeta, const QString& plantilla)
 
 }  // namespace
 
-void ControlInforme::Accion(std::int16_t piAccion)
-{
-    const detail::Modelo& m = d_->M();
+void ControlInforme::Accion(std::int16_t piAccion) {
+    const detail::Modelo& m = d_->cargado();
     if (piAccion != 1) Error(err::ValorNoValido, QStringLiteral("Unknown action %1").arg(piAccion));
 
     QString html, htmlPie;
     {
         detail::Motor motor(m, d_->ajustes, d_->seleccion);
-        html = motor.Cuerpo();
-        htmlPie = motor.Pie();
+        html = motor.cuerpo();
+        htmlPie = motor.pie();
     }
     Maqueta maqueta(m, html, htmlPie);
 
@@ -317,24 +297,23 @@ void ControlInforme::Accion(std::int16_t piAccion)
             pdf.setResolution(kPuntos);
             pdf.setTitle(QFileInfo(d_->fichero).completeBaseName());
             pdf.setCreator(QStringLiteral("QZ8005"));
-            maqueta.Envia(pdf, m, d_->copias);
+            maqueta.envia(pdf, m, d_->copias);
         }
         if (!fichero.commit())
             Error(err::PdfNoGrabable, QStringLiteral("The PDF file %1 cannot be written").arg(nombre));
         return;
     }
 
-    const QPrinterInfo info = d_->impresora.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                      : QPrinterInfo::printerInfo(d_->impresora);
+    const QPrinterInfo info =
+        d_->impresora.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(d_->impresora);
     if (info.isNull())
-        Error(err::SinImpresora, d_->impresora.isEmpty()
-                                     ? QStringLiteral("There is no default printer")
-                                     : QStringLiteral("There is no printer %1").arg(d_->impresora));
+        Error(err::SinImpresora, d_->impresora.isEmpty() ? QStringLiteral("There is no default printer")
+                                                         : QStringLiteral("There is no printer %1").arg(d_->impresora));
     QPrinter impresora(info, QPrinter::HighResolution);
     impresora.setDocName(QFileInfo(d_->fichero).completeBaseName());
     impresora.setCopyCount(d_->copias);
     const int copias = impresora.supportsMultipleCopies() ? 1 : d_->copias;
-    maqueta.Envia(impresora, m, copias);
+    maqueta.envia(impresora, m, copias);
 }
 
 }  // namespace report

@@ -10,8 +10,7 @@ namespace report::detail {
 
 namespace {
 
-std::string Sql(const QString& nombre)
-{
+std::string Sql(const QString& nombre) {
     // names are checked when the template is read: letters, digits and "_"
     return "\"" + nombre.toStdString() + "\"";
 }
@@ -20,8 +19,7 @@ const QString kSaltoPagina = QStringLiteral("<div style=\"page-break-before: alw
 
 }  // namespace
 
-int Filas::Columna(const QString& nombre) const
-{
+int Filas::columna(const QString& nombre) const {
     const QString n = nombre.toUpper();
     for (int i = 0; i < int(columnas.size()); ++i)
         if (columnas[i] == n) return i;
@@ -29,12 +27,9 @@ int Filas::Columna(const QString& nombre) const
 }
 
 Motor::Motor(const Modelo& modelo, const std::vector<Ajustes>& ajustes, const std::vector<Condicion>& seleccion)
-    : modelo_(modelo), ajustes_(ajustes), seleccion_(seleccion)
-{
-}
+    : modelo_(modelo), ajustes_(ajustes), seleccion_(seleccion) {}
 
-Motor::~Motor()
-{
+Motor::~Motor() {
     for (auto& [clave, cn] : conexiones_) {
         try {
             cn->Close();
@@ -43,21 +38,18 @@ Motor::~Motor()
     }
 }
 
-const Informe& Motor::De(int informe) const
-{
+const Informe& Motor::de(int informe) const {
     return informe == 0 ? modelo_.principal : modelo_.subinformes[informe - 1];
 }
 
-Motor::Contexto Motor::Principal(const Contexto& c) const
-{
+Motor::Contexto Motor::principal(const Contexto& c) const {
     Contexto p;
     p.propias = c.principales;
     p.principales = c.principales;
     return p;
 }
 
-ado::ConnectionPtr Motor::Conexion(const QString& fichero, const QString& contrasena)
-{
+ado::ConnectionPtr Motor::conexion(const QString& fichero, const QString& contrasena) {
     const std::string clave = fichero.toStdString() + '\0' + contrasena.toStdString();
     auto it = conexiones_.find(clave);
     if (it != conexiones_.end()) return it->second;
@@ -70,11 +62,10 @@ ado::ConnectionPtr Motor::Conexion(const QString& fichero, const QString& contra
     return cn;
 }
 
-const Filas& Motor::Lee(int informe, int tabla, const Contexto& c)
-{
+const Filas& Motor::lee(int informe, int tabla, const Contexto& c) {
     const Ajustes& a = ajustes_[informe];
     if (a.ficheros[tabla].isEmpty()) return vacia_;
-    const Tabla& t = De(informe).tablas[tabla];
+    const Tabla& t = de(informe).tablas[tabla];
 
     std::string sql = "SELECT * FROM " + Sql(t.nombre);
     std::vector<ado::Variant> valores;
@@ -86,7 +77,7 @@ const Filas& Motor::Lee(int informe, int tabla, const Contexto& c)
         clave += '\x1f' + std::to_string(int(valor.Type())) + ':' + valor.AsText();
         valores.push_back(std::move(valor));
     };
-    for (const auto& [columna, ref] : t.enlace) condicion(columna, Valor(ref, c));
+    for (const auto& [columna, ref] : t.enlace) condicion(columna, valor(ref, c));
     if (informe == 0)
         for (const Condicion& s : seleccion_)
             if (s.tabla == tabla) condicion(s.columna, ado::Variant(s.valor.toStdString()));
@@ -96,7 +87,7 @@ const Filas& Motor::Lee(int informe, int tabla, const Contexto& c)
     if (it != leidas_.end()) return *it->second;
 
     auto filas = std::make_unique<Filas>();
-    ado::RecordsetPtr rs = Conexion(a.ficheros[tabla], a.contrasena)->Execute(sql, valores);
+    ado::RecordsetPtr rs = conexion(a.ficheros[tabla], a.contrasena)->Execute(sql, valores);
     const long columnas = rs->Fields().Count();
     for (long i = 0; i < columnas; ++i)
         filas->columnas.push_back(QString::fromStdString(rs->Fields()[int(i)].Name()).toUpper());
@@ -110,57 +101,48 @@ const Filas& Motor::Lee(int informe, int tabla, const Contexto& c)
     return *leidas_.emplace(clave, std::move(filas)).first->second;
 }
 
-ado::Variant Motor::Valor(const Referencia& r, const Contexto& c)
-{
+ado::Variant Motor::valor(const Referencia& r, const Contexto& c) {
     const int informe = r.ambito == 0 ? c.informe : 0;
     const Fila& atada = (r.ambito == 0 ? c.propias : c.principales)[r.tabla];
     const Filas* conjunto = atada.conjunto;
     int indice = atada.indice;
     if (!conjunto) {
-        conjunto = &Lee(informe, r.tabla, r.ambito == 0 ? c : Principal(c));
+        conjunto = &lee(informe, r.tabla, r.ambito == 0 ? c : principal(c));
         indice = conjunto->filas.empty() ? -1 : 0;
     }
     if (conjunto->columnas.empty()) return {};  // a table without a data file
-    const int columna = conjunto->Columna(r.columna);
+    const int columna = conjunto->columna(r.columna);
     if (columna < 0)
         throw com::Error(err::ColumnaDesconocida, QStringLiteral("The table %1 has no column %2")
-                                                      .arg(De(informe).tablas[r.tabla].nombre, r.columna)
+                                                      .arg(de(informe).tablas[r.tabla].nombre, r.columna)
                                                       .toStdString());
     if (indice < 0) return {};
     return conjunto->filas[indice][columna];
 }
 
-QString Motor::Formula(const QString& nombre, int ambito, const Contexto& c) const
-{
+QString Motor::formula(const QString& nombre, int ambito, const Contexto& c) const {
     const int informe = ambito == 0 ? c.informe : 0;
-    const Informe& r = De(informe);
+    const Informe& r = de(informe);
     const auto& puestas = ajustes_[informe].formulas;
     const auto it = puestas.find(nombre.toUpper());
     if (it != puestas.end()) return it->second;
-    return r.formulas[r.BuscaFormula(nombre)].second;
+    return r.formulas[r.buscaFormula(nombre)].second;
 }
 
-void Motor::Escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html)
-{
+void Motor::escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html) {
     for (const Nodo& n : nodos) {
         switch (n.tipo) {
-        case Nodo::Texto:
-            html += n.texto;
-            break;
-        case Nodo::Campo:
-            html += QString::fromStdString(Valor(n.campo, c).AsText()).toHtmlEscaped();
-            break;
-        case Nodo::Formula:
-            html += Formula(n.texto, n.ambitoFormula, c).toHtmlEscaped();
-            break;
+        case Nodo::Texto: html += n.texto; break;
+        case Nodo::Campo: html += QString::fromStdString(valor(n.campo, c).AsText()).toHtmlEscaped(); break;
+        case Nodo::Formula: html += formula(n.texto, n.ambitoFormula, c).toHtmlEscaped(); break;
         case Nodo::Repite: {
             const int informe = n.campo.ambito == 0 ? c.informe : 0;
-            const Filas& filas = Lee(informe, n.campo.tabla, n.campo.ambito == 0 ? c : Principal(c));
+            const Filas& filas = lee(informe, n.campo.tabla, n.campo.ambito == 0 ? c : principal(c));
             std::vector<Fila>& atadas = n.campo.ambito == 0 ? c.propias : c.principales;
             const Fila antes = atadas[n.campo.tabla];
             for (int i = 0; i < int(filas.filas.size()); ++i) {
                 atadas[n.campo.tabla] = Fila{&filas, i};
-                Escribe(n.hijos, c, html);
+                escribe(n.hijos, c, html);
             }
             atadas[n.campo.tabla] = antes;
             break;
@@ -171,49 +153,45 @@ void Motor::Escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html)
                 const Fila& atada = (n.campo.ambito == 0 ? c.propias : c.principales)[n.campo.tabla];
                 const int informe = n.campo.ambito == 0 ? c.informe : 0;
                 cumple = atada.conjunto ||
-                         !Lee(informe, n.campo.tabla, n.campo.ambito == 0 ? c : Principal(c)).filas.empty();
+                         !lee(informe, n.campo.tabla, n.campo.ambito == 0 ? c : principal(c)).filas.empty();
             } else if (n.condicion == Nodo::FormulaIgual) {
-                cumple = Formula(n.texto, n.ambitoFormula, c) == n.valor;
+                cumple = formula(n.texto, n.ambitoFormula, c) == n.valor;
             } else if (n.condicion == Nodo::CampoIgual) {
-                cumple = QString::fromStdString(Valor(n.campo, c).AsText()) == n.valor;
+                cumple = QString::fromStdString(valor(n.campo, c).AsText()) == n.valor;
             } else {
-                cumple = Valor(n.campo, c).AsText() == Valor(n.otro, c).AsText();
+                cumple = valor(n.campo, c).AsText() == valor(n.otro, c).AsText();
             }
-            if (cumple) Escribe(n.hijos, c, html);
+            if (cumple) escribe(n.hijos, c, html);
             break;
         }
-        case Nodo::Subinforme:
-            Subinforme(n.subinforme, c, html);
-            break;
+        case Nodo::Subinforme: subinforme(n.subinforme, c, html); break;
         }
     }
 }
 
-void Motor::Subinforme(int s, const Contexto& c, QString& html)
-{
+void Motor::subinforme(int s, const Contexto& c, QString& html) {
     Contexto sub;
     sub.informe = s + 1;
     sub.propias.resize(modelo_.subinformes[s].tablas.size());
     sub.principales = c.propias;
-    Escribe(modelo_.subinformes[s].cuerpo, sub, html);
+    escribe(modelo_.subinformes[s].cuerpo, sub, html);
 }
 
-QString Motor::Cuerpo()
-{
+QString Motor::cuerpo() {
     Contexto c;
     c.propias.resize(modelo_.principal.tablas.size());
     c.principales = c.propias;
     QString html;
     auto registro = [&] {
         c.principales = c.propias;
-        Escribe(modelo_.principal.cuerpo, c, html);
-        for (int s : modelo_.sinColocar) Subinforme(s, c, html);
+        escribe(modelo_.principal.cuerpo, c, html);
+        for (int s : modelo_.sinColocar) subinforme(s, c, html);
     };
     if (modelo_.principal.tablas.empty()) {
         registro();
         return html;
     }
-    const Filas& principales = Lee(0, 0, c);
+    const Filas& principales = lee(0, 0, c);
     if (principales.filas.empty()) registro();
     for (int i = 0; i < int(principales.filas.size()); ++i) {
         if (i > 0) html += kSaltoPagina;
@@ -224,18 +202,17 @@ QString Motor::Cuerpo()
     return html;
 }
 
-QString Motor::Pie()
-{
+QString Motor::pie() {
     Contexto c;
     c.propias.resize(modelo_.principal.tablas.size());
     c.principales = c.propias;
     if (!modelo_.principal.tablas.empty()) {
-        const Filas& principales = Lee(0, 0, c);
+        const Filas& principales = lee(0, 0, c);
         if (!principales.filas.empty()) c.propias[0] = Fila{&principales, 0};
         c.principales = c.propias;
     }
     QString html;
-    Escribe(modelo_.pie, c, html);
+    escribe(modelo_.pie, c, html);
     return html;
 }
 

@@ -30,7 +30,7 @@ struct Condicion {
 struct Filas {
     std::vector<QString> columnas;  // upper case
     std::vector<std::vector<ado::Variant>> filas;
-    int Columna(const QString& nombre) const;
+    int columna(const QString& nombre) const;
 };
 
 // Turns a template and its settings into the HTML of the whole form, reading
@@ -40,8 +40,8 @@ public:
     Motor(const Modelo& modelo, const std::vector<Ajustes>& ajustes, const std::vector<Condicion>& seleccion);
     ~Motor();
 
-    QString Cuerpo();  // every main record, each with its subreports
-    QString Pie();     // the page foot, for the first main record
+    QString cuerpo();  // every main record, each with its subreports
+    QString pie();     // the page foot, for the first main record
 
 private:
     struct Fila {
@@ -54,14 +54,14 @@ private:
         std::vector<Fila> principales;
     };
 
-    const Informe& De(int informe) const;
-    Contexto Principal(const Contexto& c) const;
-    const Filas& Lee(int informe, int tabla, const Contexto& c);
-    ado::Variant Valor(const Referencia& r, const Contexto& c);
-    QString Formula(const QString& nombre, int ambito, const Contexto& c) const;
-    void Escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html);
-    void Subinforme(int s, const Contexto& c, QString& html);
-    ado::ConnectionPtr Conexion(const QString& fichero, const QString& contrasena);
+    const Informe& de(int informe) const;
+    Contexto principal(const Contexto& c) const;
+    const Filas& lee(int informe, int tabla, const Contexto& c);
+    ado::Variant valor(const Referencia& r, const Contexto& c);
+    QString formula(const QString& nombre, int ambito, const Contexto& c) const;
+    void escribe(const std::vector<Nodo>& nodos, Contexto& c, QString& html);
+    void subinforme(int s, const Contexto& c, QString& html);
+    ado::ConnectionPtr conexion(const QString& fichero, const QString& contrasena);
 
     const Modelo& modelo_;
     const std::vector<Ajustes>& ajustes_;

@@ -18,20 +18,17 @@ namespace {
 
 constexpr qint64 kTamanoMaximo = 8 * 1024 * 1024;
 
-[[noreturn]] void Falla(const QString& fichero, const QString& motivo)
-{
+[[noreturn]] void Falla(const QString& fichero, const QString& motivo) {
     throw com::Error(err::PlantillaNoValida,
                      QStringLiteral("The report template %1 is not valid: %2").arg(fichero, motivo).toStdString());
 }
 
-bool EsLetra(QChar c)
-{
+bool EsLetra(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            c == QLatin1Char('_');
 }
 
-bool EsDigito(QChar c)
-{
+bool EsDigito(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
@@ -40,8 +37,7 @@ class Lector {
 public:
     explicit Lector(QString fichero) : fichero_(std::move(fichero)) {}
 
-    Modelo Lee(const QByteArray& bytes)
-    {
+    Modelo lee(const QByteArray& bytes) {
         QJsonParseError error;
         const QJsonDocument documento = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError || !documento.isObject())
@@ -49,15 +45,13 @@ public:
         const QJsonObject raiz = documento.object();
         if (raiz.value(QLatin1String("formato")).toString() != QLatin1String("QZ8005-INFORME"))
             Falla(fichero_, QStringLiteral("not a report template"));
-        if (raiz.value(QLatin1String("version")) != QJsonValue(1))
-            Falla(fichero_, QStringLiteral("unknown version"));
+        if (raiz.value(QLatin1String("version")) != QJsonValue(1)) Falla(fichero_, QStringLiteral("unknown version"));
 
         Modelo m;
-        const QJsonObject pagina = Objeto(raiz, "pagina");
+        const QJsonObject pagina = objetoDe(raiz, "pagina");
         if (pagina.contains(QLatin1String("margenes"))) {
             const QJsonArray margenes = pagina.value(QLatin1String("margenes")).toArray();
-            if (margenes.size() != 4)
-                Falla(fichero_, QStringLiteral("four page margins expected"));
+            if (margenes.size() != 4) Falla(fichero_, QStringLiteral("four page margins expected"));
             for (int i = 0; i < 4; ++i) {
                 const double v = margenes.at(i).toDouble(-1);
                 if (!margenes.at(i).isDouble() || v < 0 || v > 60)
@@ -70,16 +64,15 @@ public:
             if (m.letra < 4 || m.letra > 40)
                 Falla(fichero_, QStringLiteral("font size between 4 and 40 points expected"));
         }
-        m.estilo = Texto(pagina, "estilo");
+        m.estilo = textoDe(pagina, "estilo");
 
-        m.principal = LeeInforme(raiz, false);
+        m.principal = leeInforme(raiz, false);
         const QJsonValue subinformes = raiz.value(QLatin1String("subinformes"));
         if (!subinformes.isUndefined() && !subinformes.isArray())
             Falla(fichero_, QStringLiteral("\"subinformes\" must be a list"));
         for (const QJsonValue& s : subinformes.toArray()) {
-            if (!s.isObject())
-                Falla(fichero_, QStringLiteral("a subreport must be an object"));
-            Informe sub = LeeInforme(s.toObject(), true);
+            if (!s.isObject()) Falla(fichero_, QStringLiteral("a subreport must be an object"));
+            Informe sub = leeInforme(s.toObject(), true);
             for (const Informe& otro : m.subinformes)
                 if (otro.nombre.compare(sub.nombre, Qt::CaseInsensitive) == 0)
                     Falla(fichero_, QStringLiteral("subreport %1 twice").arg(sub.nombre));
@@ -87,16 +80,17 @@ public:
         }
 
         // Names are resolved once every report is known.
-        for (Informe& sub : m.subinformes) Resuelve(m, sub, &m.principal);
-        Resuelve(m, m.principal, nullptr);
-        m.pie = Cuerpo(m, m.principal, nullptr, Texto(pagina, "pie"), false);
+        for (Informe& sub : m.subinformes) resuelve(m, sub, &m.principal);
+        resuelve(m, m.principal, nullptr);
+        m.pie = cuerpo(m, m.principal, nullptr, textoDe(pagina, "pie"), false);
 
         std::vector<bool> colocado(m.subinformes.size(), false);
         std::function<void(const std::vector<Nodo>&)> marca = [&](const std::vector<Nodo>& nodos) {
             for (const Nodo& n : nodos) {
                 if (n.tipo == Nodo::Subinforme) {
                     if (colocado[n.subinforme])
-                        Falla(fichero_, QStringLiteral("subreport %1 placed twice").arg(m.subinformes[n.subinforme].nombre));
+                        Falla(fichero_,
+                              QStringLiteral("subreport %1 placed twice").arg(m.subinformes[n.subinforme].nombre));
                     colocado[n.subinforme] = true;
                 }
                 marca(n.hijos);
@@ -109,99 +103,95 @@ public:
     }
 
 private:
-    QJsonObject Objeto(const QJsonObject& o, const char* clave)
-    {
+    QJsonObject objetoDe(const QJsonObject& o, const char* clave) {
         const QJsonValue v = o.value(QLatin1String(clave));
         if (v.isUndefined()) return {};
         if (!v.isObject()) Falla(fichero_, QStringLiteral("\"%1\" must be an object").arg(QLatin1String(clave)));
         return v.toObject();
     }
 
-    QString Texto(const QJsonObject& o, const char* clave)
-    {
+    QString textoDe(const QJsonObject& o, const char* clave) {
         const QJsonValue v = o.value(QLatin1String(clave));
         if (v.isUndefined()) return {};
         if (!v.isString()) Falla(fichero_, QStringLiteral("\"%1\" must be a text").arg(QLatin1String(clave)));
         return v.toString();
     }
 
-    QString Nombre(const QString& texto, const QString& que)
-    {
+    QString compruebaNombre(const QString& texto, const QString& que) {
         if (!EsNombre(texto)) Falla(fichero_, QStringLiteral("%1 \"%2\" is not a name").arg(que, texto));
         return texto;
     }
 
     // Tables and formulas now; the body once every report is known.
-    Informe LeeInforme(const QJsonObject& o, bool subinforme)
-    {
+    Informe leeInforme(const QJsonObject& o, bool subinforme) {
         Informe r;
-        if (subinforme) r.nombre = Nombre(Texto(o, "nombre"), QStringLiteral("subreport"));
+        if (subinforme) r.nombre = compruebaNombre(textoDe(o, "nombre"), QStringLiteral("subreport"));
         const QJsonValue tablas = o.value(QLatin1String("tablas"));
         if (!tablas.isUndefined() && !tablas.isArray()) Falla(fichero_, QStringLiteral("\"tablas\" must be a list"));
         for (const QJsonValue& v : tablas.toArray()) {
             if (!v.isObject()) Falla(fichero_, QStringLiteral("a table must be an object"));
             const QJsonObject t = v.toObject();
             Tabla tabla;
-            tabla.nombre = Nombre(Texto(t, "tabla"), QStringLiteral("table"));
-            tabla.alias = t.contains(QLatin1String("alias")) ? Nombre(Texto(t, "alias"), QStringLiteral("alias"))
-                                                             : tabla.nombre;
-            if (r.BuscaTabla(tabla.alias) >= 0) Falla(fichero_, QStringLiteral("table %1 twice").arg(tabla.alias));
-            const QJsonObject enlace = Objeto(t, "enlace");
+            tabla.nombre = compruebaNombre(textoDe(t, "tabla"), QStringLiteral("table"));
+            tabla.alias = t.contains(QLatin1String("alias"))
+                              ? compruebaNombre(textoDe(t, "alias"), QStringLiteral("alias"))
+                              : tabla.nombre;
+            if (r.buscaTabla(tabla.alias) >= 0) Falla(fichero_, QStringLiteral("table %1 twice").arg(tabla.alias));
+            const QJsonObject enlace = objetoDe(t, "enlace");
             for (auto it = enlace.begin(); it != enlace.end(); ++it) {
                 if (!it.value().isString()) Falla(fichero_, QStringLiteral("a link must be a text"));
                 Referencia ref;
                 ref.columna = it.value().toString();  // ALIAS.COLUMNA, resolved later
-                tabla.enlace.emplace_back(Nombre(it.key(), QStringLiteral("column")), ref);
+                tabla.enlace.emplace_back(compruebaNombre(it.key(), QStringLiteral("column")), ref);
             }
             const QJsonValue orden = t.value(QLatin1String("orden"));
             if (!orden.isUndefined() && !orden.isArray()) Falla(fichero_, QStringLiteral("\"orden\" must be a list"));
-            for (const QJsonValue& c : orden.toArray()) tabla.orden << Nombre(c.toString(), QStringLiteral("column"));
+            for (const QJsonValue& c : orden.toArray())
+                tabla.orden << compruebaNombre(c.toString(), QStringLiteral("column"));
             r.tablas.push_back(std::move(tabla));
         }
-        const QJsonObject formulas = Objeto(o, "formulas");
+        const QJsonObject formulas = objetoDe(o, "formulas");
         for (auto it = formulas.begin(); it != formulas.end(); ++it) {
             if (!it.value().isString()) Falla(fichero_, QStringLiteral("a formula's default must be a text"));
-            if (r.BuscaFormula(it.key()) >= 0) Falla(fichero_, QStringLiteral("formula %1 twice").arg(it.key()));
-            r.formulas.emplace_back(Nombre(it.key(), QStringLiteral("formula")), it.value().toString());
+            if (r.buscaFormula(it.key()) >= 0) Falla(fichero_, QStringLiteral("formula %1 twice").arg(it.key()));
+            r.formulas.emplace_back(compruebaNombre(it.key(), QStringLiteral("formula")), it.value().toString());
         }
-        cuerpos_.push_back(Texto(o, "cuerpo"));
+        cuerpos_.push_back(textoDe(o, "cuerpo"));
         return r;
     }
 
     // ALIAS.COLUMNA in this report (another table than salvo), then in the main one.
-    Referencia Columna(const Informe& r, const Informe* principal, const QString& texto, int salvo = -1)
-    {
+    Referencia columnaDe(const Informe& r, const Informe* principal, const QString& texto, int salvo = -1) {
         const qsizetype punto = texto.indexOf(QLatin1Char('.'));
         const QString alias = texto.left(punto);
         const QString columna = texto.mid(punto + 1);
         if (punto < 0 || !EsNombre(alias) || !EsNombre(columna))
             Falla(fichero_, QStringLiteral("\"%1\" is not TABLE.COLUMN").arg(texto));
-        Referencia ref = Alias(r, principal, alias, salvo);
+        Referencia ref = tablaDe(r, principal, alias, salvo);
         ref.columna = columna;
         return ref;
     }
 
-    Referencia Alias(const Informe& r, const Informe* principal, const QString& alias, int salvo = -1)
-    {
+    Referencia tablaDe(const Informe& r, const Informe* principal, const QString& alias, int salvo = -1) {
         Referencia ref;
-        ref.tabla = r.BuscaTabla(alias, salvo);
+        ref.tabla = r.buscaTabla(alias, salvo);
         if (ref.tabla < 0 && principal) {
             ref.ambito = 1;
-            ref.tabla = principal->BuscaTabla(alias);
+            ref.tabla = principal->buscaTabla(alias);
         }
         if (ref.tabla < 0) Falla(fichero_, QStringLiteral("no table %1").arg(alias));
         return ref;
     }
 
-    void Resuelve(Modelo& m, Informe& r, const Informe* principal)
-    {
+    void resuelve(Modelo& m, Informe& r, const Informe* principal) {
         for (int t = 0; t < int(r.tablas.size()); ++t)
-            for (auto& [columna, ref] : r.tablas[t].enlace) ref = Columna(r, principal, ref.columna, t);
+            for (auto& [columna, ref] : r.tablas[t].enlace) ref = columnaDe(r, principal, ref.columna, t);
         // Links within a report must not go round in a circle.
         std::vector<int> estado(r.tablas.size(), 0);
         std::function<void(int)> visita = [&](int t) {
             if (estado[t] == 2) return;
-            if (estado[t] == 1) Falla(fichero_, QStringLiteral("the links of table %1 go round").arg(r.tablas[t].alias));
+            if (estado[t] == 1)
+                Falla(fichero_, QStringLiteral("the links of table %1 go round").arg(r.tablas[t].alias));
             estado[t] = 1;
             for (const auto& enlace : r.tablas[t].enlace)
                 if (enlace.second.ambito == 0) visita(enlace.second.tabla);
@@ -209,12 +199,11 @@ private:
         };
         for (int t = 0; t < int(r.tablas.size()); ++t) visita(t);
         const int indice = principal ? int(&r - m.subinformes.data()) + 1 : 0;
-        r.cuerpo = Cuerpo(m, r, principal, cuerpos_[indice], !principal);
+        r.cuerpo = cuerpo(m, r, principal, cuerpos_[indice], !principal);
     }
 
-    std::vector<Nodo> Cuerpo(const Modelo& m, const Informe& r, const Informe* principal, const QString& html,
-                             bool colocaSubinformes)
-    {
+    std::vector<Nodo> cuerpo(const Modelo& m, const Informe& r, const Informe* principal, const QString& html,
+                             bool colocaSubinformes) {
         struct Abierto {
             std::vector<Nodo>* nodos;
             QString cierre;  // alias of a repeat, "?" for a condition
@@ -242,7 +231,7 @@ private:
                 i += 2;
                 continue;
             }
-            const qsizetype fin = Fin_Etiqueta(html, i + 1);
+            const qsizetype fin = finEtiqueta(html, i + 1);
             if (fin < 0) Falla(fichero_, QStringLiteral("a tag without its closing brace"));
             const QString etiqueta = html.mid(i + 1, fin - i - 1);
             i = fin + 1;
@@ -252,16 +241,16 @@ private:
             const QString resto = etiqueta.mid(1);
             if (k == QLatin1Char('@')) {
                 n.tipo = Nodo::Formula;
-                FormulaDe(r, principal, resto, n);
+                formulaDe(r, principal, resto, n);
             } else if (k == QLatin1Char('#')) {
                 n.tipo = Nodo::Repite;
-                n.campo = Alias(r, principal, Nombre(resto, QStringLiteral("table")));
+                n.campo = tablaDe(r, principal, compruebaNombre(resto, QStringLiteral("table")));
                 pila.back().nodos->push_back(std::move(n));
                 pila.push_back({&pila.back().nodos->back().hijos, resto});
                 continue;
             } else if (k == QLatin1Char('?')) {
                 n.tipo = Nodo::Si;
-                CondicionDe(r, principal, resto, n);
+                condicionDe(r, principal, resto, n);
                 pila.back().nodos->push_back(std::move(n));
                 pila.push_back({&pila.back().nodos->back().hijos, QStringLiteral("?")});
                 continue;
@@ -278,7 +267,7 @@ private:
                 if (n.subinforme < 0) Falla(fichero_, QStringLiteral("no subreport %1").arg(resto));
             } else {
                 n.tipo = Nodo::Campo;
-                n.campo = Columna(r, principal, etiqueta);
+                n.campo = columnaDe(r, principal, etiqueta);
             }
             pila.back().nodos->push_back(std::move(n));
         }
@@ -288,8 +277,7 @@ private:
     }
 
     // The closing brace of a tag, past any quoted literal.
-    static qsizetype Fin_Etiqueta(const QString& html, qsizetype i)
-    {
+    static qsizetype finEtiqueta(const QString& html, qsizetype i) {
         bool comillas = false;
         for (; i < html.size(); ++i) {
             const QChar c = html.at(i);
@@ -299,22 +287,20 @@ private:
         return -1;
     }
 
-    void FormulaDe(const Informe& r, const Informe* principal, const QString& nombre, Nodo& n)
-    {
-        n.texto = Nombre(nombre, QStringLiteral("formula"));
-        if (r.BuscaFormula(nombre) >= 0) return;
-        if (principal && principal->BuscaFormula(nombre) >= 0) {
+    void formulaDe(const Informe& r, const Informe* principal, const QString& nombre, Nodo& n) {
+        n.texto = compruebaNombre(nombre, QStringLiteral("formula"));
+        if (r.buscaFormula(nombre) >= 0) return;
+        if (principal && principal->buscaFormula(nombre) >= 0) {
             n.ambitoFormula = 1;
             return;
         }
         Falla(fichero_, QStringLiteral("no formula %1").arg(nombre));
     }
 
-    void CondicionDe(const Informe& r, const Informe* principal, const QString& texto, Nodo& n)
-    {
+    void condicionDe(const Informe& r, const Informe* principal, const QString& texto, Nodo& n) {
         if (texto.startsWith(QLatin1Char('#'))) {
             n.condicion = Nodo::TieneFilas;
-            n.campo = Alias(r, principal, Nombre(texto.mid(1), QStringLiteral("table")));
+            n.campo = tablaDe(r, principal, compruebaNombre(texto.mid(1), QStringLiteral("table")));
             return;
         }
         const qsizetype igual = texto.indexOf(QLatin1Char('='));
@@ -327,15 +313,15 @@ private:
         if (lado.startsWith(QLatin1Char('@'))) {
             if (!literal) Falla(fichero_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(texto));
             n.condicion = Nodo::FormulaIgual;
-            FormulaDe(r, principal, lado.mid(1), n);
+            formulaDe(r, principal, lado.mid(1), n);
             return;
         }
-        n.campo = Columna(r, principal, lado);
+        n.campo = columnaDe(r, principal, lado);
         if (literal) {
             n.condicion = Nodo::CampoIgual;
         } else {
             n.condicion = Nodo::CamposIguales;
-            n.otro = Columna(r, principal, texto.mid(igual + 1));
+            n.otro = columnaDe(r, principal, texto.mid(igual + 1));
         }
     }
 
@@ -345,30 +331,26 @@ private:
 
 }  // namespace
 
-int Informe::BuscaTabla(const QString& alias, int salvo) const
-{
+int Informe::buscaTabla(const QString& alias, int salvo) const {
     for (int t = 0; t < int(tablas.size()); ++t)
         if (t != salvo && tablas[t].alias.compare(alias, Qt::CaseInsensitive) == 0) return t;
     return -1;
 }
 
-int Informe::BuscaFormula(const QString& nombre) const
-{
+int Informe::buscaFormula(const QString& nombre) const {
     for (int f = 0; f < int(formulas.size()); ++f)
         if (formulas[f].first.compare(nombre, Qt::CaseInsensitive) == 0) return f;
     return -1;
 }
 
-bool EsNombre(const QString& texto)
-{
+bool EsNombre(const QString& texto) {
     if (texto.isEmpty() || !EsLetra(texto.at(0))) return false;
     for (const QChar c : texto)
         if (!EsLetra(c) && !EsDigito(c)) return false;
     return true;
 }
 
-bool LeeLiteral(const QString& texto, qsizetype& pos, QString& valor)
-{
+bool LeeLiteral(const QString& texto, qsizetype& pos, QString& valor) {
     if (pos >= texto.size() || texto.at(pos) != QLatin1Char('\'')) return false;
     valor.clear();
     for (qsizetype i = pos + 1; i < texto.size(); ++i) {
@@ -385,8 +367,7 @@ bool LeeLiteral(const QString& texto, qsizetype& pos, QString& valor)
     return false;
 }
 
-Modelo LeePlantilla(const QString& psFichero)
-{
+Modelo LeePlantilla(const QString& psFichero) {
     const QFileInfo info(psFichero);
     if (!info.exists())
         throw com::Error(err::PlantillaNoExiste,
@@ -401,7 +382,7 @@ Modelo LeePlantilla(const QString& psFichero)
         throw com::Error(err::PlantillaIlegible,
                          QStringLiteral("The report template %1 cannot be read").arg(psFichero).toStdString());
     if (bytes.size() > kTamanoMaximo) Falla(psFichero, QStringLiteral("too large"));
-    return Lector(psFichero).Lee(bytes);
+    return Lector(psFichero).lee(bytes);
 }
 
 }  // namespace report::detail

@@ -53,12 +53,12 @@ struct Nodo {
     enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme };
     enum Condicion { TieneFilas, FormulaIgual, CampoIgual, CamposIguales };
     Tipo tipo = Texto;
-    QString texto;    // Texto: the HTML; Formula: the name; Si on a formula: its name
+    QString texto;     // Texto: the HTML; Formula: the name; Si on a formula: its name
     Referencia campo;  // Campo, Repite and Si: the table (and column)
     int ambitoFormula = 0;
     int subinforme = -1;
     Condicion condicion = TieneFilas;
-    QString valor;  // Si: the literal compared with
+    QString valor;    // Si: the literal compared with
     Referencia otro;  // Si: the column compared with
     std::vector<Nodo> hijos;
 };
@@ -68,8 +68,8 @@ struct Informe {
     std::vector<Tabla> tablas;
     std::vector<std::pair<QString, QString>> formulas;  // declared, with their defaults
     std::vector<Nodo> cuerpo;
-    int BuscaTabla(const QString& alias, int salvo = -1) const;
-    int BuscaFormula(const QString& nombre) const;
+    int buscaTabla(const QString& alias, int salvo = -1) const;
+    int buscaFormula(const QString& nombre) const;
 };
 
 struct Modelo {

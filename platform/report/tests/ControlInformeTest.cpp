@@ -43,8 +43,7 @@ const char* const kPlantilla = R"({
 
 class ControlInformeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         datos = Ruta("datos.db");
         aux = Ruta("aux.db");
         adotest::MakeDatabase(datos.toStdString(),
@@ -68,8 +67,7 @@ protected:
 
     QString Ruta(const char* nombre) const { return QString::fromStdString(dir.Path(nombre)); }
 
-    QString Escribe(const char* nombre, const QByteArray& texto) const
-    {
+    QString Escribe(const char* nombre, const QByteArray& texto) const {
         QFile f(Ruta(nombre));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto);
@@ -77,8 +75,7 @@ protected:
     }
 
     // Everything a form needs, in the order the program sets it.
-    void Prepara(ControlInforme& c, bool conMunicipios = true)
-    {
+    void Prepara(ControlInforme& c, bool conMunicipios = true) {
         c.Reinicia();
         c.Plantilla(plantilla);
         c.FicheroDatos(0, datos);
@@ -93,8 +90,7 @@ protected:
     }
 
     // Runs the form to the PDF folder and reads it back.
-    QString Imprime(ControlInforme& c)
-    {
+    QString Imprime(ControlInforme& c) {
         c.Destino(1);
         c.Copias(1);
         c.Accion(1);
@@ -110,8 +106,7 @@ protected:
     QString datos, aux, plantilla, pdf;
 };
 
-TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
-{
+TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas) {
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c);
     c.Formula(2, QStringLiteral("TITULO = 'O''Brien € ’ & < > \"'"));
@@ -126,7 +121,8 @@ TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
     const QString texto = Imprime(c);
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA UNO"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("[O'Brien € ’ & < > \"]"))) << texto.toStdString();
-    EXPECT_LT(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), texto.indexOf(QStringLiteral("W:BEGOÑA en Zubieta.")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")),
+              texto.indexOf(QStringLiteral("W:BEGOÑA en Zubieta.")));
     EXPECT_GE(texto.indexOf(QStringLiteral("W:ANDONI en Abaroa.")), 0) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("HAY")));
     EXPECT_TRUE(texto.contains(QStringLiteral("M:Abaroa\nM:Abaroa\nM:Zubieta"))) << texto.toStdString();
@@ -141,8 +137,7 @@ TEST_F(ControlInformeTest, PrintsTheSelectedRecordWithItsLinkedRowsAndFormulas)
         << nombre.toStdString();
 }
 
-TEST_F(ControlInformeTest, TablesWithoutADataFileReadNoRows)
-{
+TEST_F(ControlInformeTest, TablesWithoutADataFileReadNoRows) {
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c, false);
     QString texto = Imprime(c);
@@ -158,8 +153,7 @@ TEST_F(ControlInformeTest, TablesWithoutADataFileReadNoRows)
     EXPECT_FALSE(texto.contains(QStringLiteral("EMPRESA UNO")));
 }
 
-TEST_F(ControlInformeTest, SelectionLiteralsAreBoundNeverPasted)
-{
+TEST_F(ControlInformeTest, SelectionLiteralsAreBoundNeverPasted) {
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c);
     c.Seleccion(QStringLiteral("{EMPRESA.NIF} = 'A1'' OR ''1''=''1' AND {EMPRESA.DISCRI} = '0'"));
@@ -169,8 +163,7 @@ TEST_F(ControlInformeTest, SelectionLiteralsAreBoundNeverPasted)
     EXPECT_TRUE(texto.contains(QStringLiteral("Texto fijo extra")));
 }
 
-TEST_F(ControlInformeTest, CopiesRepeatTheFormAndEachRunWritesItsOwnFile)
-{
+TEST_F(ControlInformeTest, CopiesRepeatTheFormAndEachRunWritesItsOwnFile) {
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c);
     c.Copias(2);
@@ -184,8 +177,7 @@ TEST_F(ControlInformeTest, CopiesRepeatTheFormAndEachRunWritesItsOwnFile)
 }
 
 // Every failure raises com::Error with its number and writes no file.
-TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
-{
+TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing) {
     const QString noEsPlantilla = Escribe("otra.rpt", R"({"formato": "OTRO", "version": 1})");
     const QString bajoFichero = QStringLiteral("PDF:") + plantilla + QStringLiteral("/dentro/");
     struct Caso {
@@ -197,21 +189,36 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
     const std::vector<Caso> casos = {
         {"no template", report::err::SinPlantilla, [](ControlInforme& c) { c.Accion(1); }},
         {"no template after reset", report::err::SinPlantilla,
-         [&](ControlInforme& c) { Prepara(c); c.Reinicia(); c.FicheroDatos(0, datos); }},
-        {"template missing", report::err::PlantillaNoExiste,
-         [&](ControlInforme& c) { c.Plantilla(Ruta("nada.rpt")); }},
-        {"template unreadable", report::err::PlantillaIlegible,
-         [&](ControlInforme& c) { c.Plantilla(Ruta("")); }},
-        {"template not ours", report::err::PlantillaNoValida,
-         [&](ControlInforme& c) { c.Plantilla(noEsPlantilla); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Reinicia();
+             c.FicheroDatos(0, datos);
+         }},
+        {"template missing", report::err::PlantillaNoExiste, [&](ControlInforme& c) { c.Plantilla(Ruta("nada.rpt")); }},
+        {"template unreadable", report::err::PlantillaIlegible, [&](ControlInforme& c) { c.Plantilla(Ruta("")); }},
+        {"template not ours", report::err::PlantillaNoValida, [&](ControlInforme& c) { c.Plantilla(noEsPlantilla); }},
         {"index beyond the tables", report::err::IndiceTabla,
-         [&](ControlInforme& c) { Prepara(c); c.FicheroDatos(1, datos); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.FicheroDatos(1, datos);
+         }},
         {"negative index", report::err::IndiceTabla,
-         [&](ControlInforme& c) { Prepara(c); c.FicheroDatos(-1, datos); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.FicheroDatos(-1, datos);
+         }},
         {"database missing", ado::err::Unspecified,
-         [&](ControlInforme& c) { Prepara(c); c.FicheroDatos(0, Ruta("nada.db")); c.Accion(1); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.FicheroDatos(0, Ruta("nada.db"));
+             c.Accion(1);
+         }},
         {"wrong password", ado::err::NotValidPassword,
-         [&](ControlInforme& c) { Prepara(c); c.Contrasena(QStringLiteral("\nmala")); c.Accion(1); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Contrasena(QStringLiteral("\nmala"));
+             c.Accion(1);
+         }},
         {"password set for another report only", ado::err::Unspecified,
          [&](ControlInforme& c) {
              Prepara(c);
@@ -220,13 +227,26 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
              c.Accion(1);
          }},
         {"unknown formula", report::err::FormulaDesconocida,
-         [&](ControlInforme& c) { Prepara(c); c.Formula(1, QStringLiteral("NADA='x'")); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Formula(1, QStringLiteral("NADA='x'"));
+         }},
         {"formula of the main report in a subreport", report::err::FormulaDesconocida,
-         [&](ControlInforme& c) { Prepara(c); c.Subinforme(QStringLiteral("LISTA")); c.Formula(1, QStringLiteral("SELLO='x'")); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Subinforme(QStringLiteral("LISTA"));
+             c.Formula(1, QStringLiteral("SELLO='x'"));
+         }},
         {"unknown subreport", report::err::SubinformeDesconocido,
-         [&](ControlInforme& c) { Prepara(c); c.Subinforme(QStringLiteral("NADA")); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Subinforme(QStringLiteral("NADA"));
+         }},
         {"subreport beyond the count", report::err::SubinformeDesconocido,
-         [&](ControlInforme& c) { Prepara(c); c.NombreSubinforme(3); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.NombreSubinforme(3);
+         }},
         {"unknown column", report::err::ColumnaDesconocida,
          [&](ControlInforme& c) {
              c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 1,
@@ -236,12 +256,32 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
              c.Accion(1);
          }},
         {"no such printer", report::err::SinImpresora,
-         [&](ControlInforme& c) { Prepara(c); c.Accion(1); }, QStringLiteral("COLA_QUE_NO_EXISTE")},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Accion(1);
+         },
+         QStringLiteral("COLA_QUE_NO_EXISTE")},
         {"PDF folder not writable", report::err::PdfNoGrabable,
-         [&](ControlInforme& c) { Prepara(c); c.Accion(1); }, bajoFichero},
-        {"destination", report::err::ValorNoValido, [&](ControlInforme& c) { Prepara(c); c.Destino(0); }},
-        {"copies", report::err::ValorNoValido, [&](ControlInforme& c) { Prepara(c); c.Copias(0); }},
-        {"action", report::err::ValorNoValido, [&](ControlInforme& c) { Prepara(c); c.Accion(2); }},
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Accion(1);
+         },
+         bajoFichero},
+        {"destination", report::err::ValorNoValido,
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Destino(0);
+         }},
+        {"copies", report::err::ValorNoValido,
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Copias(0);
+         }},
+        {"action", report::err::ValorNoValido,
+         [&](ControlInforme& c) {
+             Prepara(c);
+             c.Accion(2);
+         }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
@@ -258,8 +298,7 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing)
     }
 }
 
-TEST_F(ControlInformeTest, FormulasAndSelectionsAreReadStrictly)
-{
+TEST_F(ControlInformeTest, FormulasAndSelectionsAreReadStrictly) {
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     Prepara(c);
     for (const char* formula : {"TITULO=x", "TITULO='x", "='x'", "TITULO='a' + 'b'", "TITULO 'x'", "TI TULO='x'",
@@ -273,10 +312,11 @@ TEST_F(ControlInformeTest, FormulasAndSelectionsAreReadStrictly)
         }
     }
     for (const char* seleccion :
-         {"{EMPRESA.NIF} = 'A1' AND", "{EMPRESA.NIF} = A1", "{OTRA.NIF} = 'x'", "{EMPRESA.NIF} = 'x' OR {EMPRESA.NIF} = 'y'",
-          "{EMPRESA.NIF = 'x'", "{EMPRESA.NIF} = 'x''", "{EMPRESA.NIF} = 'x' {EMPRESA.DISCRI} = '0'",
-          "{EMPRESA.NI F} = 'x'", "{EMPRESA.NIF} <> 'x'", "AND {EMPRESA.NIF} = 'x'",
-          "{EMPRESA.NIF} = 'x' ANDX {EMPRESA.DISCRI} = '0'", "{EMPRESA.NIF}; DROP TABLE EMPRESA"}) {
+         {"{EMPRESA.NIF} = 'A1' AND", "{EMPRESA.NIF} = A1", "{OTRA.NIF} = 'x'",
+          "{EMPRESA.NIF} = 'x' OR {EMPRESA.NIF} = 'y'", "{EMPRESA.NIF = 'x'", "{EMPRESA.NIF} = 'x''",
+          "{EMPRESA.NIF} = 'x' {EMPRESA.DISCRI} = '0'", "{EMPRESA.NI F} = 'x'", "{EMPRESA.NIF} <> 'x'",
+          "AND {EMPRESA.NIF} = 'x'", "{EMPRESA.NIF} = 'x' ANDX {EMPRESA.DISCRI} = '0'",
+          "{EMPRESA.NIF}; DROP TABLE EMPRESA"}) {
         SCOPED_TRACE(seleccion);
         try {
             c.Seleccion(QString::fromUtf8(seleccion));
@@ -287,8 +327,7 @@ TEST_F(ControlInformeTest, FormulasAndSelectionsAreReadStrictly)
     }
 }
 
-TEST_F(ControlInformeTest, FaultyTemplatesAreRefused)
-{
+TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
     const char* const casos[] = {
         "no json",
         R"([1, 2])",

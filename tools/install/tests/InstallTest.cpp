@@ -100,8 +100,7 @@ TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
     EXPECT_TRUE(QFile::exists(gsUbiInforme + gsInforme2));
 }
 
-TEST(Install, ReportTemplatesAreProgramFilesReplacedOnInstall)
-{
+TEST(Install, ReportTemplatesAreProgramFilesReplacedOnInstall) {
     QTemporaryDir tmp;
     const QString prefix = tmp.path() + "/";
     ASSERT_EQ(0, Install(prefix));
