@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "report/Errores.h"
@@ -10,10 +11,8 @@ namespace report::detail {
 
 namespace {
 
-std::string Sql(const QString& nombre) {
-    // names are checked when the template is read: letters, digits and "_"
-    return "\"" + nombre.toStdString() + "\"";
-}
+// Names are checked when the template is read (letters, digits and "_"), and quoted.
+std::string Sql(const QString& nombre) { return ado::QuoteIdent(nombre.toStdString()); }
 
 const QString kSaltoPagina = QStringLiteral("<div style=\"page-break-before: always\"></div>");
 
