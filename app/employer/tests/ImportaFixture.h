@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "GuionMensajes.h"
+#include "support/GuionMensajes.h"
 #include "ModVar.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"

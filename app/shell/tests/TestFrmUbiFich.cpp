@@ -14,7 +14,7 @@
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModVar.h"
-#include "Pruebas.h"
+#include "support/Pruebas.h"
 #include "ui/FileLists.h"
 #include "ui/TitleBar.h"
 
