@@ -104,7 +104,7 @@ ui::ControlTable FrmEntid::Controles()
     return kControles;
 }
 
-FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles)
+FrmEntid::FrmEntid(QWidget* parent) : ListaEntidades(parent), controles_(this, kControles)
 {
     setObjectName(QStringLiteral("FrmEntid"));
     setWindowTitle(QString::fromUtf8("IDENTIFICACIÓN"));
@@ -198,9 +198,14 @@ void FrmEntid::shown()
     }
 }
 
+bool FrmEntid::Hay_Entidades() const
+{
+    return Entidades->RowCount() > 0;
+}
+
 void FrmEntid::Estado_Botones()
 {
-    const bool hay = Entidades->RowCount() > 0;
+    const bool hay = Hay_Entidades();
     Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
     for (int i = 1; i <= 3; ++i)
         Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "ModVar.h"
-#include "com/Runtime.h"
 
 std::string Ruta_Local(const QString& ruta)
 {
@@ -13,13 +12,4 @@ std::string Ruta_Local(const QString& ruta)
 std::string Base_Aplicacion()
 {
     return Ruta_Local(gsUbica + gsBaseDatos);
-}
-
-bool Nuevo_ADO()
-{
-    com::Ptr<QZ8005LIB::_QZADO05> objeto;
-    if (com::Failed(com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto)))
-        return false;
-    goADO = std::move(objeto);
-    return true;
 }
