@@ -17,6 +17,7 @@
 #include "support/Controls.h"
 #include "support/Instalado.h"
 #include "MDIQZ05.h"
+#include "ModVar.h"
 #include "support/Pruebas.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
