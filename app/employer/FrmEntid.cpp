@@ -39,7 +39,8 @@ constexpr ui::ControlSpec kControles[] = {
     {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, 159},
     {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, 160},
     // shown only while the list is empty
-    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735, .caption = 257, .hidden = true},
+    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735,
+     .caption = 257, .hidden = true},
 };
 
 const char* const kSqlEntidades =

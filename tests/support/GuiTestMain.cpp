@@ -7,14 +7,13 @@
 #include <QDir>
 #include <QFile>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Test discovery runs the program without the test's environment.
     const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     const bool fuera = plataforma.isEmpty() || plataforma == "offscreen";
 #ifdef QZ_PANTALLA_GRANDE
-    const QString config = QDir::temp().filePath(
-        QStringLiteral("qzpantalla-%1.json").arg(QCoreApplication::applicationPid()));
+    const QString config =
+        QDir::temp().filePath(QStringLiteral("qzpantalla-%1.json").arg(QCoreApplication::applicationPid()));
     if (fuera) {
         QFile f(config);
         if (f.open(QIODevice::WriteOnly))
@@ -22,8 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     }
 #else
-    if (fuera)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (fuera) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     int resultado;
     {
@@ -32,8 +30,7 @@ int main(int argc, char** argv)
         resultado = RUN_ALL_TESTS();
     }
 #ifdef QZ_PANTALLA_GRANDE
-    if (fuera)
-        QFile::remove(config);
+    if (fuera) QFile::remove(config);
 #endif
     return resultado;
 }

@@ -3,8 +3,7 @@
 #include <stdlib.h>
 
 // The installation tool and the data access library, as the build made them.
-void Instalado::SetUp()
-{
+void Instalado::SetUp() {
     ASSERT_TRUE(tmp.isValid());
     carpeta = tmp.path() + "/QZ8005/";
     ASSERT_EQ(0, QProcess::execute(QZINSTALL, {carpeta}));
@@ -15,8 +14,7 @@ void Instalado::SetUp()
     ASSERT_TRUE(QFile::exists(base));
 
     setenv("QZ_COM_REGISTRY", QFile::encodeName(carpeta + "components.reg").constData(), 1);
-    if (registraLib)
-        RegistraLib();
+    if (registraLib) RegistraLib();
     if (registraGuion) {
         ASSERT_TRUE(guion::Registra());
     }
@@ -30,8 +28,7 @@ void Instalado::SetUp()
     giIdioma = 0;
 }
 
-void Instalado::TearDown()
-{
+void Instalado::TearDown() {
     Cambia_Mensaje_Simple(previoMensaje);
     Cambia_Fin_Programa(previoFin);
     goADO.reset();
@@ -41,7 +38,6 @@ void Instalado::TearDown()
     unsetenv("QZ_COM_REGISTRY");
 }
 
-void Instalado::RegistraLib()
-{
+void Instalado::RegistraLib() {
     ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_SO));
 }

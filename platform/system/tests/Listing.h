@@ -12,8 +12,7 @@ using qztest::WriteBytes;
 // Names of the entries in a folder, hidden ones included, sorted, each ending in ";".
 inline std::string listing(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
     std::string all;
     for (const auto& n : names) all += n + ";";
     return all;
