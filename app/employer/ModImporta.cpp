@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "FrmBuFic.h"
-#include "ImportaBases.h"
 #include "ModIni.h"
 #include "ModProyecto.h"
 #include "ModUtil.h"

@@ -30,8 +30,8 @@
 #include "ado/Connection.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "report/ControlInforme.h"
 #include "resources/Recursos.h"
-#include "ui/Grid.h"
 #include "ui/Controls.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
@@ -137,6 +137,13 @@ MDIQZ05::~MDIQZ05()
     goMensaje.reset();
     if (gVentana == this)
         gVentana = nullptr;
+}
+
+report::Informe& MDIQZ05::Informe() {
+    if (!Informe_)
+        Informe_ = std::make_unique<report::ControlInforme>(
+            Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("IMPRESORA"), gsFicheroIni));
+    return *Informe_;
 }
 
 MDIQZ05* MDIQZ05::actual()
@@ -330,8 +337,8 @@ void MDIQZ05::Barra_ButtonClick(const QString& psClave)
 
 bool MDIQZ05::Hay_Entidades() const
 {
-    const ui::Grid* lista = entidades_ ? entidades_->findChild<ui::Grid*>(QStringLiteral("Entidades")) : nullptr;
-    return lista && lista->RowCount() > 0;
+    const ListaEntidades* lista = Navegador_->find<ListaEntidades>();
+    return lista && lista->Hay_Entidades();
 }
 
 void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Programa.h"
+#include "ui/Navigator.h"
 
 class QLabel;
 class QMdiArea;
@@ -20,10 +21,24 @@ namespace ado {
 class ShareHold;
 }
 
+namespace report {
+class Informe;
+}
+
 namespace ui {
-class ChildScreen;
 class Navigator;
 }  // namespace ui
+
+// The entity list as the main window sees it: the screen the user always
+// returns to, which tells whether it holds any entity.
+class ListaEntidades : public ui::ChildScreen {
+    Q_OBJECT
+
+public:
+    using ui::ChildScreen::ChildScreen;
+
+    virtual bool Hay_Entidades() const = 0;
+};
 
 // The main window: runs the start-up, holds the toolbar through which the user
 // leaves, imports, exports, picks the payment account and changes the language,
@@ -55,7 +70,7 @@ public:
 
     // The entity list, the screen the user always returns to: made anew by
     // this function each time it is shown (at start-up, after a language change).
-    using FabricaPantalla = std::function<ui::ChildScreen*()>;
+    using FabricaPantalla = std::function<ListaEntidades*()>;
     void Cambia_Lista_Entidades(FabricaPantalla fabrica);
     void Muestra_Entidades();   // opens a fresh list
     void Descarga_Entidades();  // unloads the list
@@ -72,6 +87,10 @@ public:
     bool Hay_Pantalla(const QString& psPantalla) const;
     // Shows the screen; false when none was given.
     bool Muestra_Pantalla(const QString& psPantalla);
+
+    // The report control, printing to the printer of the settings (key
+    // IMPRESORA of section Plataforma), made when first used.
+    report::Informe& Informe();
 
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
@@ -109,10 +128,11 @@ private:
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
     QMap<QString, Orden> pantallas_;
-    QPointer<ui::ChildScreen> entidades_;
+    QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring
     // The application database counts as open in this program for its whole life,
     // so that another copy's exclusive open at its start-up fails.
     std::unique_ptr<ado::ShareHold> baseRetenida_;
+    std::unique_ptr<report::Informe> Informe_;
 };
