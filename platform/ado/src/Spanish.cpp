@@ -1,6 +1,6 @@
 // Spanish and Basque text rules: a LIKE that ignores case and accents (ñ stays a letter of
 // its own), and the SPANISH collation, which orders by the same folded letters with ñ
-// between n and o.
+// between n and o, breaking ties by accent and then by case.
 #include <string>
 #include <string_view>
 
@@ -70,6 +70,27 @@ char32_t Fold(char32_t c) {
         return c;
     }
 }
+
+// Accent of a Latin-1 letter, for ties that the letters leave: none first, then
+// acute, grave, circumflex, ring, diaeresis, tilde, cedilla (ñ is a letter).
+int Accent(char32_t c) {
+    switch (c) {
+    case 0xC1: case 0xC9: case 0xCD: case 0xD3: case 0xDA: case 0xDD:
+    case 0xE1: case 0xE9: case 0xED: case 0xF3: case 0xFA: case 0xFD: return 1;
+    case 0xC0: case 0xC8: case 0xCC: case 0xD2: case 0xD9:
+    case 0xE0: case 0xE8: case 0xEC: case 0xF2: case 0xF9: return 2;
+    case 0xC2: case 0xCA: case 0xCE: case 0xD4: case 0xDB:
+    case 0xE2: case 0xEA: case 0xEE: case 0xF4: case 0xFB: return 3;
+    case 0xC5: case 0xE5: return 4;
+    case 0xC4: case 0xCB: case 0xCF: case 0xD6: case 0xDC:
+    case 0xE4: case 0xEB: case 0xEF: case 0xF6: case 0xFC: case 0xFF: return 5;
+    case 0xC3: case 0xD5: case 0xE3: case 0xF5: return 6;
+    case 0xC7: case 0xE7: return 7;
+    default: return 0;
+    }
+}
+
+bool IsUpper(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
 
 std::u32string Folded(std::string_view s) {
     std::u32string out;
@@ -162,7 +183,19 @@ int CompareSpanish(std::string_view a, std::string_view b) {
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
-    return 0;
+    // The same letters: the first accent that differs decides (the plain letter
+    // first), then the first case that differs (lower case first), then the bytes,
+    // so that only equal texts are equal and every order is stable.
+    int caseOrder = 0;
+    for (i = j = 0; i < a.size() && j < b.size();) {
+        const char32_t ca = NextCodePoint(a, i), cb = NextCodePoint(b, j);
+        const int aa = Accent(ca), ab = Accent(cb);
+        if (aa != ab) return aa < ab ? -1 : 1;
+        if (caseOrder == 0 && IsUpper(ca) != IsUpper(cb)) caseOrder = IsUpper(ca) ? 1 : -1;
+    }
+    if (caseOrder != 0) return caseOrder;
+    const int bytes = a.compare(b);
+    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
 }
 
 void RegisterSpanish(sqlite3* db) {
