@@ -73,24 +73,20 @@ char32_t Fold(char32_t c) {
 
 // Accent of a Latin-1 letter, for ties that the letters leave: none first, then
 // acute, grave, circumflex, ring, diaeresis, tilde, cedilla (ñ is a letter).
+// One digit per code point from U+00C0 to U+00FF.
+constexpr char kAccents[] =
+    "2136540721352135"   // À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "0021365002135100"   // Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "2136540721352135"   // à á â ã ä å æ ç è é ê ë ì í î ï
+    "0021365002135105";  // ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+
 int Accent(char32_t c) {
-    switch (c) {
-    case 0xC1: case 0xC9: case 0xCD: case 0xD3: case 0xDA: case 0xDD:
-    case 0xE1: case 0xE9: case 0xED: case 0xF3: case 0xFA: case 0xFD: return 1;
-    case 0xC0: case 0xC8: case 0xCC: case 0xD2: case 0xD9:
-    case 0xE0: case 0xE8: case 0xEC: case 0xF2: case 0xF9: return 2;
-    case 0xC2: case 0xCA: case 0xCE: case 0xD4: case 0xDB:
-    case 0xE2: case 0xEA: case 0xEE: case 0xF4: case 0xFB: return 3;
-    case 0xC5: case 0xE5: return 4;
-    case 0xC4: case 0xCB: case 0xCF: case 0xD6: case 0xDC:
-    case 0xE4: case 0xEB: case 0xEF: case 0xF6: case 0xFC: case 0xFF: return 5;
-    case 0xC3: case 0xD5: case 0xE3: case 0xF5: return 6;
-    case 0xC7: case 0xE7: return 7;
-    default: return 0;
-    }
+    return c >= 0xC0 && c <= 0xFF ? kAccents[c - 0xC0] - '0' : 0;
 }
 
-bool IsUpper(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
+bool IsUpper(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
 
 std::u32string Folded(std::string_view s) {
     std::u32string out;

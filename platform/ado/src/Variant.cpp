@@ -47,7 +47,9 @@ const long long kEpoch = DaysFromCivil(1899, 12, 30);
 
 // The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time;
 // false for infinities and NaN too.
-bool InDateRange(double serial) { return serial > -657435.0 && serial < 2958466.0; }
+bool InDateRange(double serial) {
+    return serial > -657435.0 && serial < 2958466.0;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

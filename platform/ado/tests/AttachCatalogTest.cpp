@@ -192,9 +192,10 @@ TEST(SpanishText, LikeAndCollation) {
 
 TEST(SpanishText, TiesOfTheLettersAreBrokenByAccentThenCase) {
     using V = std::vector<std::string>;
-    const V names = {"Éibar", "Ária", "Aria", "ARIA", "aria", "Eibar", "Güeñes", "Gueñes", "Ibarra", "Ibarrá", "Muñika"};
-    const V ordered = {"aria", "Aria", "ARIA", "Ária", "Eibar", "Éibar", "Gueñes", "Güeñes", "Ibarra", "Ibarrá",
-                       "Muñika"};
+    const V names = {"Éibar",  "Ária",   "Aria",   "ARIA",   "aria",  "Eibar",
+                     "Güeñes", "Gueñes", "Ibarra", "Ibarrá", "Muñika"};
+    const V ordered = {"aria",   "Aria",   "ARIA",   "Ária",   "Eibar", "Éibar",
+                       "Gueñes", "Güeñes", "Ibarra", "Ibarrá", "Muñika"};
     // Whatever the stored order.
     for (bool reversed : {false, true}) {
         adotest::TempDir dir;

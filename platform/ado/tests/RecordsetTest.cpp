@@ -105,10 +105,10 @@ TEST_F(RecordsetTest, ANumberOutsideTheDateRangeInADateColumnRaisesOverflow) {
         long error;
         const char* text;
     } cases[] = {
-        {1e308, err::Overflow, ""},       {-1e308, err::Overflow, ""},
-        {HUGE_VAL, err::Overflow, ""},    {-HUGE_VAL, err::Overflow, ""},
-        {first - 1, err::Overflow, ""},   {last + 1, err::Overflow, ""},
-        {first, 0, "01/01/0100"},         {last, 0, "31/12/9999 23:59:59"},
+        {1e308, err::Overflow, ""},     {-1e308, err::Overflow, ""},
+        {HUGE_VAL, err::Overflow, ""},  {-HUGE_VAL, err::Overflow, ""},
+        {first - 1, err::Overflow, ""}, {last + 1, err::Overflow, ""},
+        {first, 0, "01/01/0100"},       {last, 0, "31/12/9999 23:59:59"},
         {std::nan(""), 0, ""},  // the engine stores NaN as NULL
     };
     for (const Case& c : cases) {

@@ -112,8 +112,10 @@ TEST(Profile, EveryLineEndReadsAndWritesJoinNoLines) {
         const std::string file = dir / "QZ8005.ini";
         writeBytes(file, initial);
         auto expectAll = [&](const char* after, const char* ubica, bool basqz, bool ubiexp) {
-            const ReadCase all[] = {{"Parametros", "UBICA", ubica}, {"Parametros", "NETCONFIG", "L"},
-                                    {"Informe", "RPT1", "a.rpt"},   {"Parametros", "BASQZ", basqz ? "QZ" : ""},
+            const ReadCase all[] = {{"Parametros", "UBICA", ubica},
+                                    {"Parametros", "NETCONFIG", "L"},
+                                    {"Informe", "RPT1", "a.rpt"},
+                                    {"Parametros", "BASQZ", basqz ? "QZ" : ""},
                                     {"Exporta", "UBIEXP", ubiexp ? "/e/" : ""}};
             for (const auto& r : all)
                 EXPECT_EQ(GetPrivateProfileString(r.section, r.key, "", file), r.expected)
@@ -206,10 +208,9 @@ TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
         {"add to an empty section", "[A]\r\n[B]\r\nX=1\r\n", "a", "K", "v", "[A]\r\nK=v\r\n[B]\r\nX=1\r\n"},
         {"empty file", "", "A", "K", "v", "[A]\r\nK=v\r\n"},
         {"LF-only file keeps its line ends", "[A]\nX=1\n", "A", "K", "v", "[A]\nX=1\nK=v\n"},
-        {"LF file whose last line ends in a lone CR", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r", "Exporta",
-         "UBIEXP", "/e/", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r[Exporta]\nUBIEXP=/e/\n"},
-        {"CR LF file with one line ending in LF", "[A]\r\nX=1\nY=2\r\n", "A", "K", "v",
-         "[A]\r\nX=1\nY=2\r\nK=v\r\n"},
+        {"LF file whose last line ends in a lone CR", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r", "Exporta", "UBIEXP",
+         "/e/", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r[Exporta]\nUBIEXP=/e/\n"},
+        {"CR LF file with one line ending in LF", "[A]\r\nX=1\nY=2\r\n", "A", "K", "v", "[A]\r\nX=1\nY=2\r\nK=v\r\n"},
         {"lone-CR file", "[A]\rX=1", "A", "K", "v", "[A]\rX=1\rK=v\r"},
         {"binary file", "\x7f" "ELF\0\x01\x02\r\n\xff"s, "A", "K", "v",
          "\x7f" "ELF\0\x01\x02\r\n\xff\r\n[A]\r\nK=v\r\n"s},
@@ -234,9 +235,8 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "K=2", "v"}, {"A]", "K", "v"},   {"A\r\nB", "K", "v"}, {"A", "K\n", "v"},
-        {"A", ";K", "v"},  {"A", "[K]", "v"},  {"A", "K", "1\r\nL=2"}, {"A", "K", "1\rL=2"},
-        {"A", "K", "1\nL=2"}, {"A", "K", "1\r"},
+        {"A", "K=2", "v"}, {"A]", "K", "v"},       {"A\r\nB", "K", "v"}, {"A", "K\n", "v"},    {"A", ";K", "v"},
+        {"A", "[K]", "v"}, {"A", "K", "1\r\nL=2"}, {"A", "K", "1\rL=2"}, {"A", "K", "1\nL=2"}, {"A", "K", "1\r"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file))
