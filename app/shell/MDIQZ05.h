@@ -2,27 +2,44 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QMargins>
 #include <QPointer>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Programa.h"
+#include "ui/Navigator.h"
 
 class QLabel;
 class QMdiArea;
 class QToolBar;
 class QWindow;
 
+namespace report {
+class Informe;
+}
+
 namespace ui {
-class ChildScreen;
 class Navigator;
 }  // namespace ui
 
+// The entity list as the main window sees it: the screen the user always
+// returns to, which tells whether it holds any entity.
+class ListaEntidades : public ui::ChildScreen {
+    Q_OBJECT
+
+public:
+    using ui::ChildScreen::ChildScreen;
+
+    virtual bool Hay_Entidades() const = 0;
+};
+
 // The main window: runs the start-up, holds the toolbar through which the user
 // leaves, imports, exports, picks the payment account and changes the language,
-// the status bar and the workspace of the screens. Held at 800 x 600 pixels,
-// centred, without a working close button.
+// the status bar and the workspace of the screens. Held at 800 x 600 pixels
+// (frame included), centred, without a working close button.
 class MDIQZ05 : public QMainWindow {
     Q_OBJECT
 
@@ -49,7 +66,7 @@ public:
 
     // The entity list, the screen the user always returns to: made anew by
     // this function each time it is shown (at start-up, after a language change).
-    using FabricaPantalla = std::function<ui::ChildScreen*()>;
+    using FabricaPantalla = std::function<ListaEntidades*()>;
     void Cambia_Lista_Entidades(FabricaPantalla fabrica);
     void Muestra_Entidades();   // opens a fresh list
     void Descarga_Entidades();  // unloads the list
@@ -67,6 +84,10 @@ public:
     // Shows the screen; false when none was given.
     bool Muestra_Pantalla(const QString& psPantalla);
 
+    // The report control, printing to the printer of the settings (key
+    // IMPRESORA of section Plataforma), made when first used.
+    report::Informe& Informe();
+
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
 
@@ -74,6 +95,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Prepara_Ventana();
@@ -82,8 +104,10 @@ private:
                                              const QString& psClave);
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
+    QSize Marco() const;
     void Ajusta_Tamano();
     void Centra();
+    void Sigue_Marco();
     void Foco_Cambiado(QWindow* ventana);
     void Error_Fatal(long plNumero, const QString& psDescripcion);
 
@@ -99,6 +123,8 @@ private:
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
     QMap<QString, Orden> pantallas_;
-    QPointer<ui::ChildScreen> entidades_;
+    QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
+    QMargins marcoCentrado_;  // the frame as it was at the last centring
+    std::unique_ptr<report::Informe> Informe_;
 };

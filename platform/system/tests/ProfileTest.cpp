@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "Listing.h"
 
 using sys::GetPrivateProfileString;
 using sys::WritePrivateProfileString;
@@ -20,7 +20,7 @@ struct ReadCase {
 void expectReads(const std::string& contents, std::initializer_list<ReadCase> cases) {
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
-    writeBytes(file, contents);
+    WriteBytes(file, contents);
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file), c.expected)
             << "[" << c.section << "] " << c.key;
@@ -35,7 +35,7 @@ TEST(Profile, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "dflt  ", file), "dflt");
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", dir.path()), "");  // a folder
 
-    writeBytes(file, "TOP=1\r\n[Parametros]\r\nUBICA=C:\\DATOS\\\r\nVACIO=\r\n[Exporta]\r\nUBIEXP=X\r\n");
+    WriteBytes(file, "TOP=1\r\n[Parametros]\r\nUBICA=C:\\DATOS\\\r\nVACIO=\r\n[Exporta]\r\nUBIEXP=X\r\n");
     struct Case {
         const char* section;
         const char* key;
@@ -110,7 +110,7 @@ TEST(Profile, EveryLineEndReadsAndWritesJoinNoLines) {
         for (int i = 0; i < 5; ++i) initial.append(lines[i]).append(c.ends[i]);
         TempDir dir;
         const std::string file = dir / "QZ8005.ini";
-        writeBytes(file, initial);
+        WriteBytes(file, initial);
         auto expectAll = [&](const char* after, const char* ubica, bool basqz, bool ubiexp) {
             const ReadCase all[] = {{"Parametros", "UBICA", ubica},
                                     {"Parametros", "NETCONFIG", "L"},
@@ -126,7 +126,7 @@ TEST(Profile, EveryLineEndReadsAndWritesJoinNoLines) {
         ASSERT_TRUE(WritePrivateProfileString("Parametros", "UBICA", "/y/", file)) << c.name;
         std::string replaced = initial;
         replaced.replace(replaced.find("/x/"), 3, "/y/");
-        EXPECT_EQ(readBytes(file), replaced) << c.name;  // every line end kept
+        EXPECT_EQ(ReadBytes(file), replaced) << c.name;  // every line end kept
         expectAll("existing key", "/y/", false, false);
 
         ASSERT_TRUE(WritePrivateProfileString("Parametros", "BASQZ", "QZ", file)) << c.name;
@@ -165,7 +165,7 @@ TEST(Profile, EveryCodeFrom1To254ButCrAndLfRoundTrips) {
     EXPECT_EQ(GetPrivateProfileString("Parametros", "BASPWD", "", file), value);
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", file), "/d/");
     EXPECT_EQ(GetPrivateProfileString("Exporta", "UBIEXP", "", file), "/e/");
-    EXPECT_EQ(readBytes(file), "[Parametros]\r\nBASPWD=" + value + "\r\nUBICA=/d/\r\n[Exporta]\r\nUBIEXP=/e/\r\n");
+    EXPECT_EQ(ReadBytes(file), "[Parametros]\r\nBASPWD=" + value + "\r\nUBICA=/d/\r\n[Exporta]\r\nUBIEXP=/e/\r\n");
 }
 
 TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
@@ -218,9 +218,9 @@ TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
     for (const auto& c : cases) {
         TempDir dir;
         const std::string file = dir / "QZ8005.ini";
-        writeBytes(file, c.initial);
+        WriteBytes(file, c.initial);
         EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file)) << c.name;
-        EXPECT_EQ(readBytes(file), c.expected) << c.name;
+        EXPECT_EQ(ReadBytes(file), c.expected) << c.name;
         EXPECT_EQ(listing(dir.path()), "QZ8005.ini;") << c.name;  // no temporary left
     }
 }
@@ -229,7 +229,7 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
     const std::string before = "[A]\r\nK=1\r\n";
-    writeBytes(file, before);
+    WriteBytes(file, before);
     struct Case {
         const char* section;
         const char* key;
@@ -241,7 +241,7 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
     for (const auto& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file))
             << c.section << "/" << c.key;
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir / "missing/QZ8005.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir.path()));
@@ -262,10 +262,10 @@ TEST(Profile, CorruptFileReadsWhatItCanAndIsNotRewritten) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         TempDir dir;
         const std::string file = dir / "QZ8005.ini";
-        writeBytes(file, cases[i]);
+        WriteBytes(file, cases[i]);
         EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", file), expectedUbica[i]) << i;
         EXPECT_EQ(GetPrivateProfileString("Parametros", "BASQZ", "", file), "") << i;
-        EXPECT_EQ(readBytes(file), cases[i]) << i;
+        EXPECT_EQ(ReadBytes(file), cases[i]) << i;
         EXPECT_EQ(listing(dir.path()), "QZ8005.ini;") << i;
     }
 }
