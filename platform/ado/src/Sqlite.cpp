@@ -216,8 +216,9 @@ Variant ReadColumn(sqlite3_stmt* stmt, int i, DataTypeEnum type) {
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Variant(sqlite3_column_double(stmt, i));
         return Variant(ColumnText(stmt, i));
     case DataTypeEnum::Date: {
+        // A number outside the date range (a damaged file) raises Overflow.
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return Variant::MakeDate(sqlite3_column_double(stmt, i));
+            return Variant::MakeDate(Variant(sqlite3_column_double(stmt, i)).AsDate());
         std::string s = ColumnText(stmt, i);
         double d = 0;
         if (ParseStorageDate(s, d) || ParseSpanishDate(s, d)) return Variant::MakeDate(d);

@@ -45,6 +45,12 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 
 const long long kEpoch = DaysFromCivil(1899, 12, 30);
 
+// The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time;
+// false for infinities and NaN too.
+bool InDateRange(double serial) {
+    return serial > -657435.0 && serial < 2958466.0;
+}
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -188,9 +194,8 @@ double Variant::AsDate() const {
         if (ParseSpanishDate(*s, d) || ParseStorageDate(*s, d)) return d;
         Raise(err::TypeMismatch, "No coinciden los tipos");
     }
-    // The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time.
     const double d = AsDouble();
-    if (!(d > -657435.0 && d < 2958466.0)) Raise(err::Overflow, "Desbordamiento");
+    if (!InDateRange(d)) Raise(err::Overflow, "Desbordamiento");
     return d;
 }
 
@@ -253,6 +258,7 @@ double MakeDateTime(const DateParts& p) {
 }
 
 DateParts SplitDate(double serial) {
+    if (!InDateRange(serial)) Raise(err::Overflow, "Desbordamiento");
     long long day = static_cast<long long>(std::trunc(serial));
     double frac = std::fabs(serial - static_cast<double>(day));
     long long secs = std::llround(frac * 86400.0);

@@ -28,7 +28,8 @@ class FileLock;
 // other connection (in any process) has it open.
 //
 // Every connection has a LIKE (wildcards % and _, case- and accent-insensitive, ñ a
-// letter of its own) and a collation SPANISH that orders text as Spanish does.
+// letter of its own) and a collation SPANISH that orders text as Spanish does, letters
+// first, then accents (the plain letter first), then case (lower case first).
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection();
