@@ -458,7 +458,8 @@ void Grid::read(std::vector<QString>& names, std::vector<std::vector<ado::Varian
     auto cn = ado::Connection::Create();
     cn->Open(params);
     auto rs = ado::Recordset::Create();
-    rs->Open(recordSource_.toStdString(), cn, ado::adOpenStatic, ado::adLockReadOnly, -1, params_);
+    // Read once, forward: each value goes from the statement into the model's row.
+    rs->Open(recordSource_.toStdString(), cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params_);
     ado::Fields& fields = rs->Fields();
     const int count = static_cast<int>(fields.Count());
     for (int i = 0; i < count; ++i)
