@@ -31,11 +31,15 @@ struct Exportacion {
         : bases{{dir.ruta.string() + "/", "EXPORTA", "mdb", kClave}},
           doc{dir.ruta.string() + "/", "BSQZ80051231235959.xml", "S05"} {}
 
+    std::vector<double> generar, comprime;  // the two parts of each run
+
     void Ejecuta() {
         com::Ptr<Ordoxa3::_clsXml3> xml;
         if (com::Failed(com::CreateInstance(Ordoxa3::CLSID_clsXml3, xml))) throw com::Error(429, "clsXml3");
-        xml->Generar_XML(id, bases, doc, titulo);
-        if (!xml->Comprime_XML(doc)) throw com::Error(5, "Comprime_XML");
+        generar.push_back(Segundos([&] { xml->Generar_XML(id, bases, doc, titulo); }));
+        bool hecho = false;
+        comprime.push_back(Segundos([&] { hecho = xml->Comprime_XML(doc); }));
+        if (!hecho) throw com::Error(5, "Comprime_XML");
     }
     std::string Documento() const { return doc.Ubica + doc.Nombre; }
 };
@@ -96,6 +100,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(fs::file_size(dir / "BSQZ80051231235959.S05")) / 1e6);
         pareja.Imprime("document + packed copy", "Generar_XML + Comprime_XML",
                        "sqlcipher .dump + zip -6", 1.5);
+        std::printf("  of which Generar_XML %.3f s, Comprime_XML %.3f s (medians)\n", Mediana(exportacion.generar),
+                    Mediana(exportacion.comprime));
         const long long pico = PicoMemoria([&] { exportacion.Ejecuta(); });
         std::printf("  peak memory of the export                    %8.1f MB = %.2f x the document (goal <= 3)\n",
                     static_cast<double>(pico) / 1e6, static_cast<double>(pico) / documento);

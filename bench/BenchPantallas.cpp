@@ -103,6 +103,8 @@ Rejilla De_La_Lista(const Programa& p) {
     return {g->ConnectionText(), g->RecordSource(), g->size()};
 }
 
+std::vector<double> gLecturas;  // the Rebind part of each run
+
 // Binds a grid to the list's statement, lays it out as the list does and shows it.
 double Muestra_Rejilla(const Rejilla& r) {
     QElapsedTimer reloj;
@@ -111,6 +113,7 @@ double Muestra_Rejilla(const Rejilla& r) {
     g.resize(r.tamano);
     g.SetDatos(r.conexion, r.sentencia);
     g.Rebind();
+    gLecturas.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
     for (int c = 1; c <= 7; ++c) g.Columns(c).SetVisible(false);
     g.SetRowHeight(499);
     g.Columns(8).AutoSize();
@@ -151,6 +154,7 @@ void Lista(int argc, char** argv) {
     std::printf("entity list: %d entities\n", kFilas);
     pareja.Imprime("the entity list grid (bind, lay out, show)", "ui::Grid bound as the list binds it",
                    "sqlcipher, the list's statement", 1.2);
+    std::printf("  of which Rebind (the rows read into the grid) %.3f s (median)\n", Mediana(gLecturas));
 }
 
 // --- the start-up ----------------------------------------------------------

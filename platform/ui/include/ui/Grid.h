@@ -14,6 +14,7 @@ class Grid;
 
 namespace detail {
 class GridModel;
+class GridCells;
 }
 
 // One column of a grid, by position from 1. A column that the grid does not have
@@ -144,7 +145,7 @@ protected:
 
 private:
     friend class GridColumn;
-    void read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const;
+    void read(std::vector<QString>& names, detail::GridCells& cells) const;
     bool fetch(bool keepLayout);
     void placeCurrent(int row);  // 0-based model row, -1 for none
     int firstVisibleColumn() const;
