@@ -24,6 +24,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
+#include "resources/Recursos.h"
 #include "ui/Grid.h"
 
 using namespace bench;
@@ -94,7 +95,7 @@ struct Rejilla {
 // Starts the program in this process to take the grid's binding from the list.
 Rejilla De_La_Lista(const Programa& p) {
     MDIQZ05 ventana(Instalacion::En(p.carpeta));
-    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
+    Conecta_Entidades(ventana);
     if (!ventana.Carga()) std::exit(1);
     ventana.show();
     ui::Grid* g = nullptr;
@@ -175,8 +176,11 @@ int Hijo(int argc, char** argv, const char* modo, const char* carpeta, int fd) {
         ventana.show();
         return app.exec();
     }
+    // As the program's main does.
+    QApplication::setApplicationName(QStringLiteral("QZ8005"));
+    QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));
     MDIQZ05 ventana(Instalacion::En(QString::fromLocal8Bit(carpeta)));
-    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
+    Conecta_Entidades(ventana);
     Conecta_Importa(ventana);
     if (!ventana.Carga()) return 1;
     Al_Pintar(&ventana, avisa);
