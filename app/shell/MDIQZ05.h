@@ -2,12 +2,14 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QMargins>
 #include <QPointer>
 
 #include <cstdint>
 #include <functional>
 
 #include "Programa.h"
+#include "ui/Navigator.h"
 
 class QLabel;
 class QMdiArea;
@@ -15,14 +17,24 @@ class QToolBar;
 class QWindow;
 
 namespace ui {
-class ChildScreen;
 class Navigator;
 }  // namespace ui
 
+// The entity list as the main window sees it: the screen the user always
+// returns to, which tells whether it holds any entity.
+class ListaEntidades : public ui::ChildScreen {
+    Q_OBJECT
+
+public:
+    using ui::ChildScreen::ChildScreen;
+
+    virtual bool Hay_Entidades() const = 0;
+};
+
 // The main window: runs the start-up, holds the toolbar through which the user
 // leaves, imports, exports, picks the payment account and changes the language,
-// the status bar and the workspace of the screens. Held at 800 x 600 pixels,
-// centred, without a working close button.
+// the status bar and the workspace of the screens. Held at 800 x 600 pixels
+// (frame included), centred, without a working close button.
 class MDIQZ05 : public QMainWindow {
     Q_OBJECT
 
@@ -49,7 +61,7 @@ public:
 
     // The entity list, the screen the user always returns to: made anew by
     // this function each time it is shown (at start-up, after a language change).
-    using FabricaPantalla = std::function<ui::ChildScreen*()>;
+    using FabricaPantalla = std::function<ListaEntidades*()>;
     void Cambia_Lista_Entidades(FabricaPantalla fabrica);
     void Muestra_Entidades();   // opens a fresh list
     void Descarga_Entidades();  // unloads the list
@@ -74,6 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Prepara_Ventana();
@@ -82,8 +95,10 @@ private:
                                              const QString& psClave);
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
+    QSize Marco() const;
     void Ajusta_Tamano();
     void Centra();
+    void Sigue_Marco();
     void Foco_Cambiado(QWindow* ventana);
     void Error_Fatal(long plNumero, const QString& psDescripcion);
 
@@ -99,6 +114,7 @@ private:
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
     QMap<QString, Orden> pantallas_;
-    QPointer<ui::ChildScreen> entidades_;
+    QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
+    QMargins marcoCentrado_;  // the frame as it was at the last centring
 };

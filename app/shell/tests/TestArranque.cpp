@@ -15,10 +15,10 @@
 #include "FrmIdioma.h"
 #include "ui/Hourglass.h"
 #include "FrmUbiFich.h"
-#include "Instalado.h"
+#include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ModIdioma.h"
-#include "Pruebas.h"
+#include "support/Pruebas.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/Navigator.h"
@@ -45,10 +45,13 @@ public:
 };
 
 // The stand-in of the entity list: counts how often it is put on show.
-class Lista : public ui::ChildScreen {
+class Lista : public ListaEntidades {
 public:
     Lista() { resize(788, 502); }
     int veces = 0;
+    bool entidades = false;
+
+    bool Hay_Entidades() const override { return entidades; }
 
 protected:
     void shown() override { ++veces; }
@@ -383,25 +386,26 @@ TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram)
 
 TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
 {
+    // 800 x 600 is the outer size, the window manager's frame included
     Local();
     ASSERT_TRUE(Nueva().Carga());
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
     ASSERT_EQ(ventana->screen()->geometry().size(), QSize(1280, 1024));
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ESPERA(ventana->frameGeometry().topLeft() == Centrada());
     EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
     EXPECT_EQ(ventana->statusBar()->height(), 25);
 
     ventana->resize(1000, 700);
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ventana->move(0, 0);
     ventana->showMaximized();
     ESPERA(!ventana->isMaximized());
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ESPERA(ventana->frameGeometry().topLeft() == Centrada());
     EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
 
@@ -411,6 +415,85 @@ TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
     QApplication::sendEvent(ventana.get(), &cierre);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(fines.empty());
+}
+
+TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName)
+{
+    Local();
+    auto* lista = new Lista;
+    Nueva().Cambia_Lista_Entidades([lista] { return lista; });
+    int exporta = 0, cuenta = 0, datos = 0;
+    ventana->Cambia_Orden("EXPORTA", [&] { ++exporta; });
+    ventana->Cambia_Orden("CUENTA", [&] { ++cuenta; });
+    ASSERT_TRUE(ventana->Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+
+    Pulsa("EXPORTA");
+    Pulsa("CUENTA");
+    EXPECT_EQ(exporta + cuenta, 0);
+    lista->entidades = true;
+    Pulsa("EXPORTA");
+    Pulsa("CUENTA");
+    EXPECT_EQ(exporta, 1);
+    EXPECT_EQ(cuenta, 1);
+    // a list taken off the workspace holds none
+    ventana->Descarga_Entidades();
+    Pulsa("EXPORTA");
+    EXPECT_EQ(exporta, 1);
+
+    EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
+    EXPECT_FALSE(ventana->Muestra_Pantalla("FrmDat01"));
+    ventana->Cambia_Pantalla("FrmDat01", [&] { ++datos; });
+    EXPECT_TRUE(ventana->Hay_Pantalla("FrmDat01"));
+    EXPECT_TRUE(ventana->Muestra_Pantalla("FrmDat01"));
+    EXPECT_EQ(datos, 1);
+    ventana->Cambia_Pantalla("FrmDat01", {});
+    EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
+}
+
+TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne)
+{
+    ASSERT_TRUE(Nuevo_ADO());
+    const com::Ptr<QZ8005LIB::_QZADO05> primero = goADO;
+    ASSERT_TRUE(primero);
+    ASSERT_TRUE(Nuevo_ADO());
+    EXPECT_NE(goADO.get(), primero.get());
+    const com::Ptr<QZ8005LIB::_QZADO05> segundo = goADO;
+    // a registry without the data library
+    setenv("QZ_COM_REGISTRY", QFile::encodeName(carpeta + "ninguno.reg").constData(), 1);
+    EXPECT_FALSE(Nuevo_ADO());
+    EXPECT_EQ(goADO.get(), segundo.get());
+}
+
+TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses)
+{
+    Local();
+    Lista* lista = nullptr;
+    Nueva().Cambia_Lista_Entidades([&] { return lista = new Lista; });
+    ASSERT_TRUE(ventana->Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    ESPERA(ventana->frameGeometry().topLeft() == Centrada());
+    const QRect antes = ventana->frameGeometry();
+    EXPECT_EQ(antes.size(), QSize(800, 600));
+
+    // no band of the workspace beside or below the list
+    auto* area = ventana->findChild<QMdiArea*>();
+    ASSERT_TRUE(lista && area);
+    ESPERA(lista->size() == area->viewport()->size());
+    EXPECT_EQ(lista->size(), area->viewport()->size());
+    EXPECT_EQ(lista->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+
+    // the first dialog that closes finds the window where it is
+    cuandoModal([](QWidget* modal) { QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton); });
+    Pulsa("IDIOMA");
+    ventana->activateWindow();  // a window manager does it by itself
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    // a move would come soon after the activation: none comes
+    EXPECT_FALSE(QTest::qWaitFor([&] { return ventana->frameGeometry() != antes; }, 1000));
+    EXPECT_EQ(ventana->frameGeometry(), antes);
 }
 
 TEST_F(Arranque, ToolbarCommands)

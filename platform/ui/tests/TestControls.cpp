@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,13 +34,11 @@ constexpr ui::ControlSpec kTabla[] = {
     {.name = "SALIR", .kind = K::ToolButton, .caption = 2},
 };
 
-QString Texto(int n)
-{
+QString Texto(int n) {
     return QStringLiteral("&Texto %1").arg(n);
 }
 
-TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent)
-{
+TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent) {
     QWidget form;
     const ui::Controls controles(&form, kTabla);
     auto* marco = controles.get<QGroupBox>("Marco_0");
@@ -66,13 +65,17 @@ TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent)
     form.show();
     EXPECT_TRUE(dato->isVisible());
     EXPECT_FALSE(controles.get("Dato_1")->isVisible());
+    // and no one reaches it
+    QAccessibleInterface* oculto = QAccessible::queryAccessibleInterface(controles.get("Dato_1"));
+    ASSERT_TRUE(oculto);
+    EXPECT_TRUE(oculto->state().invisible);
+    EXPECT_FALSE(oculto->state().focusable);
     // the toolbar's rows are the toolbar's
     EXPECT_FALSE(controles.get("SALIR"));
     EXPECT_FALSE(form.findChild<QWidget*>("SALIR"));
 }
 
-TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels)
-{
+TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels) {
     QWidget form;
     const ui::Controls controles(&form, kTabla);
     controles.loadCaptions(&Texto);
@@ -89,8 +92,7 @@ TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels)
     EXPECT_TRUE(controles.get<QLabel>("Imagen")->text().isEmpty());
 }
 
-TEST(Controls, PlainCaptionDropsAccessKeyMarks)
-{
+TEST(Controls, PlainCaptionDropsAccessKeyMarks) {
     EXPECT_EQ(ui::plainCaption("&Aceptar"), "Aceptar");
     EXPECT_EQ(ui::plainCaption("Datos && cuentas"), "Datos & cuentas");
     EXPECT_EQ(ui::plainCaption("Nº Cuenta"), "Nº Cuenta");

@@ -15,6 +15,7 @@ class Grid;
 namespace detail {
 class GridModel;
 class GridCells;
+class ShownColumns;
 }
 
 // One column of a grid, by position from 1. A column that the grid does not have
@@ -148,10 +149,10 @@ private:
     void read(std::vector<QString>& names, detail::GridCells& cells) const;
     bool fetch(bool keepLayout);
     void placeCurrent(int row);  // 0-based model row, -1 for none
-    int firstVisibleColumn() const;
-    void columnVisibilityChanged(int column);
+    void setColumnShown(int column, bool shown);
 
     detail::GridModel* model_;
+    detail::ShownColumns* shown_;  // what the view shows of the model
     QString connectionText_;
     QString recordSource_;
     std::vector<ado::Variant> params_;
