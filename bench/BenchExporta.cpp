@@ -28,8 +28,8 @@ struct Exportacion {
     std::string titulo = "Solicitudes 2005 - TARVEL - 80";
 
     explicit Exportacion(const Carpeta& dir)
-        : bases{{dir.ruta.string() + "/", "EXPORTA", "mdb", kClave}},
-          doc{dir.ruta.string() + "/", "BSQZ80051231235959.xml", "S05"} {}
+        : bases{{dir.ruta.string() + "/", "EXPORTA", "mdb", kClave}}, doc{dir.ruta.string() + "/",
+                                                                          "BSQZ80051231235959.xml", "S05"} {}
 
     std::vector<double> generar, comprime;  // the two parts of each run
 
@@ -47,8 +47,7 @@ struct Exportacion {
 bool Volcado_Y_Zip(const Carpeta& dir) {
     const std::string volcado = dir / "volcado.sql", zip = dir / "volcado.zip";
     fs::remove(zip);
-    return Sqlcipher(dir / "EXPORTA.mdb", ".dump\n", volcado) &&
-           Ejecuta({"zip", "-6", "-q", "-j", zip, volcado});
+    return Sqlcipher(dir / "EXPORTA.mdb", ".dump\n", volcado) && Ejecuta({"zip", "-6", "-q", "-j", zip, volcado});
 }
 
 // Packs the document at each level with libzip, as the component does.
@@ -63,8 +62,9 @@ int Niveles(const std::string& documento, const Carpeta& dir) {
             zip_t* za = zip_open(archivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
             zip_source_t* fuente = za ? zip_source_file(za, documento.c_str(), 0, -1) : nullptr;
             const zip_int64_t i = fuente ? zip_file_add(za, "doc.xml", fuente, ZIP_FL_ENC_GUESS) : -1;
-            ok = i >= 0 && zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE,
-                                                     static_cast<zip_uint32_t>(nivel)) == 0 &&
+            ok = i >= 0 &&
+                 zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE,
+                                          static_cast<zip_uint32_t>(nivel)) == 0 &&
                  zip_close(za) == 0;
         });
         if (!ok) return 1;
@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
         const auto documento = static_cast<double>(fs::file_size(exportacion.Documento()));
         std::printf("export: %d rows x 36 columns, document %.1f MB, packed copy %.1f MB\n", kFilas, documento / 1e6,
                     static_cast<double>(fs::file_size(dir / "BSQZ80051231235959.S05")) / 1e6);
-        pareja.Imprime("document + packed copy", "Generar_XML + Comprime_XML",
-                       "sqlcipher .dump + zip -6", 1.5);
+        pareja.Imprime("document + packed copy", "Generar_XML + Comprime_XML", "sqlcipher .dump + zip -6", 1.5);
         std::printf("  of which Generar_XML %.3f s, Comprime_XML %.3f s (medians)\n", Mediana(exportacion.generar),
                     Mediana(exportacion.comprime));
         const long long pico = PicoMemoria([&] { exportacion.Ejecuta(); });

@@ -59,10 +59,11 @@ struct Programa {
         for (int i = 1; i <= n; ++i) {
             char nif[16];
             std::snprintf(nif, sizeof nif, " %08d", i);
-            cn->Execute("INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDEPARTAMENTO) "
-                        "VALUES ('A', ?, '001', ?, ?)",
-                        {ado::Variant(std::string(nif)), ado::Variant("EMPRESA DE PRUEBA " + std::to_string(i)),
-                         ado::Variant(i % 3 ? std::string() : std::string("DEPARTAMENTO"))});
+            cn->Execute(
+                "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDEPARTAMENTO) "
+                "VALUES ('A', ?, '001', ?, ?)",
+                {ado::Variant(std::string(nif)), ado::Variant("EMPRESA DE PRUEBA " + std::to_string(i)),
+                 ado::Variant(i % 3 ? std::string() : std::string("DEPARTAMENTO"))});
         }
         t.Commit();
         cn->Close();
@@ -139,8 +140,8 @@ void Lista(int argc, char** argv) {
     p.Entidades(kFilas);
     const std::string base = p.base.toStdString();
     const Rejilla rejilla = De_La_Lista(p);
-    const std::string guion = std::string("PRAGMA key = '") + p.contrasena.toStdString() + "';\n" +
-                              rejilla.sentencia.toStdString() + ";\n";
+    const std::string guion =
+        std::string("PRAGMA key = '") + p.contrasena.toStdString() + "';\n" + rejilla.sentencia.toStdString() + ";\n";
     auto cli = [&] { return Ejecuta({"sqlcipher", base}, guion); };
     if (!cli()) {
         std::fprintf(stderr, "the sqlcipher command line is not available\n");
@@ -226,8 +227,8 @@ void Arranque(int argc, char** argv) {
         }
         pareja.Anade(programa, ancla);
     }
-    pareja.Imprime("start-up to the main window shown (3 entities)", "QZ8005 start-up",
-                   "a bare Qt window of 800 x 600", 1.5);
+    pareja.Imprime("start-up to the main window shown (3 entities)", "QZ8005 start-up", "a bare Qt window of 800 x 600",
+                   1.5);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ struct Pareja {
         std::printf("%s\n", queEs);
         std::printf("  %-44s %8.3f s\n", nombrePrograma, Mediana(programa));
         std::printf("  %-44s %8.3f s\n", nombreAncla, Mediana(ancla));
-        std::printf("  ratio (median of %zu paired runs)              %8.2f   (goal <= %.1f)\n",
-                    cociente.size(), Mediana(cociente), meta);
+        std::printf("  ratio (median of %zu paired runs)              %8.2f   (goal <= %.1f)\n", cociente.size(),
+                    Mediana(cociente), meta);
     }
 };
 

@@ -120,8 +120,7 @@ private:
 };
 
 template <class Out>
-void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo,
-                      const Recorrido& bases) {
+void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases) {
     Comprueba_Cuenta(identifica.size(), kMaxElementos);
     Linea(out, {"<?xml version='1.0'?>"});
     Linea(out, {"<!-- ", titulo, " -->"});

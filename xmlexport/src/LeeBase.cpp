@@ -17,8 +17,7 @@ bool SeExcluye(const std::string& tabla) {
 
 }  // namespace
 
-void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password,
-              Receptor& receptor) {
+void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receptor& receptor) {
     // The Jet settings without a workgroup, the password only when there is
     // one; given structured, so a password holding ";" stays a password.
     ado::ConnectionParams parametros;

@@ -56,15 +56,15 @@ std::string Absoluta(const std::string& ruta) {
 }  // namespace
 
 clsXml3::clsXml3(LectorBase lector)
-    : m_lector([lector = std::move(lector)](const std::string& ruta, const std::string& nombre,
-                                            const std::string& password, Receptor& receptor) {
-          Recorre(lector(ruta, nombre, password), receptor);
-      }) {}
+    : m_lector(
+          [lector = std::move(lector)](const std::string& ruta, const std::string& nombre, const std::string& password,
+                                       Receptor& receptor) { Recorre(lector(ruta, nombre, password), receptor); }) {}
 
 Recorrido clsXml3::Recorre_Bases(const T_Bases_Array& bases) const {
     return [this, &bases](Receptor& receptor) {
         receptor.Bases(bases.size());
-        for (const auto& b : bases) m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
+        for (const auto& b : bases)
+            m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
         receptor.FinBases();
     };
 }

@@ -14,8 +14,7 @@ using LectorBase = std::function<Base(const std::string& ruta, const std::string
 
 // Reads one database into the receptor (Base to FinBase) as its rows come
 // from the data layer. Raises com::Error when it cannot be opened or read.
-void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password,
-              Receptor& receptor);
+void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receptor& receptor);
 
 class clsXml3 final : public com::Object<_clsXml3> {
 public:

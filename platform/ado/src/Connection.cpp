@@ -194,8 +194,7 @@ void Connection::Open(const ConnectionParams& params) {
         bool open = false;
         if (whole) {
             const std::string rawKey = RawKey(params.password, salt);
-            if (!rawKey.empty() &&
-                sqlite3_key(db.get(), rawKey.data(), static_cast<int>(rawKey.size())) == SQLITE_OK) {
+            if (!rawKey.empty() && sqlite3_key(db.get(), rawKey.data(), static_cast<int>(rawKey.size())) == SQLITE_OK) {
                 // Read, or failed for another reason than the key, which is reported below.
                 open = ReadSchema(db.get(), "main") == SQLITE_ROW || sqlite3_errcode(db.get()) != SQLITE_NOTADB;
                 if (!open) {

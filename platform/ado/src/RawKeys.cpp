@@ -38,8 +38,8 @@ std::string RawKey(const std::string& password, const unsigned char* salt) {
         if (const auto it = gKeys.find(entry); it != gKeys.end()) return it->second;
     }
     unsigned char key[kKeySize];
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt, kSaltSize, kRounds,
-                               kKeySize, key) != 1)
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt, kSaltSize, kRounds, kKeySize,
+                               key) != 1)
         return {};
     static const char* const kHex = "0123456789ABCDEF";
     std::string raw = "x'";

@@ -725,8 +725,12 @@ const ColumnDesc& TypedColumn(Recordset::Impl& d, int index) {
 }
 }  // namespace
 
-DataTypeEnum Field::Type() const { return TypedColumn(rs_->GetImpl(), index_).type; }
-long Field::DefinedSize() const { return TypedColumn(rs_->GetImpl(), index_).size; }
+DataTypeEnum Field::Type() const {
+    return TypedColumn(rs_->GetImpl(), index_).type;
+}
+long Field::DefinedSize() const {
+    return TypedColumn(rs_->GetImpl(), index_).size;
+}
 std::string Field::DeclaredType() const { return Column(rs_->GetImpl(), index_).declared; }
 Variant Field::Value() const { return rs_->GetImpl().ValueAt(index_); }
 void Field::SetValue(const Variant& value) { rs_->GetImpl().SetValue(index_, value); }

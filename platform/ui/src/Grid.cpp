@@ -78,18 +78,17 @@ namespace detail {
 class GridCells {
 public:
     // The block that the next row's values, one per column, are appended to.
-    std::vector<ado::Variant>& Next(size_t columns)
-    {
-        if (blocks_.empty() || blocks_.back().size() + columns > blocks_.back().capacity()) {
+    std::vector<ado::Variant>& next(size_t columns) {
+        const size_t block = kRows * std::max<size_t>(columns, 1);
+        if (blocks_.empty() || blocks_.back().size() >= block) {
             blocks_.emplace_back();
-            blocks_.back().reserve(kRows * std::max<size_t>(columns, 1));
+            blocks_.back().reserve(block);
         }
         ++records_;
         return blocks_.back();
     }
-    size_t Records(size_t columns) const { return columns ? records_ : 0; }
-    const ado::Variant& At(size_t record, int column, size_t columns) const
-    {
+    size_t records(size_t columns) const { return columns ? records_ : 0; }
+    const ado::Variant& at(size_t record, int column, size_t columns) const {
         return blocks_[record / kRows][(record % kRows) * columns + static_cast<size_t>(column)];
     }
 
@@ -171,13 +170,12 @@ public:
 
     // Replaces the rows; the layout of the columns is kept when asked and the
     // columns are the same.
-    void reset(std::vector<QString> names, GridCells cells, bool keepLayout)
-    {
+    void reset(std::vector<QString> names, GridCells cells, bool keepLayout) {
         beginResetModel();
         const bool same = keepLayout && names == names_;
         names_ = std::move(names);
         cells_ = std::move(cells);
-        records_ = cells_.Records(names_.size());
+        records_ = cells_.records(names_.size());
         order_.resize(records_);
         std::iota(order_.begin(), order_.end(), 0);
         if (!same) {
@@ -199,8 +197,7 @@ public:
             collator.setCaseSensitivity(Qt::CaseInsensitive);
             collator.setNumericMode(false);
             std::vector<QString> texts(records_);
-            for (size_t i = 0; i < records_; ++i)
-                texts[i] = textOf(at(i, column));
+            for (size_t i = 0; i < records_; ++i) texts[i] = textOf(at(i, column));
             auto less = [&](int a, int b) {
                 const ado::Variant& x = at(a, column);
                 const ado::Variant& y = at(b, column);
@@ -292,7 +289,7 @@ private:
     }
 
     std::vector<QString> names_;
-    const ado::Variant& at(size_t record, int column) const { return cells_.At(record, column, names_.size()); }
+    const ado::Variant& at(size_t record, int column) const { return cells_.at(record, column, names_.size()); }
 
     GridCells cells_;
     size_t records_ = 0;
@@ -531,8 +528,7 @@ bool Grid::Refetch()
     return fetch(true);
 }
 
-void Grid::read(std::vector<QString>& names, detail::GridCells& cells) const
-{
+void Grid::read(std::vector<QString>& names, detail::GridCells& cells) const {
     const ado::ConnectionParams params = ado::ParseConnectionString(connectionText_.toStdString());
     auto cn = ado::Connection::Create();
     cn->Open(params);
@@ -544,9 +540,8 @@ void Grid::read(std::vector<QString>& names, detail::GridCells& cells) const
     for (int i = 0; i < count; ++i)
         names.push_back(QString::fromStdString(fields[i].Name()));
     for (; !rs->Eof(); rs->MoveNext()) {
-        std::vector<ado::Variant>& block = cells.Next(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            block.push_back(fields[i].Value());
+        std::vector<ado::Variant>& block = cells.next(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) block.push_back(fields[i].Value());
     }
     rs->Close();
     cn->Close();
