@@ -73,7 +73,10 @@ std::int32_t QZADO05::RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& p
         case Solo_Lectura: lock = ado::adLockReadOnly; break;
         default: return 0;  // opens nothing
         }
-        pcRs->Open(psSql, pcConADO, ado::adOpenKeyset, lock, -1, pvParametros);
+        // Every caller of a read-only open reads it once, forward: its rows come
+        // from the statement as they are read, none held.
+        const ado::CursorTypeEnum cursor = lock == ado::adLockReadOnly ? ado::adOpenForwardOnly : ado::adOpenKeyset;
+        pcRs->Open(psSql, pcConADO, cursor, lock, -1, pvParametros);
         return 0;
     } catch (...) {
         return HandledErrorNumber();

@@ -152,11 +152,12 @@ TEST_F(QZADO05Test, LockModesMapToTheRecordsetsLockTypes) {
     const struct {
         T_Bloqueo lock;
         ado::LockTypeEnum expected;
+        ado::CursorTypeEnum cursor;
         const char* user;
     } cases[] = {
-        {Con_Bloqueo, ado::adLockPessimistic, "PESIMISTA"},
-        {Sin_Bloqueo, ado::adLockOptimistic, "OPTIMISTA"},
-        {Solo_Lectura, ado::adLockReadOnly, nullptr},
+        {Con_Bloqueo, ado::adLockPessimistic, ado::adOpenKeyset, "PESIMISTA"},
+        {Sin_Bloqueo, ado::adLockOptimistic, ado::adOpenKeyset, "OPTIMISTA"},
+        {Solo_Lectura, ado::adLockReadOnly, ado::adOpenForwardOnly, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.lock));
@@ -164,7 +165,7 @@ TEST_F(QZADO05Test, LockModesMapToTheRecordsetsLockTypes) {
         ASSERT_EQ(0, ado_->RsADO(rs, connection, "SELECT * FROM CONFIGURA WHERE USUARIO = ?", c.lock,
                                  {c.user ? c.user : "NADIE"}));
         EXPECT_EQ(c.expected, rs->LockType());
-        EXPECT_EQ(ado::adOpenKeyset, rs->CursorType());
+        EXPECT_EQ(c.cursor, rs->CursorType());
         EXPECT_TRUE(rs->Bof() && rs->Eof());
         if (!c.user) {
             EXPECT_THROW(rs->AddNew(), com::Error);

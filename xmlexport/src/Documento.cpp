@@ -10,6 +10,7 @@
 
 #include "Errores.h"
 #include "Texto.h"
+#include "clsMD5.h"
 #include "com/Error.h"
 
 namespace Ordoxa3 {
@@ -53,62 +54,73 @@ void AnadeCodificado(Out& out, std::string_view texto) {
 
 // One CMP line.
 template <class Out>
-void Escribe_Campo(Out& out, const Campo& campo) {
+void Escribe_Campo(Out& out, std::string_view columna, std::string_view valor) {
     out.append(std::string_view("<CMP ID='"));
-    out.append(std::string_view(campo.Nombre));
+    out.append(columna);
     out.append(std::string_view("' IMP='S' PRC='S'>"));
-    AnadeCodificado(out, campo.Valor);
+    AnadeCodificado(out, valor);
     out.append(std::string_view("</CMP>"));
     FinLinea(out);
 }
 
 // One CAMPOS element.
 template <class Out>
-void Escribe_Campos(Out& out, const ListaCampos& campos) {
-    Comprueba_Cuenta(campos.size(), kMaxElementos);
-    Linea(out, {"<CAMPOS NUMERO='", std::to_string(campos.size()), "'>"});
-    for (const auto& c : campos) Escribe_Campo(out, c);
+void Escribe_Campos(Out& out, const std::vector<std::string>& columnas, const std::vector<std::string>& valores) {
+    Linea(out, {"<CAMPOS NUMERO='", std::to_string(valores.size()), "'>"});
+    for (std::size_t i = 0; i < valores.size(); ++i) Escribe_Campo(out, columnas[i], valores[i]);
     Linea(out, {"</CAMPOS>"});
 }
 
-// The field lists of one row (a row holds exactly one).
+// The lines of the databases section, written as the content comes.
 template <class Out>
-void Escribe_Registro(Out& out, const ListaCampos& campos) {
-    Escribe_Campos(out, campos);
-}
+class Escritor final : public Receptor {
+public:
+    explicit Escritor(Out& out) : out_(out) {}
 
-template <class Out>
-void EscribeBases(Out& out, const ListaBases& bases) {
-    Comprueba_Cuenta(bases.size(), kMaxElementos);
-    Linea(out, {"<BASES NUMERO='", std::to_string(bases.size()), "'>"});
-    for (const auto& base : bases) {
-        Comprueba_Cuenta(base.Tablas.size(), kMaxElementos);
-        Linea(out, {"<BASE NOMBRE=\"", base.Nombre, "\">"});
-        Linea(out, {"<TABLAS NUMERO='", std::to_string(base.Tablas.size()), "'>"});
-        for (const auto& tabla : base.Tablas) {
-            Linea(out, {"<TABLA NOMBRE=\"", tabla.Nombre, "\">"});
-            if (!tabla.Registros.empty()) {
-                Comprueba_Cuenta(tabla.Registros.size(), kMaxRegistros);
-                Linea(out, {"<REGISTROS NUMERO='", std::to_string(tabla.Registros.size()), "'>"});
-                std::size_t numero = 0;
-                for (const auto& registro : tabla.Registros) {
-                    Linea(out, {"<REGISTRO NOMBRE='", std::to_string(++numero), "'>"});
-                    Escribe_Registro(out, registro);
-                    Linea(out, {"</REGISTRO>"});
-                }
-                Linea(out, {"</REGISTROS>"});
-            }
-            Linea(out, {"</TABLA>"});
-        }
-        Linea(out, {"</TABLAS>"});
-        Linea(out, {"</BASE>"});
+    void Bases(std::size_t numero) override {
+        Comprueba_Cuenta(numero, kMaxElementos);
+        Linea(out_, {"<BASES NUMERO='", std::to_string(numero), "'>"});
     }
-    Linea(out, {"</BASES>"});
-}
+    void Base(const std::string& nombre, std::size_t tablas) override {
+        Comprueba_Cuenta(tablas, kMaxElementos);
+        Linea(out_, {"<BASE NOMBRE=\"", nombre, "\">"});
+        Linea(out_, {"<TABLAS NUMERO='", std::to_string(tablas), "'>"});
+    }
+    void Tabla(const std::string& nombre, std::size_t filas) override {
+        Linea(out_, {"<TABLA NOMBRE=\"", nombre, "\">"});
+        filas_ = filas;
+        numero_ = 0;
+        if (filas_ == 0) return;
+        Comprueba_Cuenta(filas_, kMaxRegistros);
+        Linea(out_, {"<REGISTROS NUMERO='", std::to_string(filas_), "'>"});
+    }
+    // One REGISTRO with its one field list.
+    void Fila(const std::vector<std::string>& columnas, const std::vector<std::string>& valores) override {
+        if (++numero_ > filas_) err::Raise(err::BadRecordNumber);  // more rows than were counted
+        if (columnas.size() != valores.size()) err::Raise(err::InvalidCall);
+        Comprueba_Cuenta(valores.size(), kMaxElementos);
+        Linea(out_, {"<REGISTRO NOMBRE='", std::to_string(numero_), "'>"});
+        Escribe_Campos(out_, columnas, valores);
+        Linea(out_, {"</REGISTRO>"});
+    }
+    void FinTabla() override {
+        if (numero_ != filas_) err::Raise(err::BadRecordNumber);  // fewer rows than were counted
+        if (filas_ > 0) Linea(out_, {"</REGISTROS>"});
+        Linea(out_, {"</TABLA>"});
+    }
+    void FinBase() override {
+        Linea(out_, {"</TABLAS>"});
+        Linea(out_, {"</BASE>"});
+    }
+    void FinBases() override { Linea(out_, {"</BASES>"}); }
+
+private:
+    Out& out_;
+    std::size_t filas_ = 0, numero_ = 0;
+};
 
 template <class Out>
-void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo,
-                      const ListaBases& bases) {
+void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases) {
     Comprueba_Cuenta(identifica.size(), kMaxElementos);
     Linea(out, {"<?xml version='1.0'?>"});
     Linea(out, {"<!-- ", titulo, " -->"});
@@ -116,9 +128,46 @@ void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::s
     Linea(out, {"<IDENTIFICACION>"});
     for (const auto& [nombre, valor] : identifica) Linea(out, {"<", nombre, ">", valor, "</", nombre, ">"});
     Linea(out, {"</IDENTIFICACION>"});
-    EscribeBases(out, bases);
+    Escritor<Out> escritor(out);
+    bases(escritor);
     Linea(out, {"</ENTIDAD>"});
 }
+
+// The hashed bytes while they are written: UTF-8 lines in, one Windows-1252
+// byte per UTF-16 unit into the digest, a block at a time.
+class DigestoEnCurso {
+public:
+    DigestoEnCurso() {
+        md5_.MD5Init();
+        pendiente_.reserve(kBloque + 4096);
+        bytes_.reserve(kBloque + 4096);
+    }
+    void append(std::string_view s) { pendiente_.append(s); }
+    // At a line end the text holds whole characters and can be converted.
+    void FinDeLinea() {
+        if (pendiente_.size() >= kBloque) Vuelca();
+    }
+    std::string Termina() {
+        Vuelca();
+        md5_.MD5Final();
+        return md5_.GetValues();
+    }
+
+private:
+    static constexpr std::size_t kBloque = 1 << 16;
+
+    void Vuelca() {
+        // A byte that is not UTF-8 counts as U+FFFD, as the document writes it.
+        bytes_.clear();
+        texto::AnadeCp1252PorUnidad(bytes_, texto::Utf8Valido(pendiente_));
+        pendiente_.clear();
+        md5_.Update(static_cast<std::int32_t>(bytes_.size()), bytes_.data(), bytes_.size(), false);
+    }
+
+    clsMD5 md5_;
+    std::string pendiente_;
+    std::vector<std::uint8_t> bytes_;
+};
 
 // The document file while it is written: UTF-8 lines in, UTF-16LE bytes out
 // to a new file beside the target, which takes the target's name at Termina.
@@ -199,18 +248,6 @@ void Comprueba_Cuenta(std::size_t n, std::size_t limite) {
     if (n > limite) err::Raise(err::Overflow);
 }
 
-void Comprueba_Contenido(const T_Identificacion& identifica, const ListaBases& bases) {
-    Comprueba_Cuenta(identifica.size(), kMaxElementos);
-    Comprueba_Cuenta(bases.size(), kMaxElementos);
-    for (const auto& base : bases) {
-        Comprueba_Cuenta(base.Tablas.size(), kMaxElementos);
-        for (const auto& tabla : base.Tablas) {
-            Comprueba_Cuenta(tabla.Registros.size(), kMaxRegistros);
-            for (const auto& registro : tabla.Registros) Comprueba_Cuenta(registro.size(), kMaxElementos);
-        }
-    }
-}
-
 std::string Codifica_XML(const std::string& texto) {
     std::string out;
     out.reserve(texto.size());
@@ -218,12 +255,40 @@ std::string Codifica_XML(const std::string& texto) {
     return out;
 }
 
-void Escribe_Bases(std::string& out, const ListaBases& bases) { EscribeBases(out, bases); }
+void Recorre(const Base& base, Receptor& receptor) {
+    receptor.Base(base.Nombre, base.Tablas.size());
+    std::vector<std::string> columnas, valores;
+    for (const auto& tabla : base.Tablas) {
+        receptor.Tabla(tabla.Nombre, tabla.Registros.size());
+        for (const auto& registro : tabla.Registros) {
+            columnas.clear();
+            valores.clear();
+            for (const auto& campo : registro) {
+                columnas.push_back(campo.Nombre);
+                valores.push_back(campo.Valor);
+            }
+            receptor.Fila(columnas, valores);
+        }
+        receptor.FinTabla();
+    }
+    receptor.FinBase();
+}
+
+void Recorre(const ListaBases& bases, Receptor& receptor) {
+    receptor.Bases(bases.size());
+    for (const auto& base : bases) Recorre(base, receptor);
+    receptor.FinBases();
+}
+
+void Escribe_Bases(std::string& out, const ListaBases& bases) {
+    Escritor<std::string> escritor(out);
+    Recorre(bases, escritor);
+}
 
 std::string Texto_Documento(const T_Identificacion& identifica, const std::string& titulo,
                             const ListaBases& bases) {
     std::string out;
-    EscribeDocumento(out, identifica, titulo, bases);
+    EscribeDocumento(out, identifica, titulo, [&](Receptor& r) { Recorre(bases, r); });
     return out;
 }
 
@@ -233,14 +298,20 @@ std::string Bytes_Documento(const std::string& textoUtf8) {
     return out;
 }
 
-void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const ListaBases& bases,
+void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases,
                  const std::string& ruta) {
-    // Every counter is checked before the file is begun, so what can still
-    // fail is the file itself.
-    Comprueba_Contenido(identifica, bases);
+    Comprueba_Cuenta(identifica.size(), kMaxElementos);
     FicheroDocumento fichero(ruta);
     EscribeDocumento(fichero, identifica, titulo, bases);
     fichero.Termina();
+}
+
+std::string Hash_Bases(const std::string& apendice, const Recorrido& bases) {
+    DigestoEnCurso digesto;
+    digesto.append(apendice);
+    Escritor<DigestoEnCurso> escritor(digesto);
+    bases(escritor);
+    return digesto.Termina();
 }
 
 }  // namespace Ordoxa3

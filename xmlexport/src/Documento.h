@@ -1,5 +1,6 @@
 #pragma once
 // The export document: the content loaded from the databases and its writer.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,31 @@ void Comprueba_Cuenta(std::size_t n, std::size_t limite);
 // over the whole text (so "<" ends as "&amp;lt;").
 std::string Codifica_XML(const std::string& texto);
 
+// Takes the content of the databases in document order while it is read, so
+// that it never has to be held whole. The writer checks every count against
+// its 16-bit counters as it comes and raises the overflow error.
+class Receptor {
+public:
+    virtual ~Receptor() = default;
+    virtual void Bases(std::size_t numero) = 0;
+    virtual void Base(const std::string& nombre, std::size_t tablas) = 0;
+    // A table and the number of its rows, which follow.
+    virtual void Tabla(const std::string& nombre, std::size_t filas) = 0;
+    // One row: the column names and the value texts ("" for Null), in column order.
+    virtual void Fila(const std::vector<std::string>& columnas, const std::vector<std::string>& valores) = 0;
+    virtual void FinTabla() = 0;
+    virtual void FinBase() = 0;
+    virtual void FinBases() = 0;
+};
+
+// The databases of one export, handed to a receptor from Bases to FinBases.
+using Recorrido = std::function<void(Receptor&)>;
+
+// Hands loaded content to a receptor: one database (Base to FinBase), or a
+// list (Bases to FinBases).
+void Recorre(const Base& base, Receptor& receptor);
+void Recorre(const ListaBases& bases, Receptor& receptor);
+
 // Appends the databases section (from "<BASES NUMERO='" to "</BASES>"),
 // every line followed by CR LF, as UTF-8.
 void Escribe_Bases(std::string& out, const ListaBases& bases);
@@ -48,15 +74,17 @@ std::string Texto_Documento(const T_Identificacion& identifica, const std::strin
 // The document's bytes: UTF-16 little-endian after the mark FF FE.
 std::string Bytes_Documento(const std::string& textoUtf8);
 
-// Raises the overflow error of the writer's counters before anything is
-// written: too many identification pairs, databases, tables, rows or columns.
-void Comprueba_Contenido(const T_Identificacion& identifica, const ListaBases& bases);
-
-// Writes and saves the document (the bytes of Bytes_Documento of
-// Texto_Documento) to the path. The bytes go to a new file beside it that
-// takes its name once they are all written: a file of that name is replaced
-// only then, and on any failure it stays as it was and the error is raised.
-void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const ListaBases& bases,
+// Writes and saves the document of the databases to the path, as
+// Bytes_Documento of Texto_Documento would give it, while they are read. The
+// bytes go to a new file beside it that takes its name once they are all
+// written and flushed to the disk: a file of that name is replaced only then,
+// and on any failure it stays as it was and the error is raised.
+void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases,
                  const std::string& ruta);
+
+// The hash of the appendix followed by the databases section, the section's
+// characters as one Windows-1252 byte each, computed while the databases are
+// read.
+std::string Hash_Bases(const std::string& apendice, const Recorrido& bases);
 
 }  // namespace Ordoxa3

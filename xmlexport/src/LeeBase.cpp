@@ -17,10 +17,7 @@ bool SeExcluye(const std::string& tabla) {
 
 }  // namespace
 
-Base Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password) {
-    Base base;
-    base.Nombre = nombre;
-
+void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receptor& receptor) {
     // The Jet settings without a workgroup, the password only when there is
     // one; given structured, so a password holding ";" stays a password.
     ado::ConnectionParams parametros;
@@ -28,34 +25,46 @@ Base Lee_Base(const std::string& ruta, const std::string& nombre, const std::str
     parametros.password = password;
     auto conexion = ado::Connection::Create();
     conexion->Open(parametros);
+    {
+        // One read transaction: the rows counted are the rows then read.
+        ado::Transaction lectura(conexion);
+        std::vector<ado::TableInfo> tablas = ado::Catalog(conexion).Tables();
+        std::erase_if(tablas, [](const ado::TableInfo& info) { return SeExcluye(info.Name); });
+        receptor.Base(nombre, tablas.size());
 
-    const ado::Catalog catalogo(conexion);
-    for (const ado::TableInfo& info : catalogo.Tables()) {
-        if (SeExcluye(info.Name)) continue;
-        Tabla tabla;
-        tabla.Nombre = info.Name;
-        auto rs = ado::Recordset::Create();
-        rs->Open("[" + info.Name + "]", conexion, ado::adOpenKeyset, ado::adLockOptimistic);
-        if (!(rs->Bof() && rs->Eof())) {
+        std::vector<std::string> columnas, valores;
+        for (const ado::TableInfo& info : tablas) {
+            const std::string fuente = "[" + info.Name + "]";
+            const ado::RecordsetPtr cuenta = conexion->Execute("SELECT count(*) FROM " + fuente);
+            const long filas = cuenta->Fields()[0].Value().AsLong();
+            cuenta->Close();
+            receptor.Tabla(info.Name, static_cast<std::size_t>(filas));
+
+            // Rows in the order the table gives them, read once, forward.
+            auto rs = ado::Recordset::Create();
+            rs->Open(fuente, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
             // The catalog's columns, in its order, found by name in the recordset.
             std::vector<ado::Field> campos;
-            campos.reserve(info.Columns.size());
-            for (const auto& columna : info.Columns) campos.push_back(rs->Fields()[columna.Name]);
-            while (!rs->Eof()) {
-                ListaCampos fila;
-                fila.reserve(campos.size());
-                for (std::size_t i = 0; i < campos.size(); ++i) {
-                    fila.push_back({info.Columns[i].Name, ado::ToText(campos[i].Value())});
-                }
-                tabla.Registros.push_back(std::move(fila));
-                rs->MoveNext();
+            columnas.clear();
+            for (const auto& columna : info.Columns) {
+                campos.push_back(rs->Fields()[columna.Name]);
+                columnas.push_back(columna.Name);
             }
+            valores.resize(campos.size());
+            for (; !rs->Eof(); rs->MoveNext()) {
+                for (std::size_t i = 0; i < campos.size(); ++i) {
+                    const ado::Variant v = campos[i].Value();
+                    if (const std::string* t = v.TextPtr()) valores[i].assign(*t);
+                    else valores[i] = ado::ToText(v);
+                }
+                receptor.Fila(columnas, valores);
+            }
+            rs->Close();
+            receptor.FinTabla();
         }
-        rs->Close();
-        base.Tablas.push_back(std::move(tabla));
+        receptor.FinBase();
     }
     conexion->Close();
-    return base;
 }
 
 }  // namespace Ordoxa3

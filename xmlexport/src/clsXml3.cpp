@@ -55,33 +55,32 @@ std::string Absoluta(const std::string& ruta) {
 
 }  // namespace
 
-void clsXml3::Carga(const T_Bases_Array& bases) {
-    m_bases.clear();
-    std::size_t i = 0;
-    for (const auto& b : bases) {
-        m_bases.push_back(m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord));
-        if (++i > kMaxElementos) err::Raise(err::Overflow);  // the 16-bit counter cannot step on
-    }
+clsXml3::clsXml3(LectorBase lector)
+    : m_lector(
+          [lector = std::move(lector)](const std::string& ruta, const std::string& nombre, const std::string& password,
+                                       Receptor& receptor) { Recorre(lector(ruta, nombre, password), receptor); }) {}
+
+Recorrido clsXml3::Recorre_Bases(const T_Bases_Array& bases) const {
+    return [this, &bases](Receptor& receptor) {
+        receptor.Bases(bases.size());
+        for (const auto& b : bases)
+            m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
+        receptor.FinBases();
+    };
 }
 
 bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML,
                           std::string& psTitulo) {
     if (psBases.empty()) return false;
-    Carga(psBases);
-    Escribe_XML(psIdentifica, psTitulo, m_bases, psXML.Ubica + psXML.Nombre);
+    Escribe_XML(psIdentifica, psTitulo, Recorre_Bases(psBases), psXML.Ubica + psXML.Nombre);
     return true;
 }
 
 std::string clsXml3::Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML&) {
     if (psBases.empty()) return {};
-    Carga(psBases);
-    std::string texto = psApendice;
-    Escribe_Bases(texto, m_bases);
-    // The hashed characters are those of the document, where a byte that is
-    // not UTF-8 is written as U+FFFD.
-    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
-    bool hacerMal = false;
-    return md5->DigestStrToHexStr(texto::Utf8Valido(texto), &hacerMal);
+    // The digest is clsMD5's, over the text that the document holds (where a
+    // byte that is not UTF-8 is written as U+FFFD).
+    return Hash_Bases(psApendice, Recorre_Bases(psBases));
 }
 
 bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo) {

@@ -12,12 +12,15 @@ namespace Ordoxa3 {
 using LectorBase = std::function<Base(const std::string& ruta, const std::string& nombre,
                                       const std::string& password)>;
 
-// The reader over the data layer.
-Base Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password);
+// Reads one database into the receptor (Base to FinBase) as its rows come
+// from the data layer. Raises com::Error when it cannot be opened or read.
+void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receptor& receptor);
 
 class clsXml3 final : public com::Object<_clsXml3> {
 public:
-    explicit clsXml3(LectorBase lector = Lee_Base) : m_lector(std::move(lector)) {}
+    clsXml3() = default;
+    // Reads through the loader instead (content held whole).
+    explicit clsXml3(LectorBase lector);
 
     bool Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML,
                      std::string& psTitulo) override;
@@ -25,12 +28,15 @@ public:
     std::string Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML& psXML) override;
 
 private:
-    // A new list with every database of the array, in array order.
-    void Carga(const T_Bases_Array& bases);
+    using LectorFlujo = std::function<void(const std::string& ruta, const std::string& nombre,
+                                           const std::string& password, Receptor& receptor)>;
+
+    // Every database of the array in array order, each read while it is
+    // handed on, none kept.
+    Recorrido Recorre_Bases(const T_Bases_Array& bases) const;
     static bool Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo);
 
-    LectorBase m_lector;
-    ListaBases m_bases;
+    LectorFlujo m_lector = Lee_Base;
 };
 
 }  // namespace Ordoxa3

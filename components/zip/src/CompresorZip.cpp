@@ -8,6 +8,8 @@
 namespace compresor {
 namespace {
 
+constexpr zip_uint32_t kNivel = 6;
+
 class CompresorZip final : public com::Object<_CompresorZip> {
 public:
     std::int16_t Crea_Zip(const std::string& fichero, const std::string& archivo) override {
@@ -45,7 +47,12 @@ private:
             zip_discard(za);
             return false;
         }
-        if (zip_set_file_compression(za, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 0) != 0 ||
+        // Deflate level 6, zip's own default. Measured on an export document of
+        // 130 MB (bench/qzbench_exporta --niveles): level 9, which libzip takes
+        // for 0, packs 1.30 MB in 1.4 s; level 6 1.55 MB in 0.64 s; levels 1 to 3
+        // 2.9 MB in 0.32 s. Level 6 keeps the archive within a fifth of the
+        // smallest at less than half the time; going lower doubles its size.
+        if (zip_set_file_compression(za, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, kNivel) != 0 ||
             zip_close(za) != 0) {
             zip_discard(za);
             return false;

@@ -8,6 +8,7 @@
 
 #include "Core.h"
 #include "Raise.h"
+#include "RawKeys.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 
@@ -39,35 +40,40 @@ bool ExclusiveMode(long mode) {
 }
 
 // Checks that path names an existing, non-empty ordinary file; tells whether it is a
-// plain (not enciphered) SQLite file.
-bool CheckDatabaseFile(const std::string& path) {
+// plain (not enciphered) SQLite file. header receives its first bytes (an enciphered
+// file's salt); false in `whole` when the file is shorter.
+bool CheckDatabaseFile(const std::string& path, unsigned char (&header)[kSaltSize], bool& whole) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         Raise(err::Unspecified, "No se encuentra el archivo '" + path + "'.");
     if (!S_ISREG(st.st_mode)) Raise(err::Unspecified, "'" + path + "' no es una ruta de acceso válida.");
     if (st.st_size == 0) Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.");
-    char header[16] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.");
     const size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
-    return n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+    whole = n == sizeof header;
+    return whole && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
 struct DbCloser {
     void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 };
 
-// Reads the schema of the main or an attached database to prove that it can be read.
-void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& path, bool keyed) {
+// Reads the schema of the main or an attached database; SQLITE_ROW when it can be read.
+int ReadSchema(sqlite3* db, const std::string& schema) {
     const std::string sql = "SELECT count(*) FROM " + QuoteIdent(schema) + ".sqlite_master";
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
     StmtPtr stmt(raw);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt.get());
-        if (rc == SQLITE_ROW) return;
-    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+    return rc;
+}
+
+// Proves that the main or an attached database can be read.
+void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& path, bool keyed) {
+    const int rc = ReadSchema(db, schema);
+    if (rc == SQLITE_ROW) return;
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_NOTADB && keyed) Raise(err::NotValidPassword, "No es una contraseña válida.", code);
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
@@ -162,23 +168,44 @@ void Connection::Open(const ConnectionParams& params) {
                 "Falta el archivo de información del grupo de trabajo o está abierto en modo exclusivo por otro usuario ('" +
                     params.systemDatabase + "').");
     }
-    const bool plain = CheckDatabaseFile(path);
+    unsigned char salt[kSaltSize] = {};
+    bool whole = false;
+    const bool plain = CheckDatabaseFile(path, salt, whole);
     FileLock lock = FileLock::Acquire(path, ExclusiveMode(d_->mode));
 
     const int flags = (d_->mode == ConnectModeEnum::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_PRIVATECACHE;
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    std::unique_ptr<sqlite3, DbCloser> db(raw);
-    if (rc != SQLITE_OK) {
-        if (!db) Raise(err::Unspecified, "Memoria insuficiente.");
-        Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.", sqlite3_extended_errcode(db.get()));
-    }
-    // Before the first read, so a file another program is writing makes us wait, not fail.
-    sqlite3_busy_timeout(db.get(), 3000);
+    auto openFile = [&] {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+        std::unique_ptr<sqlite3, DbCloser> db(raw);
+        if (rc != SQLITE_OK) {
+            if (!db) Raise(err::Unspecified, "Memoria insuficiente.");
+            Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.", sqlite3_extended_errcode(db.get()));
+        }
+        // Before the first read, so a file another program is writing makes us wait, not fail.
+        sqlite3_busy_timeout(db.get(), 3000);
+        return db;
+    };
+    std::unique_ptr<sqlite3, DbCloser> db = openFile();
     const bool keyed = !plain && !params.password.empty();
     if (keyed) {
-        if (sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
+        // The key derived from the password once in the process, given raw; when it
+        // does not open the file, the password itself, on a new handle.
+        bool open = false;
+        if (whole) {
+            const std::string rawKey = RawKey(params.password, salt);
+            if (!rawKey.empty() && sqlite3_key(db.get(), rawKey.data(), static_cast<int>(rawKey.size())) == SQLITE_OK) {
+                // Read, or failed for another reason than the key, which is reported below.
+                open = ReadSchema(db.get(), "main") == SQLITE_ROW || sqlite3_errcode(db.get()) != SQLITE_NOTADB;
+                if (!open) {
+                    ForgetRawKey(params.password, salt);
+                    db = openFile();
+                }
+            }
+        }
+        if (!open &&
+            sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
             Raise(err::NotValidPassword, "No es una contraseña válida.");
     }
     VerifyReadable(db.get(), "main", path, keyed);
@@ -271,7 +298,9 @@ void Connection::Attach(const std::string& path, const std::string& alias, const
     if (d_->attached.count(key)) Raise(err::InvalidArgument, "La base de datos '" + alias + "' ya está adjunta.");
     if (!sqlite3_get_autocommit(d_->db))
         Raise(err::Unspecified, "No se puede adjuntar otro archivo de base de datos dentro de una transacción.");
-    const bool plain = CheckDatabaseFile(path);
+    unsigned char header[kSaltSize] = {};
+    bool whole = false;
+    const bool plain = CheckDatabaseFile(path, header, whole);
     FileLock lock = FileLock::Acquire(path, false);
 
     StmtPtr stmt = Prepare(d_->db, "ATTACH DATABASE ? AS ? KEY ?");

@@ -1,5 +1,6 @@
 #include "ado/Recordset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
 
@@ -123,24 +124,33 @@ struct Recordset::Impl {
     bool updatable = false;
     std::string base;  // "schema"."table"
 
+    // Forward-only and read-only: the rows come from the statement one at a
+    // time and none is kept; pos counts the rows passed. Whatever needs the
+    // other rows reads them all first (Materialise).
+    bool streaming = false;
+    StmtPtr cursor;
+    bool done = false;  // the statement has given its last row
+
     EditModeEnum edit = EditModeEnum::None;
     std::vector<Variant> buffer;
     std::vector<bool> changed;
     long posBeforeAdd = -1;
 
     long Size() const { return static_cast<long>(rows.size()); }
-    bool OnRow() const { return pos >= 0 && pos < Size(); }
+    bool OnRow() const { return streaming ? pos >= 0 && !done : pos >= 0 && pos < Size(); }
 
     void RequireOpen() const {
         if (!open) Closed();
     }
 
     bool Bof() const {
+        if (streaming) return pos < 0;
         if (edit == EditModeEnum::Add) return false;
         if (pos < 0) return true;
         return live == 0 && !(OnRow() && rows[static_cast<size_t>(pos)].deleted);
     }
     bool Eof() const {
+        if (streaming) return done;
         if (edit == EditModeEnum::Add) return false;
         if (pos >= Size()) return true;
         return live == 0 && !(OnRow() && rows[static_cast<size_t>(pos)].deleted);
@@ -169,12 +179,12 @@ struct Recordset::Impl {
         edit = EditModeEnum::None;
         buffer.clear();
         changed.clear();
+        streaming = false;
+        cursor.reset();
+        done = false;
     }
 
-    // Reads every row of a prepared, bound statement; the first column is the rowid when
-    // withRowid is set.
-    void Load(sqlite3* db, sqlite3_stmt* stmt, bool withRowid) {
-        const int off = withRowid ? 1 : 0;
+    void ReadColumns(sqlite3_stmt* stmt, int off) {
         const int n = sqlite3_column_count(stmt) - off;
         columns.clear();
         byName.clear();
@@ -189,6 +199,56 @@ struct Recordset::Impl {
             byName.emplace(UpperAscii(c.name), i);  // the first of equal names wins
             columns.push_back(std::move(c));
         }
+    }
+
+    // Takes the prepared, bound statement and its first row.
+    void Stream(StmtPtr stmt) {
+        ReadColumns(stmt.get(), 0);
+        cursor = std::move(stmt);
+        streaming = true;
+        open = true;
+        pos = 0;
+        Step();
+        if (done) pos = -1;
+    }
+
+    // The statement's next row; at its end the statement is reset, so that it
+    // holds no lock on the database.
+    void Step() {
+        const int rc = sqlite3_step(cursor.get());
+        if (rc == SQLITE_ROW) return;
+        done = true;
+        if (rc != SQLITE_DONE) RaiseSqlite(sqlite3_db_handle(cursor.get()), rc);
+        sqlite3_reset(cursor.get());
+    }
+
+    // Reads every row again into the recordset, at the same position, for the
+    // operations that a forward-only cursor cannot serve.
+    void Materialise() {
+        if (!streaming) return;
+        const long passed = done ? -2 : pos;  // -2: after the last row
+        streaming = false;
+        cursor.reset();
+        done = false;
+        try {
+            sqlite3* db = Db();
+            StmtPtr stmt = Prepare(db, sql);
+            BindAll(stmt.get(), params);
+            Load(db, stmt.get(), false);
+        } catch (...) {
+            Reset();
+            throw;
+        }
+        if (passed == -2) pos = Size();
+        else if (passed >= 0) pos = std::min(passed, Size());
+    }
+
+    // Reads every row of a prepared, bound statement; the first column is the rowid when
+    // withRowid is set.
+    void Load(sqlite3* db, sqlite3_stmt* stmt, bool withRowid) {
+        const int off = withRowid ? 1 : 0;
+        const int n = sqlite3_column_count(stmt) - off;
+        ReadColumns(stmt, off);
         rows.clear();
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -322,11 +382,12 @@ struct Recordset::Impl {
         changed.clear();
     }
 
-    const Variant& ValueAt(int index) const {
+    Variant ValueAt(int index) const {
         RequireOpen();
         if (index < 0 || index >= static_cast<int>(columns.size())) ItemNotFound();
         if (edit != EditModeEnum::None) return buffer[static_cast<size_t>(index)];
         if (!OnRow()) NoCurrent();
+        if (streaming) return ReadColumn(cursor.get(), index, columns[static_cast<size_t>(index)].type);
         const Row& r = rows[static_cast<size_t>(pos)];
         if (r.deleted)
             Raise(err::DeletedRow,
@@ -470,6 +531,11 @@ void Recordset::Open(std::string_view source, const ConnectionPtr& connection, C
     }
     BindAll(stmt.get(), params);
     try {
+        if (d_->cursorType == CursorTypeEnum::ForwardOnly && d_->lockType == LockTypeEnum::ReadOnly) {
+            d_->Stream(std::move(stmt));
+            if (auto self = weak_from_this().lock()) Register(connection->Core(), self);
+            return;
+        }
         d_->Load(db, stmt.get(), withRowid);
     } catch (...) {
         d_->Reset();
@@ -518,6 +584,8 @@ bool Recordset::Eof() const {
 
 void Recordset::MoveFirst() {
     d_->RequireOpen();
+    if (d_->streaming && d_->pos == 0 && !d_->done) return;  // at the first row already
+    d_->Materialise();
     d_->Update();
     if (d_->live == 0) NoCurrent();
     d_->pos = d_->NextLive(-1);
@@ -525,6 +593,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveLast() {
     d_->RequireOpen();
+    d_->Materialise();
     d_->Update();
     if (d_->live == 0) NoCurrent();
     d_->pos = d_->PrevLive(d_->Size());
@@ -533,12 +602,18 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     d_->RequireOpen();
     if (d_->Eof()) NoCurrent();
+    if (d_->streaming) {
+        ++d_->pos;
+        d_->Step();
+        return;
+    }
     d_->Update();
     d_->pos = d_->NextLive(d_->pos);
 }
 
 void Recordset::MovePrevious() {
     d_->RequireOpen();
+    d_->Materialise();
     if (d_->Bof()) NoCurrent();
     d_->Update();
     d_->pos = d_->PrevLive(d_->pos);
@@ -546,11 +621,13 @@ void Recordset::MovePrevious() {
 
 long Recordset::RecordCount() const {
     d_->RequireOpen();
+    d_->Materialise();
     return d_->live;
 }
 
 long Recordset::AbsolutePosition() const {
     d_->RequireOpen();
+    if (d_->streaming) return d_->OnRow() ? d_->pos + 1 : -1;
     if (!d_->OnRow() || d_->edit == EditModeEnum::Add) return -1;
     long n = 0;
     for (long i = 0; i <= d_->pos; ++i)
@@ -560,6 +637,7 @@ long Recordset::AbsolutePosition() const {
 
 void Recordset::SetAbsolutePosition(long position) {
     d_->RequireOpen();
+    d_->Materialise();
     if (position < 1 || position > d_->live)
         Raise(
             err::InvalidArgument,
@@ -649,8 +727,20 @@ const ColumnDesc& Column(const Recordset::Impl& d, int index) {
 }  // namespace
 
 std::string Field::Name() const { return Column(rs_->GetImpl(), index_).name; }
-DataTypeEnum Field::Type() const { return Column(rs_->GetImpl(), index_).type; }
-long Field::DefinedSize() const { return Column(rs_->GetImpl(), index_).size; }
+namespace {
+// An expression's type comes from the values it gave: all of them are read.
+const ColumnDesc& TypedColumn(Recordset::Impl& d, int index) {
+    if (d.streaming && Column(d, index).type == DataTypeEnum::Variant) d.Materialise();
+    return Column(d, index);
+}
+}  // namespace
+
+DataTypeEnum Field::Type() const {
+    return TypedColumn(rs_->GetImpl(), index_).type;
+}
+long Field::DefinedSize() const {
+    return TypedColumn(rs_->GetImpl(), index_).size;
+}
 std::string Field::DeclaredType() const { return Column(rs_->GetImpl(), index_).declared; }
 Variant Field::Value() const { return rs_->GetImpl().ValueAt(index_); }
 void Field::SetValue(const Variant& value) { rs_->GetImpl().SetValue(index_, value); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -400,4 +401,35 @@ TEST_F(ConnectionTest, TransactionGuardRollsBackUnlessCommitted) {
     }
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), err::NoTransaction);
+}
+
+// Later opens of an enciphered file give the key derived on the first one; a key that no
+// longer fits the file (its password changed, the salt kept) is dropped for the password.
+TEST_F(ConnectionTest, KeyDerivedOnceStillFollowsThePassword) {
+    const std::string path = dir.Path("clave.db");
+    adotest::MakeDatabase(path, kSchema, "primera");
+    auto idioma = [&](const std::string& password) {
+        auto cn = OpenDb(path, password);
+        const std::string v = cn->Execute("SELECT IDIOMA FROM CONFIGURA")->Fields()[0].Value().AsText();
+        cn->Close();
+        return v;
+    };
+    EXPECT_EQ(idioma("primera"), "C");
+    EXPECT_EQ(idioma("primera"), "C");
+    EXPECT_EQ(ErrorOf([&] { OpenDb(path, "otra"); }), err::NotValidPassword);
+
+    // The same salt under another password.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, "primera", 7), SQLITE_OK);
+    ASSERT_EQ(sqlite3_rekey(db, "segunda", 7), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE CONFIGURA SET IDIOMA = 'E'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(ErrorOf([&] { OpenDb(path, "primera"); }), err::NotValidPassword);
+    EXPECT_EQ(idioma("segunda"), "E");
+
+    // Another file under the first password: a salt of its own.
+    std::filesystem::remove(path);
+    adotest::MakeDatabase(path, kSchema, "primera");
+    EXPECT_EQ(idioma("primera"), "C");
 }

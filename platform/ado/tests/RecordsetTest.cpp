@@ -336,3 +336,65 @@ TEST_F(RecordsetTest, AnOpenRecordsetDoesNotBlockWriters) {
     rs->Update();
     EXPECT_EQ(Count("BSQZTIPJOR = 2"), 1);
 }
+
+TEST_F(RecordsetTest, ForwardOnlyReadOnlyReadsAsItGoesAndServesTheRestByReadingAll) {
+    const char* sql = "SELECT BSQZIDEC, BSQZNOMBRE, BSQZIDEC * 2 AS DOBLE FROM TBBS80DT ORDER BY BSQZNIF, BSQZIDEC";
+    auto rs = Recordset::Create();
+    rs->Open(sql, cn, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(rs->CursorType(), adOpenForwardOnly);
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    EXPECT_EQ(rs->Fields()["BSQZNOMBRE"].Value().AsText(), "ANA");
+    EXPECT_EQ(rs->Fields()["DOBLE"].Value(), Variant(2));
+    rs->MoveFirst();  // at the first row already
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields()["BSQZNOMBRE"].Value().AsText(), "JOSÉ");
+    EXPECT_EQ(ErrorOf([&] { rs->Fields()[0] = Variant(5); }), err::NotUpdatable);
+
+    // What needs the other rows reads them all and stays at the same row.
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    EXPECT_EQ(rs->Fields()["BSQZNOMBRE"].Value().AsText(), "JOSÉ");
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields()["BSQZNOMBRE"].Value().AsText(), "ANA");
+    rs->Close();
+
+    // Past the last row, and an expression's type: the same as the keyset form.
+    rs->Open(sql, cn, adOpenForwardOnly, adLockReadOnly);
+    int n = 0;
+    for (; !rs->Eof(); rs->MoveNext()) ++n;
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { (void)rs->Fields()[0].Value(); }), err::NoCurrentRecord);
+    EXPECT_EQ(rs->Fields()["DOBLE"].Type(), DataTypeEnum::Integer);
+    EXPECT_TRUE(rs->Eof());
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields()["BSQZNOMBRE"].Value().AsText(), "ANA");
+    rs->Close();
+
+    rs->Open("SELECT * FROM TBBS80DT WHERE BSQZIDEC = ?", cn, adOpenForwardOnly, adLockReadOnly, -1, {Variant(9)});
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), err::NoCurrentRecord);
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, ForwardOnlyReleasesTheDatabaseOnceReadOrClosed) {
+    auto other = adotest::OpenDb(path, "clave");
+    auto write = [&] { return ErrorOf([&] { other->Execute("UPDATE TBBS80DT SET BSQZTIPJOR = 3"); }); };
+    auto rs = Recordset::Create();
+    rs->Open("TBBS80DT", cn, adOpenForwardOnly, adLockReadOnly);
+    while (!rs->Eof()) rs->MoveNext();
+    EXPECT_EQ(write(), 0);  // every row passed: the statement holds nothing
+    rs->Close();
+
+    rs->Open("TBBS80DT", cn, adOpenForwardOnly, adLockReadOnly);
+    rs->Close();
+    EXPECT_EQ(write(), 0);
+
+    // Closing the connection closes its open recordsets.
+    rs->Open("TBBS80DT", cn, adOpenForwardOnly, adLockReadOnly);
+    cn->Close();
+    EXPECT_EQ(rs->State(), adStateClosed);
+    EXPECT_EQ(write(), 0);
+}

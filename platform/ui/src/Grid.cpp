@@ -71,6 +71,31 @@ int shiftState(Qt::KeyboardModifiers m)
 
 namespace detail {
 
+// The values of a grid's rows, row by row, in blocks of many rows: filling it costs
+// neither an allocation per row nor copies as it grows.
+class GridCells {
+public:
+    // The block that the next row's values, one per column, are appended to.
+    std::vector<ado::Variant>& next(size_t columns) {
+        const size_t block = kRows * std::max<size_t>(columns, 1);
+        if (blocks_.empty() || blocks_.back().size() >= block) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(block);
+        }
+        ++records_;
+        return blocks_.back();
+    }
+    size_t records(size_t columns) const { return columns ? records_ : 0; }
+    const ado::Variant& at(size_t record, int column, size_t columns) const {
+        return blocks_[record / kRows][(record % kRows) * columns + static_cast<size_t>(column)];
+    }
+
+private:
+    static constexpr size_t kRows = 1024;
+    std::vector<std::vector<ado::Variant>> blocks_;
+    size_t records_ = 0;
+};
+
 class GridModel : public QAbstractTableModel {
 public:
     struct Condition {
@@ -91,7 +116,7 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(names_.size());
     }
 
-    const ado::Variant& cell(int row, int column) const { return rows_[order_[row]][column]; }
+    const ado::Variant& cell(int row, int column) const { return at(order_[row], column); }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -143,13 +168,13 @@ public:
 
     // Replaces the rows; the layout of the columns is kept when asked and the
     // columns are the same.
-    void reset(std::vector<QString> names, std::vector<std::vector<ado::Variant>> rows, bool keepLayout)
-    {
+    void reset(std::vector<QString> names, GridCells cells, bool keepLayout) {
         beginResetModel();
         const bool same = keepLayout && names == names_;
         names_ = std::move(names);
-        rows_ = std::move(rows);
-        order_.resize(rows_.size());
+        cells_ = std::move(cells);
+        records_ = cells_.records(names_.size());
+        order_.resize(records_);
         std::iota(order_.begin(), order_.end(), 0);
         if (!same) {
             captions_ = names_;
@@ -163,18 +188,17 @@ public:
     // column is -1. Gives the new place of each old row.
     std::vector<int> sort(int column, bool ascending)
     {
-        std::vector<int> newOrder(rows_.size());
+        std::vector<int> newOrder(records_);
         std::iota(newOrder.begin(), newOrder.end(), 0);
         if (column >= 0 && column < columnCount()) {
             QCollator collator(QLocale(QLocale::Spanish, QLocale::Spain));
             collator.setCaseSensitivity(Qt::CaseInsensitive);
             collator.setNumericMode(false);
-            std::vector<QString> texts(rows_.size());
-            for (size_t i = 0; i < rows_.size(); ++i)
-                texts[i] = textOf(rows_[i][column]);
+            std::vector<QString> texts(records_);
+            for (size_t i = 0; i < records_; ++i) texts[i] = textOf(at(i, column));
             auto less = [&](int a, int b) {
-                const ado::Variant& x = rows_[a][column];
-                const ado::Variant& y = rows_[b][column];
+                const ado::Variant& x = at(a, column);
+                const ado::Variant& y = at(b, column);
                 if (x.IsMissing() || y.IsMissing())
                     return x.IsMissing() && !y.IsMissing();
                 if (isNumber(x) && isNumber(y))
@@ -189,7 +213,7 @@ public:
                 std::stable_sort(newOrder.begin(), newOrder.end(), [&](int a, int b) { return less(b, a); });
         }
         // place of each old display row in the new order
-        std::vector<int> placeOfRecord(rows_.size());
+        std::vector<int> placeOfRecord(records_);
         for (size_t i = 0; i < newOrder.size(); ++i)
             placeOfRecord[newOrder[i]] = static_cast<int>(i);
         std::vector<int> moved(order_.size());
@@ -263,7 +287,10 @@ private:
     }
 
     std::vector<QString> names_;
-    std::vector<std::vector<ado::Variant>> rows_;
+    const ado::Variant& at(size_t record, int column) const { return cells_.at(record, column, names_.size()); }
+
+    GridCells cells_;
+    size_t records_ = 0;
     std::vector<int> order_;  // display row -> record
     std::vector<QString> captions_;
     std::vector<bool> wrap_;
@@ -499,24 +526,20 @@ bool Grid::Refetch()
     return fetch(true);
 }
 
-void Grid::read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const
-{
+void Grid::read(std::vector<QString>& names, detail::GridCells& cells) const {
     const ado::ConnectionParams params = ado::ParseConnectionString(connectionText_.toStdString());
     auto cn = ado::Connection::Create();
     cn->Open(params);
     auto rs = ado::Recordset::Create();
-    rs->Open(recordSource_.toStdString(), cn, ado::adOpenStatic, ado::adLockReadOnly, -1, params_);
+    // Read once, forward: each value goes from the statement into the model.
+    rs->Open(recordSource_.toStdString(), cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params_);
     ado::Fields& fields = rs->Fields();
     const int count = static_cast<int>(fields.Count());
     for (int i = 0; i < count; ++i)
         names.push_back(QString::fromStdString(fields[i].Name()));
-    while (!rs->Eof()) {
-        std::vector<ado::Variant> row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row.push_back(fields[i].Value());
-        rows.push_back(std::move(row));
-        rs->MoveNext();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        std::vector<ado::Variant>& block = cells.next(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) block.push_back(fields[i].Value());
     }
     rs->Close();
     cn->Close();
@@ -525,13 +548,13 @@ void Grid::read(std::vector<QString>& names, std::vector<std::vector<ado::Varian
 bool Grid::fetch(bool keepLayout)
 {
     std::vector<QString> names;
-    std::vector<std::vector<ado::Variant>> rows;
+    detail::GridCells cells;
     bool ok = false;
     try {
         ado::RetryOnLock([&] {
             names.clear();
-            rows.clear();
-            read(names, rows);
+            cells = {};
+            read(names, cells);
         });
         ok = true;
     } catch (const com::Error& e) {
@@ -543,7 +566,7 @@ bool Grid::fetch(bool keepLayout)
         lastError_.clear();
     if (!ok) {
         // an empty list, under the same columns when re-fetching
-        rows.clear();
+        cells = {};
         names.clear();
         if (keepLayout)
             for (int i = 0; i < model_->columnCount(); ++i)
@@ -564,7 +587,7 @@ bool Grid::fetch(bool keepLayout)
         return true;
     }();
     const int count = static_cast<int>(names.size());
-    model_->reset(std::move(names), std::move(rows), same);
+    model_->reset(std::move(names), std::move(cells), same);
     if (!same) {
         widthTwips_.assign(count, kDefaultColumnTwips);
         hidden.assign(count, false);

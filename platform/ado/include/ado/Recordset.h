@@ -61,6 +61,13 @@ private:
 // with keyset behaviour: each row keeps the rowid of its base table, so that Update and
 // Delete change that row. A recordset is updatable when its lock type is not ReadOnly and
 // its columns are columns of one table; otherwise changes raise NotUpdatable.
+//
+// Forward-only and read-only, it reads its rows from the statement one at a time as
+// MoveNext reaches them and keeps none, and its statement holds a read lock on the
+// database until the last row has been passed or the recordset is closed. What a
+// forward-only cursor cannot serve (MoveFirst away from the first row, MoveLast,
+// MovePrevious, RecordCount, SetAbsolutePosition, the type of an expression's column)
+// reads every row first and goes on as a keyset recordset would, at the same position.
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
     Recordset();

@@ -14,6 +14,7 @@ class Grid;
 
 namespace detail {
 class GridModel;
+class GridCells;
 class ShownColumns;
 }
 
@@ -145,7 +146,7 @@ protected:
 
 private:
     friend class GridColumn;
-    void read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const;
+    void read(std::vector<QString>& names, detail::GridCells& cells) const;
     bool fetch(bool keepLayout);
     void placeCurrent(int row);  // 0-based model row, -1 for none
     void setColumnShown(int column, bool shown);

@@ -1,4 +1,4 @@
-// Digest throughput beside md5sum over the same bytes. Not a test: run it by hand.
+// Digest throughput beside md5sum over the same bytes.
 #include <stdlib.h>
 #include <unistd.h>
 
