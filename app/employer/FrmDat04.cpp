@@ -1,5 +1,7 @@
 #include "FrmDat04.h"
 
+#include <QLineEdit>
+
 namespace {
 
 // The responsible's DNI with its check letter beside it, the name, then the
@@ -18,6 +20,8 @@ ui::ControlTable FrmDat04::Controles() {
 FrmDat04::FrmDat04(QWidget* parent) : FrmDomicilio(4, Controles(), kLineas, parent) {
     // Load
     Inicializa_Pantalla();
+    // the check letter has no caption of its own: it goes by the DNI's
+    Dato[1]->setAccessibleName(Dato[0]->accessibleName());
     Carga_Responsable_Notificacion();
     Bloquea_Datos();
 }

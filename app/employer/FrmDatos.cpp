@@ -100,6 +100,9 @@ void FrmDatos::Inicializa_Pantalla() {
     BarraKW22->setSubtitulo(subtitulo ? Carga_Texto(subtitulo) : QString::fromLatin1(kSubtituloCuentas));
 
     controles_.loadCaptions(&Carga_Texto);
+    // a list without a caption of its own goes by the page's
+    for (ui::Grid* lista : findChildren<ui::Grid*>())
+        if (lista->accessibleName().isEmpty()) lista->setAccessibleName(BarraKW22->subtitulo());
 
     const std::vector<Accion> botones = Botones(pagina_);
     for (size_t i = 0; i < botones.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Accessible.h"
 #include "ConectaDatos.h"
 #include "Controls.h"
 #include "Fixture.h"
@@ -225,6 +226,7 @@ TEST_F(Datos, TheFrameOfTheSevenPages) {
             EXPECT_EQ(p->objectName(), m.clase);
             EXPECT_EQ(QString::fromLatin1(p->metaObject()->className()), m.clase);
             EXPECT_EQ(qztest::misplacedControls(p, tablas[m.pagina - 1]), QStringList());
+            EXPECT_EQ(qztest::unnamedControls(p), QStringList()) << qztest::accessibleTree(p).toStdString();
             // maximized in the workspace
             EXPECT_EQ(p->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
             EXPECT_EQ(p->size(), area->size());
@@ -602,7 +604,8 @@ TEST_F(Datos, DocumentationInTheUsersLanguage) {
         EXPECT_TRUE(g->Columns(vista).WordWrap());
         EXPECT_EQ(g->Columns(vista).Width(), g->WidthTwips() - g->Columns(7).Width() - 700);
         EXPECT_EQ(g->Columns(7).Caption(), es ? "ENTREGADO" : "EMANDAKOA");
-        EXPECT_GE(g->columnWidth(6), g->horizontalHeader()->fontMetrics().horizontalAdvance(g->Columns(7).Caption()));
+        // the view shows the description, then the flag
+        EXPECT_GE(g->columnWidth(1), g->horizontalHeader()->fontMetrics().horizontalAdvance(g->Columns(7).Caption()));
         ASSERT_EQ(g->RowCount(), 4);
         EXPECT_EQ(g->Text(4), "01");
         EXPECT_EQ(g->Text(vista), es ? U("Escritura de constitución y estatutos de la entidad, inscritos en el "
@@ -610,9 +613,9 @@ TEST_F(Datos, DocumentationInTheUsersLanguage) {
                                      : U("Erakundearen eraketa-eskritura eta estatutuak, dagokion erregistroan "
                                          "inskribatuak"));
         // the delivered flag as a check box
-        const auto marca = [&](int fila) { return g->model()->index(fila, 6).data(Qt::CheckStateRole); };
-        EXPECT_EQ(marca(0), QVariant(Qt::Checked));
-        EXPECT_EQ(marca(2), QVariant(Qt::Unchecked));
+        const auto marca = [&](int fila) { return g->model()->index(fila, 1).data(Qt::CheckStateRole); };
+        EXPECT_EQ(marca(0).toInt(), Qt::Checked);
+        EXPECT_EQ(marca(2).toInt(), Qt::Unchecked);
         Pulsa(Principal(7));
     }
 }
@@ -631,7 +634,7 @@ TEST_F(Datos, DocumentationRowsAreThreeLinesHighAndKeepUnknownCodes) {
     g->SetRow(5);
     EXPECT_EQ(g->Text(4), "99");
     EXPECT_EQ(g->Text(5), "");
-    EXPECT_FALSE(g->model()->index(4, 6).data(Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(g->model()->index(4, 1).data(Qt::CheckStateRole).isValid());
 }
 
 // --- Activities ------------------------------------------------------------------
@@ -720,7 +723,7 @@ TEST_F(Actividades, TheLabelsFollowTheCursor) {
     QTest::keyClick(g, Qt::Key_Up);
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(Texto(p, "Etiqueta_3"), "Locales");
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 4)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(Texto(p, "Etiqueta_2"), U("45 - Construcción - Eraikuntza"));
     EXPECT_EQ(Texto(p, "Etiqueta_3"), "Obras");
