@@ -96,8 +96,8 @@ void FrmDat06::GridCNAE_RowChange() {
 void FrmDat06::Busca_CNAE93(const QString& psCodigo) {
     QString linea;
     ado::ConnectionPtr cn;
-    if (goADO &&
-        goADO->ConectaADO(cn, Ruta_Local(gsUbica + gsBaseAux), Ruta_Local(gsBaseSys), gsClave.toStdString()) == 0) {
+    const ado::ConnectionParams datos = Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave);
+    if (goADO && goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) == 0) {
         ado::RecordsetPtr rs;
         if (goADO->RsADO(rs, cn, kSqlCNAE93, QZ8005LIB::Solo_Lectura, {ado::Variant(psCodigo.toStdString())}) == 0) {
             try {

@@ -16,10 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "Accessible.h"
 #include "ConectaDatos.h"
-#include "Controls.h"
-#include "Fixture.h"
 #include "FrmDat01.h"
 #include "FrmDat02.h"
 #include "FrmDat03.h"
@@ -28,11 +25,14 @@
 #include "FrmDat06.h"
 #include "FrmDat07.h"
 #include "FrmEntid.h"
-#include "Instalado.h"
 #include "MDIQZ05.h"
 #include "ModVar.h"
-#include "Pruebas.h"
 #include "resources/Recursos.h"
+#include "support/Accessible.h"
+#include "support/Controls.h"
+#include "support/Instalado.h"
+#include "support/Muestra.h"
+#include "support/Pruebas.h"
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"
@@ -64,11 +64,6 @@ protected:
     void Importa() {
         auto cn = Abre();
         fixture::ImportaMuestra(tmp, cn);
-        {
-            ado::ScopedAttach src(cn, (tmp.path() + "/MUESTRA.MDB").toStdString(), "src");
-            for (const char* tabla : {"TBBSREPR", "TBBSCNAE", "TBBSCUBA", "TBBSDOCU", "TBBSPECO"})
-                cn->Execute(std::string("INSERT INTO ") + tabla + " SELECT * FROM src." + tabla);
-        }
         cn->Close();
     }
 
