@@ -9,6 +9,7 @@
 // changes.
 #include <QApplication>
 
+#include "ConectaDatos.h"
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
@@ -19,6 +20,7 @@ namespace {
 
 void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Entidades(ventana);
+    Conecta_Datos_Generales(ventana);
     Conecta_Importa(ventana);
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class MDIQZ05;
+
+// Gives the entity list's general-data button its screen: page 1 of the
+// general data, "FrmDat01".
+void Conecta_Datos_Generales(MDIQZ05& ventana);
