@@ -1,0 +1,39 @@
+#include "ModMunicipio.h"
+
+#include <QFile>
+
+#include "ModVar.h"
+#include "ado/Recordset.h"
+
+bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia)
+{
+    psMunicipio.clear();
+    psProvincia.clear();
+    if (!goADO)
+        return false;
+    ado::ConnectionPtr cn;
+    if (goADO->ConectaADO(cn, QFile::encodeName(gsUbica + gsBaseAux).toStdString(),
+                          QFile::encodeName(gsBaseSys).toStdString(), gsClave.toStdString()) != 0)
+        return false;
+    bool hallado = false;
+    ado::RecordsetPtr rs;
+    if (goADO->RsADO(rs, cn, "SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?", QZ8005LIB::Solo_Lectura,
+                     {ado::Variant(psCodigo.toStdString())}) == 0) {
+        try {
+            if (!(rs->Bof() && rs->Eof())) {
+                psMunicipio = QString::fromStdString(rs->Fields()["MUNIMUNI"].Value().AsText());
+                psProvincia = QString::fromStdString(rs->Fields()["MUNIPROV"].Value().AsText());
+                hallado = true;
+            }
+        } catch (...) {
+            psMunicipio.clear();
+            psProvincia.clear();
+        }
+        try {
+            rs->Close();
+        } catch (...) {
+        }
+    }
+    goADO->DesConectaADO(cn);
+    return hallado;
+}
