@@ -1,6 +1,5 @@
 #include "ConectaImporta.h"
 
-#include "FrmEntid.h"
 #include "FrmSelCu.h"
 #include "MDIQZ05.h"
 #include "ModImporta.h"
@@ -17,7 +16,5 @@ void Conecta_Importa(MDIQZ05& ventana)
         IMPORTA(&ventana, [&ventana] { ventana.Descarga_Entidades(); }, [&ventana] { ventana.Muestra_Entidades(); });
     });
     ventana.Cambia_Orden(QStringLiteral("CUENTA"), &Muestra_Cuenta);
-    FrmEntid::Pantallas pantallas = FrmEntid::Pantallas_Actuales();
-    pantallas.cuentaTrasImportar = &Muestra_Cuenta;
-    FrmEntid::Cambia_Pantallas(std::move(pantallas));
+    ventana.Cambia_Pantalla(QStringLiteral("FrmSelCu"), &Muestra_Cuenta);
 }

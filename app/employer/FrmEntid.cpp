@@ -16,20 +16,31 @@
 #include "ui/Hourglass.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
-#include "ui/Twips.h"
 
 namespace {
-
-FrmEntid::Pantallas& pantallas()
-{
-    static FrmEntid::Pantallas p;
-    return p;
-}
 
 // The nine columns, by position: the key and the name parts (hidden), then the
 // tax number and the name as shown, joined with a Null part counting as ""
 // (|| alone would make the whole text Null). Rows in the order of the table's
 // key, so that it is stable.
+using K = ui::ControlKind;
+// Frames and picture first: they lie under the controls.
+constexpr ui::ControlSpec kControles[] = {
+    {"Marco_0", K::Frame, 2040, 5400, 4455, 1215},
+    {"Marco_1", K::Frame, 6840, 0, 4935, 6615},
+    {"Imagen", K::Picture, 120, 5340, 2055, 2175},
+    {"BarraKW21", K::TitleBar, 120, 240, 6615, 360, 101},
+    {"Entidades", K::Grid, 120, 600, 6615, 4455, 101},
+    {"BarraKW22", K::TitleBar, 120, 5040, 6615, 240, 104},
+    {"BarraKW23", K::TitleBar, 6960, 240, 4695, 360, 157},
+    {"Boton_0", K::PictureButton, 2160, 5640, 4215, 855, 9005},
+    {"Boton_1", K::PictureButton, 6960, 840, 4695, 855, 158},
+    {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, 159},
+    {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, 160},
+    // shown only while the list is empty
+    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735, .caption = 257, .hidden = true},
+};
+
 const char* const kSqlEntidades =
     "SELECT DAGEFJ, substr(DAGENIF, -8), DAGEDISCRI, DAGERAZSOCIAL, DAGEDEPARTAMENTO, DAGEFJE, DAGEDATOSCOR,"
     " COALESCE(DAGEFJ, '') || COALESCE(substr(DAGENIF, -8), '') AS NIF,"
@@ -40,6 +51,22 @@ const char* const kSqlEntidades =
 MDIQZ05* principal()
 {
     return MDIQZ05::actual();
+}
+
+const QString kDatosGenerales = QStringLiteral("FrmDat01");
+const QString kTrabajadores = QStringLiteral("FrmRel80");
+const QString kCuenta = QStringLiteral("FrmSelCu");
+
+bool Hay_Pantalla(const QString& psPantalla)
+{
+    const MDIQZ05* mdi = principal();
+    return mdi && mdi->Hay_Pantalla(psPantalla);
+}
+
+void Muestra_Pantalla(const QString& psPantalla)
+{
+    if (MDIQZ05* mdi = principal())
+        mdi->Muestra_Pantalla(psPantalla);
 }
 
 // One button of the main window's toolbar, by its key, on or off.
@@ -67,73 +94,47 @@ void Ajusta_Letra(std::initializer_list<QPushButton*> botones)
 
 }  // namespace
 
-void FrmEntid::Cambia_Pantallas(Pantallas p)
+void Conecta_Entidades(MDIQZ05& ventana)
 {
-    pantallas() = std::move(p);
+    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
 }
 
-const FrmEntid::Pantallas& FrmEntid::Pantallas_Actuales()
+ui::ControlTable FrmEntid::Controles()
 {
-    return pantallas();
+    return kControles;
 }
 
-FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent)
+FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles)
 {
     setObjectName(QStringLiteral("FrmEntid"));
     setWindowTitle(QString::fromUtf8("IDENTIFICACIÓN"));
 
-    // frames and picture first: they lie under the controls
-    Marco_0 = new QFrame(this);
-    Marco_0->setObjectName(QStringLiteral("Marco_0"));
-    Marco_0->setFrameShape(QFrame::StyledPanel);
-    ui::setTwipsGeometry(Marco_0, 2040, 5400, 4455, 1215);
-    Marco_1 = new QFrame(this);
-    Marco_1->setObjectName(QStringLiteral("Marco_1"));
-    Marco_1->setFrameShape(QFrame::StyledPanel);
-    ui::setTwipsGeometry(Marco_1, 6840, 0, 4935, 6615);
-    Imagen = new QLabel(this);
-    Imagen->setObjectName(QStringLiteral("Imagen"));
-    Imagen->setAlignment(Qt::AlignCenter);
-    ui::setTwipsGeometry(Imagen, 120, 5340, 2055, 2175);
+    Marco_0 = controles_.get<QFrame>(QStringLiteral("Marco_0"));
+    Marco_1 = controles_.get<QFrame>(QStringLiteral("Marco_1"));
+    Imagen = controles_.get<QLabel>(QStringLiteral("Imagen"));
 
-    BarraKW21 = new ui::TitleBar(this);
-    BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(14);
     BarraKW21->setColorScheme(2);
-    ui::setTwipsGeometry(BarraKW21, 120, 240, 6615, 360);
 
-    Entidades = new ui::Grid(this);
-    Entidades->setObjectName(QStringLiteral("Entidades"));
-    ui::setTwipsGeometry(Entidades, 120, 600, 6615, 4455);
+    Entidades = controles_.get<ui::Grid>(QStringLiteral("Entidades"));
     Entidades->SetHeaderHeight(285);
     connect(Entidades, &ui::Grid::RowChange, this, [this] { Entidades_RowChange(); });
 
-    BarraKW22 = new ui::TitleBar(this);
-    BarraKW22->setObjectName(QStringLiteral("BarraKW22"));
+    BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setTitleSize(8);
-    ui::setTwipsGeometry(BarraKW22, 120, 5040, 6615, 240);
 
-    BarraKW23 = new ui::TitleBar(this);
-    BarraKW23->setObjectName(QStringLiteral("BarraKW23"));
+    BarraKW23 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW23"));
     BarraKW23->setTitleSize(14);
     BarraKW23->setColorScheme(2);
-    ui::setTwipsGeometry(BarraKW23, 6960, 240, 4695, 360);
 
-    struct Sitio {
-        int left, top, width, height;
-    };
-    const Sitio sitios[4] = {{2160, 5640, 4215, 855}, {6960, 840, 4695, 855}, {6960, 1800, 4695, 855},
-                             {6960, 2760, 4695, 855}};
     for (int i = 0; i < 4; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setEnabled(false);
-        ui::setTwipsGeometry(Boton[i], sitios[i].left, sitios[i].top, sitios[i].width, sitios[i].height);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
 
-    Etiqueta[0] = new QLabel(this);
-    Etiqueta[0]->setObjectName(QStringLiteral("Etiqueta_0"));
+    Etiqueta[0] = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
     Etiqueta[0]->setWordWrap(true);
     Etiqueta[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont fuente = Etiqueta[0]->font();
@@ -143,8 +144,6 @@ FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent)
     QPalette azul = Etiqueta[0]->palette();
     azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
     Etiqueta[0]->setPalette(azul);
-    Etiqueta[0]->hide();
-    ui::setTwipsGeometry(Etiqueta[0], 2400, 6720, 9255, 735);
 
     setTabOrder(Entidades, Boton[0]);
     setTabOrder(Boton[0], Boton[1]);
@@ -162,8 +161,7 @@ void FrmEntid::Carga_Textos()
 {
     move(0, 0);
     resize(788, 502);
-    BarraKW21->setTitulo(Carga_Texto(101));
-    BarraKW22->setTitulo(Carga_Texto(104));
+    controles_.loadCaptions(&Carga_Texto);
     {
         // the instruction in bold while it fits the band
         QFont letra = BarraKW22->font();
@@ -171,19 +169,13 @@ void FrmEntid::Carga_Textos()
         letra.setBold(true);
         BarraKW22->setTitleBold(QFontMetrics(letra).horizontalAdvance(BarraKW22->titulo()) + 12 <= BarraKW22->width());
     }
-    BarraKW23->setTitulo(Carga_Texto(157));
-    Entidades->setAccessibleName(Carga_Texto(101));
-    Boton[0]->setText(Carga_Texto(9005));
     Boton[0]->setIcon(Icono(QStringLiteral("DATOS")));
     const char* const iconos[3] = {"TRANSFORMA", "INDEFINIDO", "CALIDAD"};
-    for (int i = 1; i <= 3; ++i) {
-        Boton[i]->setText(Carga_Texto(157 + i));
+    for (int i = 1; i <= 3; ++i)
         Boton[i]->setIcon(Icono(QString::fromLatin1(iconos[i - 1])));
-    }
     // the three aid lines in one letter size, the one that fits them all
     Ajusta_Letra({Boton[0]});
     Ajusta_Letra({Boton[1], Boton[2], Boton[3]});
-    Etiqueta[0]->setText(Carga_Texto(257));
     Imagen->setPixmap(Icono(QStringLiteral("0RQ05")).pixmap(96, 96));
 }
 
@@ -201,8 +193,7 @@ void FrmEntid::shown()
             Entidades->SetRow(Entidades->Row() + 1);
             Entidades_RowChange();
         }
-        if (pantallas().cuentaTrasImportar)
-            pantallas().cuentaTrasImportar();
+        Muestra_Pantalla(kCuenta);
         gbImportado = false;
     }
 }
@@ -210,9 +201,9 @@ void FrmEntid::shown()
 void FrmEntid::Estado_Botones()
 {
     const bool hay = Entidades->RowCount() > 0;
-    Boton[0]->setEnabled(hay && bool(pantallas().datosGenerales));
+    Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
     for (int i = 1; i <= 3; ++i)
-        Boton[i]->setEnabled(hay && bool(pantallas().trabajadores));
+        Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));
     Estado_Boton_Barra(QStringLiteral("EXPORTA"), hay);
     Estado_Boton_Barra(QStringLiteral("CUENTA"), hay);
 }
@@ -279,8 +270,7 @@ void FrmEntid::Consulta_Entidad()
         mdi->Estado_Barra(false);
         mdi->Texto_Panel(2, (gsRazon + QStringLiteral(" ") + gsDepartamento).trimmed());
     }
-    if (pantallas().datosGenerales)
-        pantallas().datosGenerales();
+    Muestra_Pantalla(kDatosGenerales);
 }
 
 void FrmEntid::Abre_Linea(int n)
@@ -309,6 +299,5 @@ void FrmEntid::Abre_Linea(int n)
     giProyecto = n;
     if (MDIQZ05* mdi = principal())
         mdi->Estado_Barra(false);
-    if (pantallas().trabajadores)
-        pantallas().trabajadores();
+    Muestra_Pantalla(kTrabajadores);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ModProyecto.h"
+#include "ui/Controls.h"
 #include "ui/Navigator.h"
 
 class QLabel;
@@ -29,19 +30,15 @@ public:
     explicit FrmEntid(QWidget* parent = nullptr);
     ~FrmEntid() override;
 
-    // The screens that the list opens. Each comes with its own screen; until it
-    // is given here, the button that opens it stays disabled, so that nothing
-    // marks an aid line in use that no screen would clear again.
-    struct Pantallas {
-        // Page 1 of the entity's general data (FrmDat01), with the list hidden.
-        std::function<void()> datosGenerales;
-        // The workers list (FrmRel80) of the aid line just opened.
-        std::function<void()> trabajadores;
-        // The payment account picker (FrmSelCu), modal, right after an import.
-        std::function<void()> cuentaTrasImportar;
-    };
-    static void Cambia_Pantallas(Pantallas pantallas);
-    static const Pantallas& Pantallas_Actuales();
+    // The controls of the list.
+    static ui::ControlTable Controles();
+
+    // The screens that the list opens, by the names the main window knows them by
+    // (MDIQZ05::Cambia_Pantalla): the entity's general data "FrmDat01" (with the
+    // list hidden), the workers list "FrmRel80" of the aid line just opened and,
+    // right after an import, the payment account picker "FrmSelCu". Until a screen
+    // is given, the button that opens it stays disabled, so that nothing marks an
+    // aid line in use that no screen would clear again.
 
 protected:
     // The list is put on show (opened, or returned to): it reads the entities again.
@@ -56,6 +53,7 @@ private:
     void Abre_Linea(int n);
     void Estado_Botones();
 
+    ui::Controls controles_;
     ui::TitleBar* BarraKW21;
     ui::TitleBar* BarraKW22;
     ui::TitleBar* BarraKW23;
@@ -66,3 +64,8 @@ private:
     QFrame* Marco_1;
     QLabel* Imagen;
 };
+
+class MDIQZ05;
+
+// Makes the entity list the main window's first screen.
+void Conecta_Entidades(MDIQZ05& ventana);

@@ -29,6 +29,32 @@ const char* const kColumnas[8] = {"BSQZCEF", "BSQZCS", "BSQZDIGC", "BSQZNCB",
 // columns of TBBSCUBA in the table's order.
 constexpr int kColumnaLista[8] = {6, 7, 8, 9, 2, 3, 4, 5};
 
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"BarraKW21", K::TitleBar, 120, 60, 9210, 420, 262},
+    {"Etiqueta_0", K::Label, 120, 540, 9210, 645, 261},
+    {"GridCuba", K::Grid, 120, 1260, 4695, 2175},
+    {"Etiqueta_5", K::Label, 120, 3480, 4695, 615, 268, "GridCuba"},
+    {"FrameRELE", K::Frame, 6360, 1260, 2970, 2175},
+    // the four visible boxes, each under its caption
+    {"Dato_0", K::TextBox, 120, 420, 735, 315, 0, nullptr, "FrameRELE"},
+    {"Etiqueta_1", K::Label, 120, 165, 1095, 255, 127, "Dato_0", "FrameRELE"},
+    {"Dato_1", K::TextBox, 1080, 420, 735, 315, 0, nullptr, "FrameRELE"},
+    {"Etiqueta_2", K::Label, 1080, 165, 1095, 255, 128, "Dato_1", "FrameRELE"},
+    {"Dato_2", K::TextBox, 2040, 420, 540, 315, 0, nullptr, "FrameRELE"},
+    {"Etiqueta_3", K::Label, 2040, 165, 900, 255, 129, "Dato_2", "FrameRELE"},
+    {"Dato_3", K::TextBox, 120, 1260, 1695, 315, 0, nullptr, "FrameRELE"},
+    {"Etiqueta_4", K::Label, 120, 1005, 2055, 255, 130, "Dato_3", "FrameRELE"},
+    // the rest of the chosen row, kept out of sight
+    {.name = "Dato_4", .kind = K::TextBox, .hidden = true},
+    {.name = "Dato_5", .kind = K::TextBox, .hidden = true},
+    {.name = "Dato_6", .kind = K::TextBox, .hidden = true},
+    {.name = "Dato_7", .kind = K::TextBox, .hidden = true},
+    {"Boton_0", K::PictureButton, 4905, 1920, 1380, 855, 9020},
+    {"Boton_1", K::PictureButton, 2520, 4200, 1815, 855, 9013},
+    {"Boton_2", K::PictureButton, 5115, 4200, 1815, 855, 9017},
+};
+
 const char* const kCuentaAsignada = "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?";
 
 std::vector<ado::Variant> Clave()
@@ -38,29 +64,27 @@ std::vector<ado::Variant> Clave()
 
 }  // namespace
 
+ui::ControlTable FrmSelCu::Controles()
+{
+    return kControles;
+}
+
 FrmSelCu::FrmSelCu(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
 {
     setObjectName(QStringLiteral("FrmSelCu"));
     setModal(true);
     setFixedSize(ui::twipsSize(9450, 5175));
 
-    BarraKW21 = new ui::TitleBar(this);
-    BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setColorScheme(2);
     BarraKW21->setTitleSize(12);
-    ui::setTwipsGeometry(BarraKW21, 120, 60, 9210, 420);
 
-    for (int i = 0; i < 6; ++i) {
-        Etiqueta[i] = new QLabel(this);
-        Etiqueta[i]->setObjectName(QStringLiteral("Etiqueta_%1").arg(i));
-    }
+    for (int i = 0; i < 6; ++i)
+        Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
     Etiqueta[0]->setWordWrap(true);
-    ui::setTwipsGeometry(Etiqueta[0], 120, 540, 9210, 645);
 
-    GridCuba = new ui::Grid(this);
-    GridCuba->setObjectName(QStringLiteral("GridCuba"));
-    ui::setTwipsGeometry(GridCuba, 120, 1260, 4695, 2175);
+    GridCuba = controles_.get<ui::Grid>(QStringLiteral("GridCuba"));
 
     QFont negrita = Etiqueta[5]->font();
     negrita.setBold(true);
@@ -69,45 +93,24 @@ FrmSelCu::FrmSelCu(QWidget* parent)
     QPalette verde = Etiqueta[5]->palette();
     verde.setColor(QPalette::WindowText, QColor(0, 128, 0));
     Etiqueta[5]->setPalette(verde);
-    Etiqueta[5]->setBuddy(GridCuba);
-    ui::setTwipsGeometry(Etiqueta[5], 120, 3480, 4695, 615);
 
-    FrameRELE = new QFrame(this);
-    FrameRELE->setObjectName(QStringLiteral("FrameRELE"));
-    FrameRELE->setFrameShape(QFrame::StyledPanel);
-    ui::setTwipsGeometry(FrameRELE, 6360, 1260, 2970, 2175);
+    FrameRELE = controles_.get<QFrame>(QStringLiteral("FrameRELE"));
 
     // the four visible boxes, each under its caption; the other four are hidden
-    struct Caja {
-        int left, top, width, chars;
-    };
-    constexpr Caja kCajas[4] = {{120, 420, 735, 4}, {1080, 420, 735, 4}, {2040, 420, 540, 2}, {120, 1260, 1695, 10}};
+    constexpr int kLargos[4] = {4, 4, 2, 10};
     for (int i = 0; i < 8; ++i) {
-        Dato[i] = new QLineEdit(i < 4 ? static_cast<QWidget*>(FrameRELE) : this);
-        Dato[i]->setObjectName(QStringLiteral("Dato_%1").arg(i));
+        Dato[i] = controles_.get<QLineEdit>(QStringLiteral("Dato"), i);
         if (i < 4) {
-            const Caja& c = kCajas[i];
-            Dato[i]->setMaxLength(c.chars);
+            Dato[i]->setMaxLength(kLargos[i]);
             ui::lockTextBox(Dato[i]);
-            ui::setTwipsGeometry(Dato[i], c.left, c.top, c.width, 315);
-            QLabel* rotulo = Etiqueta[i + 1];
-            rotulo->setParent(FrameRELE);
-            rotulo->setBuddy(Dato[i]);
-            ui::setTwipsGeometry(rotulo, c.left, c.top - 255, c.width + 360, 255);
-        } else {
-            Dato[i]->hide();
         }
     }
 
     for (int i = 0; i < 3; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
-    ui::setTwipsGeometry(Boton[0], 4905, 1920, 1380, 855);
-    ui::setTwipsGeometry(Boton[1], 2520, 4200, 1815, 855);
-    ui::setTwipsGeometry(Boton[2], 5115, 4200, 1815, 855);
 
     setTabOrder(GridCuba, Boton[0]);
     setTabOrder(Boton[0], Boton[1]);
@@ -126,20 +129,11 @@ FrmSelCu::FrmSelCu(QWidget* parent)
 void FrmSelCu::Carga_Textos()
 {
     setWindowTitle(Carga_Texto(262));
-    BarraKW21->setTitulo(Carga_Texto(262));
+    controles_.loadCaptions(&Carga_Texto);
     BarraKW21->setSubtitulo(Carga_Texto(269));
-    Boton[0]->setText(Carga_Texto(9020));
     Boton[0]->setIcon(Icono(QStringLiteral("SELEC")));
-    Boton[1]->setText(Carga_Texto(9013));
     Boton[1]->setIcon(Icono(QStringLiteral("ACEPTAR")));
-    Boton[2]->setText(Carga_Texto(9017));
     Boton[2]->setIcon(Icono(QStringLiteral("CANCELAR")));
-    Etiqueta[0]->setText(Carga_Texto(261));
-    Etiqueta[1]->setText(Carga_Texto(127));
-    Etiqueta[2]->setText(Carga_Texto(128));
-    Etiqueta[3]->setText(Carga_Texto(129));
-    Etiqueta[4]->setText(Carga_Texto(130));
-    Etiqueta[5]->setText(Carga_Texto(268));
 }
 
 void FrmSelCu::Carga_Cuentas()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/Controls.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,9 @@ public:
 
     void reject() override;  // Escape: as the cancel button
 
+    // The controls of the dialog.
+    static ui::ControlTable Controles();
+
 private:
     void Carga_Textos();
     void Carga_Cuentas();
@@ -29,6 +34,7 @@ private:
     bool Graba_Cuenta_Asignada();
     void Boton_Click(int index);
 
+    ui::Controls controles_;
     ui::TitleBar* BarraKW21;
     QLabel* Etiqueta[6];
     ui::Grid* GridCuba;

@@ -16,7 +16,7 @@ if(BUILD_TESTING)
   qz_add_test(qzimporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ImportaTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSelCuTest.cpp
-    LIBS qzimporta qzguionmensajes qzdbbuild_lib qzdata_paths Qt6::Test ${CMAKE_DL_LIBS})
+    LIBS qzimporta qzguionmensajes qzdbbuild_lib qzdata_paths qztest_gui Qt6::Test ${CMAKE_DL_LIBS})
   if(TARGET qzimporta_tests)
     target_include_directories(qzimporta_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../shell/tests)
     add_dependencies(qzimporta_tests QZ8005LIB)

@@ -29,6 +29,7 @@
 #include "com/Runtime.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
+#include "ui/Controls.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
 
@@ -40,6 +41,20 @@ constexpr int kAltoInicial = 574;
 constexpr long kEnUso = -2147467259;  // exclusive open of a database that is open elsewhere
 
 MDIQZ05* gVentana = nullptr;
+
+// The toolbar's buttons, by their keys.
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kBotones[] = {
+    {.name = "SALIR", .kind = K::ToolButton, .caption = 9001},
+    {.name = nullptr, .kind = K::Separator},
+    {.name = "IMPORTA", .kind = K::ToolButton, .caption = 9012},
+    {.name = nullptr, .kind = K::Separator},
+    {.name = "EXPORTA", .kind = K::ToolButton, .caption = 9018},
+    {.name = nullptr, .kind = K::Separator, .hidden = true},
+    {.name = "CUENTA", .kind = K::ToolButton, .caption = 9021},
+    {.name = nullptr, .kind = K::Separator},
+    {.name = "IDIOMA", .kind = K::ToolButton, .caption = 9002},
+};
 
 // The workspace: the application-workspace colour with the program's emblem,
 // faint, in the middle.
@@ -225,23 +240,13 @@ void MDIQZ05::Prepara_Ventana()
             estados.insert(a->objectName(), a->isEnabled());
     Barra->clear();
     qDeleteAll(anteriores);
-    struct Boton {
-        const char* clave;  // nullptr for a separator
-        int texto;
-        bool visible;
-    };
-    static constexpr Boton kBotones[] = {
-        {"SALIR", 9001, true},   {nullptr, 0, true}, {"IMPORTA", 9012, true}, {nullptr, 0, true},
-        {"EXPORTA", 9018, true}, {nullptr, 0, false}, {"CUENTA", 9021, true}, {nullptr, 0, true},
-        {"IDIOMA", 9002, true},
-    };
-    for (const Boton& b : kBotones) {
-        if (!b.clave) {
-            Barra->addSeparator()->setVisible(b.visible);
+    for (const ui::ControlSpec& b : kBotones) {
+        if (b.kind == ui::ControlKind::Separator) {
+            Barra->addSeparator()->setVisible(!b.hidden);
             continue;
         }
-        const QString clave = QLatin1String(b.clave);
-        QAction* accion = Barra->addAction(Iconos.value(clave), Carga_Texto(b.texto));
+        const QString clave = QLatin1String(b.name);
+        QAction* accion = Barra->addAction(Iconos.value(clave), Carga_Texto(b.caption));
         accion->setObjectName(clave);
         accion->setEnabled(estados.value(clave, true));
         if (QWidget* boton = Barra->widgetForAction(accion))
@@ -319,6 +324,29 @@ bool MDIQZ05::Hay_Entidades() const
 void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)
 {
     ordenes_.insert(psClave, std::move(orden));
+}
+
+void MDIQZ05::Cambia_Pantalla(const QString& psPantalla, Orden muestra)
+{
+    if (muestra)
+        pantallas_.insert(psPantalla, std::move(muestra));
+    else
+        pantallas_.remove(psPantalla);
+}
+
+bool MDIQZ05::Hay_Pantalla(const QString& psPantalla) const
+{
+    return pantallas_.contains(psPantalla);
+}
+
+bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla)
+{
+    // a copy: the screen may give itself anew while it opens
+    const Orden muestra = pantallas_.value(psPantalla);
+    if (!muestra)
+        return false;
+    muestra();
+    return true;
 }
 
 // The window keeps 800 x 600 pixels, not maximized, centred; minimizing is allowed.

@@ -59,6 +59,14 @@ public:
     using Orden = std::function<void()>;
     void Cambia_Orden(const QString& psClave, Orden orden);
 
+    // How a screen is shown, by its class name ("FrmDat01", "FrmRel80", ...), given
+    // by the folder that holds it, so that one screen opens another without knowing
+    // its folder. An empty function takes the screen away again.
+    void Cambia_Pantalla(const QString& psPantalla, Orden muestra);
+    bool Hay_Pantalla(const QString& psPantalla) const;
+    // Shows the screen; false when none was given.
+    bool Muestra_Pantalla(const QString& psPantalla);
+
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
 
@@ -90,6 +98,7 @@ private:
 
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
+    QMap<QString, Orden> pantallas_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
 };

@@ -77,7 +77,7 @@ protected:
         Local();
         gbImportado = false;
         ventana = std::make_unique<MDIQZ05>(instalacion);
-        ventana->Cambia_Lista_Entidades([] { return new FrmEntid; });
+        Conecta_Entidades(*ventana);
         Conecta_Importa(*ventana);
         ASSERT_TRUE(ventana->Carga());
         ventana->show();
@@ -87,7 +87,6 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        FrmEntid::Cambia_Pantallas({});
         Instalado::TearDown();
     }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Controls.h"
 #include "ImportaFixture.h"
 #include "FrmSelCu.h"
 #include "ModImporta.h"
@@ -84,6 +85,7 @@ TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice)
          gsClave);
     Abre();
     EXPECT_EQ(dialogo->size(), QSize(630, 345));
+    EXPECT_EQ(misplacedControls(dialogo.get(), FrmSelCu::Controles()), QStringList());
     EXPECT_EQ(dialogo->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Cuenta bancaria");
     EXPECT_EQ(dialogo->findChild<ui::TitleBar*>("BarraKW21")->subtitulo(), "(ASIGNACION)");
     EXPECT_EQ(boton[0]->text(), "Seleccionar");
@@ -92,6 +94,7 @@ TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice)
     auto* nCuenta = dialogo->findChild<QLabel*>("Etiqueta_4");
     EXPECT_EQ(nCuenta->text(), "Nº Cuenta");
     EXPECT_EQ(nCuenta->buddy(), dato[3]);
+    EXPECT_EQ(dato[3]->accessibleName(), "Nº Cuenta");
 
     // the inactive third account is not listed
     EXPECT_EQ(Cuentas(), (QStringList{"2095 0611 08 9100012345", "3035 0150 03 1500067890"}));

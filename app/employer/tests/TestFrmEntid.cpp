@@ -14,6 +14,7 @@
 
 #include "Fixture.h"
 #include "FrmEntid.h"
+#include "Controls.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
 #include "Pruebas.h"
@@ -22,7 +23,6 @@
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"
-#include "ui/Twips.h"
 
 namespace {
 
@@ -57,13 +57,11 @@ protected:
         Instalado::SetUp();
         Local();
         gbImportado = false;
-        FrmEntid::Cambia_Pantallas({[this] { ++datos; }, [this] { ++trabajadores; }, [this] { ++cuentas; }});
     }
 
     void TearDown() override
     {
         ventana.reset();
-        FrmEntid::Cambia_Pantallas({});
         gbImportado = false;
         Instalado::TearDown();
     }
@@ -87,7 +85,12 @@ protected:
     FrmEntid* Arranca()
     {
         ventana = std::make_unique<MDIQZ05>(instalacion);
-        ventana->Cambia_Lista_Entidades([] { return new FrmEntid; });
+        Conecta_Entidades(*ventana);
+        if (conPantallas) {
+            ventana->Cambia_Pantalla("FrmDat01", [this] { ++datos; });
+            ventana->Cambia_Pantalla("FrmRel80", [this] { ++trabajadores; });
+            ventana->Cambia_Pantalla("FrmSelCu", [this] { ++cuentas; });
+        }
         EXPECT_TRUE(ventana->Carga());
         ventana->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
@@ -139,6 +142,7 @@ protected:
     }
 
     std::unique_ptr<MDIQZ05> ventana;
+    bool conPantallas = true;  // the screens the list opens, counting their openings
     int datos = 0, trabajadores = 0, cuentas = 0;
 };
 
@@ -191,19 +195,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     ASSERT_TRUE(lista);
     EXPECT_EQ(lista->size(), QSize(788, 502));
     EXPECT_EQ(lista->mapTo(ventana->findChild<QMdiArea*>("Area")->viewport(), QPoint(0, 0)), QPoint(0, 0));
-    struct Sitio {
-        const char* nombre;
-        int left, top, width, height;
-    };
-    for (const Sitio s : {Sitio{"BarraKW21", 120, 240, 6615, 360}, {"Entidades", 120, 600, 6615, 4455},
-                          {"BarraKW22", 120, 5040, 6615, 240}, {"Boton_0", 2160, 5640, 4215, 855},
-                          {"BarraKW23", 6960, 240, 4695, 360}, {"Boton_1", 6960, 840, 4695, 855},
-                          {"Boton_2", 6960, 1800, 4695, 855}, {"Boton_3", 6960, 2760, 4695, 855},
-                          {"Etiqueta_0", 2400, 6720, 9255, 735}}) {
-        QWidget* w = lista->findChild<QWidget*>(s.nombre);
-        ASSERT_TRUE(w) << s.nombre;
-        EXPECT_EQ(w->geometry(), ui::twipsRect(s.left, s.top, s.width, s.height)) << s.nombre;
-    }
+    EXPECT_EQ(qztest::misplacedControls(lista, FrmEntid::Controles()), QStringList());
     auto titulo = [&](const char* barra) { return lista->findChild<ui::TitleBar*>(barra)->titulo(); };
     EXPECT_EQ(titulo("BarraKW21"), "SOLICITANTES");
     EXPECT_EQ(titulo("BarraKW22"), "Seleccionar una entidad y pulsar sobre el tipo de ayuda deseada.");
@@ -395,7 +387,7 @@ TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing)
 TEST_F(Lista, ButtonsWithoutTheirScreenStayDisabled)
 {
     Importa();
-    FrmEntid::Cambia_Pantallas({});
+    conPantallas = false;
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     for (int i = 0; i < 4; ++i) {
@@ -455,7 +447,7 @@ TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens)
     EXPECT_FALSE(gbImportado);
 
     // without a picker the flag is cleared too
-    FrmEntid::Cambia_Pantallas({});
+    ventana->Cambia_Pantalla("FrmSelCu", {});
     gbImportado = true;
     ventana->Muestra_Entidades();
     EXPECT_FALSE(gbImportado);

@@ -1,4 +1,12 @@
 // The program QZ8005: the main window, which runs the start-up, and its event loop.
+//
+// This folder is the one place that knows every screen folder. A folder plugs
+// in with one function, Conecta_X(MDIQZ05&), called below: it gives the main
+// window the toolbar commands it carries out (MDIQZ05::Cambia_Orden) and the
+// screens it shows, by their class names (MDIQZ05::Cambia_Pantalla), through
+// which other screens open them. A new folder adds its library to
+// CMakeLists.txt here and its call to Conecta_Pantallas; no other folder
+// changes.
 #include <QApplication>
 
 #include "ConectaImporta.h"
@@ -7,6 +15,16 @@
 #include "Programa.h"
 #include "resources/Recursos.h"
 
+namespace {
+
+void Conecta_Pantallas(MDIQZ05& ventana)
+{
+    Conecta_Entidades(ventana);
+    Conecta_Importa(ventana);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -14,8 +32,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));
 
     MDIQZ05 ventana;
-    ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
-    Conecta_Importa(ventana);
+    Conecta_Pantallas(ventana);
     int estado = 1;
     if (!ventana.Carga()) {
         Programa_Terminado(&estado);
