@@ -9,6 +9,7 @@
 // changes.
 #include <QApplication>
 
+#include "ConectaEditores.h"
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
@@ -21,6 +22,7 @@ void Conecta_Pantallas(MDIQZ05& ventana)
 {
     Conecta_Entidades(ventana);
     Conecta_Importa(ventana);
+    Conecta_Editores(ventana);
 }
 
 }  // namespace
