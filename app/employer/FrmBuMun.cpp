@@ -25,67 +25,67 @@ QString Texto(const Literal& l)
     return QString::fromUtf8(gsIdioma == QLatin1String("E") ? l.e : l.c);
 }
 
-constexpr Literal kTitulo{"Búsqueda de Municipio", "Udalerriaren bilaketa"};
-constexpr Literal kResultado{"Resultado de la búsqueda", "Bilaketaren emaitza"};
-constexpr Literal kMunicipio{"Municipio", "Udalerria"};
-constexpr Literal kProvincia{"Provincia", "Probintzia"};
-constexpr Literal kBotones[3] = {{"Seleccionar", "Aukeratu"}, {"Cancelar", "Ezeztatu"}, {"Buscar", "Bilatu"}};
+// Numbered as the captions of the control table.
+constexpr Literal kLiterales[] = {
+    {"Búsqueda de Municipio", "Udalerriaren bilaketa"},     // 1
+    {"Resultado de la búsqueda", "Bilaketaren emaitza"},    // 2
+    {"Municipio", "Udalerria"},                             // 3
+    {"Provincia", "Probintzia"},                            // 4
+    {"Seleccionar", "Aukeratu"},                            // 5
+    {"Cancelar", "Ezeztatu"},                               // 6
+    {"Buscar", "Bilatu"},                                   // 7
+};
 constexpr Literal kColumnas[3] = {{"MUNICIPIO", "UDALERRIA"}, {"PROVINCIA", "PROBINTZIA"}, {"CODIGO", "KODEA"}};
 constexpr int kAnchos[3] = {4500, 3000, 1000};
 constexpr Literal kAvisoTitulo{"Datos incompletos.", "Datuak ez daude osorik."};
 constexpr Literal kAvisoTexto{"Debe seleccionar un municipio.", "Udalerri bat hautatu behar duzu."};
 
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"BarraKW22", K::TitleBar, 120, 60, 9345, 360, 1},
+    {"Etiqueta_0", K::Label, 120, 540, 1335, 315, 3, "TxtMunicipio"},
+    {"TxtMunicipio", K::TextBox, 1500, 510, 5400, 315},
+    {"Etiqueta_1", K::Label, 120, 930, 1335, 315, 4, "TxtProvincia"},
+    {"TxtProvincia", K::TextBox, 1500, 900, 5400, 315},
+    {"Boton_2", K::PictureButton, 7080, 480, 1695, 735, 7},
+    {"BarraKW21", K::TitleBar, 120, 1320, 9345, 240, 2},
+    {"GridMun", K::Grid, 120, 1560, 9345, 2310, 2},
+    {"Boton_0", K::PictureButton, 2880, 3990, 1695, 735, 5},
+    {"Boton_1", K::PictureButton, 5010, 3990, 1695, 735, 6},
+};
+
 }  // namespace
 
+ui::ControlTable FrmBuMun::Controles()
+{
+    return kControles;
+}
+
 FrmBuMun::FrmBuMun(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
 {
     setObjectName(QStringLiteral("FrmBuMun"));
     setModal(true);
     setFixedSize(ui::twipsSize(9585, 4920));
     ui::removeCloseButton(this);
 
-    BarraKW22 = new ui::TitleBar(this);
-    BarraKW22->setObjectName(QStringLiteral("BarraKW22"));
+    BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setColorScheme(2);
     BarraKW22->setTitleSize(12);
-    ui::setTwipsGeometry(BarraKW22, 120, 60, 9345, 360);
-
-    for (int i = 0; i < 2; ++i) {
-        Etiqueta[i] = new QLabel(this);
-        Etiqueta[i]->setObjectName(QStringLiteral("Etiqueta_%1").arg(i));
-    }
-    TxtMunicipio = new QLineEdit(this);
-    TxtMunicipio->setObjectName(QStringLiteral("TxtMunicipio"));
-    TxtMunicipio->setMaxLength(50);
-    TxtProvincia = new QLineEdit(this);
-    TxtProvincia->setObjectName(QStringLiteral("TxtProvincia"));
-    TxtProvincia->setMaxLength(50);
-    Etiqueta[0]->setBuddy(TxtMunicipio);
-    Etiqueta[1]->setBuddy(TxtProvincia);
-    ui::setTwipsGeometry(Etiqueta[0], 120, 540, 1335, 315);
-    ui::setTwipsGeometry(TxtMunicipio, 1500, 510, 5400, 315);
-    ui::setTwipsGeometry(Etiqueta[1], 120, 930, 1335, 315);
-    ui::setTwipsGeometry(TxtProvincia, 1500, 900, 5400, 315);
-
-    BarraKW21 = new ui::TitleBar(this);
-    BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(8);
-    ui::setTwipsGeometry(BarraKW21, 120, 1320, 9345, 240);
-
-    GridMun = new ui::Grid(this);
-    GridMun->setObjectName(QStringLiteral("GridMun"));
-    ui::setTwipsGeometry(GridMun, 120, 1560, 9345, 2310);
-
+    for (int i = 0; i < 2; ++i)
+        Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
+    TxtMunicipio = controles_.get<QLineEdit>(QStringLiteral("TxtMunicipio"));
+    TxtMunicipio->setMaxLength(50);
+    TxtProvincia = controles_.get<QLineEdit>(QStringLiteral("TxtProvincia"));
+    TxtProvincia->setMaxLength(50);
+    GridMun = controles_.get<ui::Grid>(QStringLiteral("GridMun"));
     for (int i = 0; i < 3; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
-    ui::setTwipsGeometry(Boton[2], 7080, 480, 1695, 735);
-    ui::setTwipsGeometry(Boton[0], 2880, 3990, 1695, 735);
-    ui::setTwipsGeometry(Boton[1], 5010, 3990, 1695, 735);
 
     setTabOrder(TxtMunicipio, TxtProvincia);
     setTabOrder(TxtProvincia, Boton[2]);
@@ -95,14 +95,8 @@ FrmBuMun::FrmBuMun(QWidget* parent)
 
     // Load
     Prepara_Columnas();
-    setWindowTitle(Texto(kTitulo));
-    BarraKW22->setTitulo(Texto(kTitulo));
-    BarraKW21->setTitulo(Texto(kResultado));
-    Etiqueta[0]->setText(Texto(kMunicipio));
-    Etiqueta[1]->setText(Texto(kProvincia));
-    for (int i = 0; i < 3; ++i)
-        Boton[i]->setText(Texto(kBotones[i]));
-    GridMun->setAccessibleName(Texto(kResultado));
+    controles_.loadCaptions([](int n) { return Texto(kLiterales[n - 1]); });
+    setWindowTitle(BarraKW22->titulo());
 
     if (parent)
         move(parent->window()->frameGeometry().center() - rect().center());

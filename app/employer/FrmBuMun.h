@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/Controls.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -19,6 +21,8 @@ class FrmBuMun : public QDialog {
 public:
     explicit FrmBuMun(QWidget* parent = nullptr);
 
+    static ui::ControlTable Controles();
+
     void reject() override;  // Escape: as the cancel button
 
 protected:
@@ -30,6 +34,7 @@ private:
     void Boton_Click(int index);
 
     bool mbMostrado = false;
+    ui::Controls controles_;
     ui::TitleBar* BarraKW22;
     ui::TitleBar* BarraKW21;
     QLabel* Etiqueta[2];

@@ -1,9 +1,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Controls.h"
 #include "FrmBuMun.h"
 #include "PaginaFixture.h"
 #include "ui/Grid.h"
+#include "ui/NoClose.h"
 #include "ui/TitleBar.h"
 
 using namespace qztest;
@@ -58,6 +60,10 @@ protected:
 TEST_F(Picker, OpensOnTheProvinceOrderedByName)
 {
     Muestra();
+    EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmBuMun::Controles()), QStringList());
+    EXPECT_EQ(dialogo->size(), QSize(639, 328));
+    EXPECT_TRUE(ui::hasCloseButtonRemoved(dialogo.get()));
+    EXPECT_EQ(Caja("TxtMunicipio")->accessibleName(), "Municipio");
     EXPECT_EQ(Caja("TxtProvincia")->text(), "MORVEDA");
     EXPECT_EQ(Caja("TxtMunicipio")->text(), QString());
     EXPECT_EQ(Caja("TxtMunicipio")->maxLength(), 50);
