@@ -1,9 +1,8 @@
 #include "FrmRel80.h"
 
-#include <QFile>
-
 #include <cmath>
 
+#include "ImportaBases.h"
 #include "MDIQZ05.h"
 #include "ModVar.h"
 #include "Textos.h"
@@ -59,11 +58,6 @@ const Linea* Linea_Abierta()
         if (gsOperacion == QLatin1String(l.operacion))
             return &l;
     return nullptr;
-}
-
-std::string Base_Datos()
-{
-    return QFile::encodeName(gsUbica + gsBaseDatos).toStdString();
 }
 
 bool Hay_Persona()
@@ -125,7 +119,7 @@ void FrmRel80::Carga_Rejilla()
     const Linea* l = Linea_Abierta();
     if (!l)
         return;
-    GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Base_Datos(), {}, gsClave.toStdString())),
+    GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Base_Aplicacion(), {}, gsClave.toStdString())),
                       QStringLiteral("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE,"
                                      " BSQZAPELLIDO1, BSQZAPELLIDO2, BSQZDAOK FROM %1"
                                      " WHERE BSQZNIF = ? AND BSQZDISCRI = ? ORDER BY BSQZIDEC")
@@ -245,7 +239,7 @@ bool FrmRel80::Borra_Persona()
         return false;
     }
     ado::ConnectionPtr cn;
-    if (goADO->ConectaADO(cn, Base_Datos(), QFile::encodeName(gsBaseSys).toStdString(), gsClave.toStdString()) != 0)
+    if (goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
         return false;
     const std::vector<ado::Variant> clave = {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString()),
                                              ado::Variant(giProyecto), ado::Variant(idec)};
@@ -270,8 +264,8 @@ void FrmRel80::Sale_Linea()
 {
     const Linea* l = Linea_Abierta();
     if (!gbSoloLectura && goProyecto && l)
-        goProyecto->Graba_Proyecto(Base_Datos(), gsNIF.toStdString(), gsDiscri.toStdString(), l->proyecto,
-                                   gtProyecto, false, QFile::encodeName(gsBaseSys).toStdString(),
+        goProyecto->Graba_Proyecto(Base_Aplicacion(), gsNIF.toStdString(), gsDiscri.toStdString(), l->proyecto,
+                                   gtProyecto, false, Ruta_Local(gsBaseSys),
                                    gsClave.toStdString());
     if (navigator())
         navigator()->close(this);

@@ -433,12 +433,17 @@ void Campos::Busca_Municipio(int indice, const QString& psCodigo)
         Devuelve_Foco(indice);
         return;
     }
+    Muestra_Municipio(municipio, provincia);
+}
+
+void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia)
+{
     if (lblProvincia_) {
         if (lblMunicipio_)
-            lblMunicipio_->setText(municipio);
-        lblProvincia_->setText(provincia);
+            lblMunicipio_->setText(psMunicipio);
+        lblProvincia_->setText(psProvincia);
     } else if (lblMunicipio_) {
-        lblMunicipio_->setText(municipio + QStringLiteral(" - ") + provincia);
+        lblMunicipio_->setText(psMunicipio + QStringLiteral(" - ") + psProvincia);
     }
 }
 
@@ -454,13 +459,7 @@ void Campos::Elige_Municipio(int indice, bool siempre)
     }
     if (gbMunicipioElegido) {
         box->setText(gsCodMunicipio);
-        if (lblProvincia_) {
-            if (lblMunicipio_)
-                lblMunicipio_->setText(gsMunicipio);
-            lblProvincia_->setText(gsProvincia);
-        } else if (lblMunicipio_) {
-            lblMunicipio_->setText(gsMunicipio + QStringLiteral(" - ") + gsProvincia);
-        }
+        Muestra_Municipio(gsMunicipio, gsProvincia);
     } else if (!siempre) {
         return;
     }

@@ -190,6 +190,7 @@ private:
     QChar KeyPress(int indice, QChar tecla, const QString& texto);
     void LostFocus(int indice);
     void Vacia_Municipio();
+    void Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia);
     void Devuelve_Foco(int indice);
     QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
     std::variant<std::string, double, long> Valor_Caja(const Caja& c) const;
