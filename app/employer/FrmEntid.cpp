@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "MDIQZ05.h"
+#include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/ConnectionString.h"
@@ -212,8 +213,7 @@ void FrmEntid::Carga_Entidades()
 {
     // The connection text of the screens: provider, data source, no security
     // information kept, the password; no workgroup file.
-    const QString conexion =
-        QString::fromStdString(ado::BuildConnectionString((gsUbica + gsBaseDatos).toStdString(), {}, gsClave.toStdString()));
+    const QString conexion = QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({})));
     Entidades->SetDatos(conexion, QString::fromLatin1(kSqlEntidades));
     Entidades->Rebind();
     for (int c = 1; c <= 7; ++c)

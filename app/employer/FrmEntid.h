@@ -17,9 +17,6 @@ class PictureButton;
 class TitleBar;
 }  // namespace ui
 
-// Kind of legal form (DAGEFJE) of the entity whose general data are open.
-extern QString gsFJE;
-
 // The entity list: the entities imported into the application database, from
 // which the user opens an entity's general data or one of its three aid lines.
 // The screen the user always returns to.

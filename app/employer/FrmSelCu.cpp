@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "ImportaBases.h"
+#include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/ConnectionString.h"
@@ -139,8 +140,7 @@ void FrmSelCu::Carga_Textos()
 void FrmSelCu::Carga_Cuentas()
 {
     // "||" gives Null when any part is Null: such an account shows an empty entry
-    GridCuba->SetDatos(QString::fromStdString(ado::BuildConnectionString(Base_Aplicacion(), {},
-                                                                         gsClave.toStdString())),
+    GridCuba->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
                        QStringLiteral("SELECT CUBACEF || ' ' || CUBACS || ' ' || CUBADIGC || ' ' || CUBANCB "
                                       "AS CUENTA, TBBSCUBA.* FROM TBBSCUBA "
                                       "WHERE CUBANIF = ? AND CUBADISCRI = ? AND CUBAACT <> 0 ORDER BY CUBANCU"),
@@ -155,8 +155,8 @@ void FrmSelCu::Carga_Cuentas()
 bool FrmSelCu::Recupera_Cuenta_Asignada()
 {
     ado::ConnectionPtr cn;
-    if (!Nuevo_ADO() ||
-        goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
         return false;
     bool leida = false;
     ado::RecordsetPtr rs;
@@ -177,8 +177,8 @@ bool FrmSelCu::Recupera_Cuenta_Asignada()
 bool FrmSelCu::Graba_Cuenta_Asignada()
 {
     ado::ConnectionPtr cn;
-    if (!Nuevo_ADO() ||
-        goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
         return false;
     bool grabada = false;
     ado::RecordsetPtr rs;

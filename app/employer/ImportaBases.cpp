@@ -1,19 +1,7 @@
 #include "ImportaBases.h"
 
-#include <QFile>
-
 #include "ModVar.h"
 #include "com/Runtime.h"
-
-std::string Ruta_Local(const QString& ruta)
-{
-    return QFile::encodeName(ruta).toStdString();
-}
-
-std::string Base_Aplicacion()
-{
-    return Ruta_Local(gsUbica + gsBaseDatos);
-}
 
 bool Nuevo_ADO()
 {

@@ -5,10 +5,6 @@
 
 // What the import and the account picker hand the data library.
 
-// A path as the file system spells it.
-std::string Ruta_Local(const QString& ruta);
-// The application database: data folder and file name of the settings.
-std::string Base_Aplicacion();
 // Makes a new connections object of the data library the shared goADO; false
 // when it cannot be created.
 bool Nuevo_ADO();

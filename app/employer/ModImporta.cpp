@@ -11,12 +11,14 @@
 #include "FrmBuFic.h"
 #include "ImportaBases.h"
 #include "ModIni.h"
+#include "ModProyecto.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 #include "mensajes/ServicioMensajes.h"
 #include "ui/Hourglass.h"
@@ -46,21 +48,14 @@ QString msDiscri;
 // Column names of each table, upper case and sorted.
 using Estructura = std::map<std::string, std::vector<std::string>>;
 
-std::string Mayus(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
 {
     Estructura e;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
         std::vector<std::string> columnas;
-        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(Mayus(c.Name));
+        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(ado::UpperAscii(c.Name));
         std::sort(columnas.begin(), columnas.end());
-        e[Mayus(t.Name)] = std::move(columnas);
+        e[ado::UpperAscii(t.Name)] = std::move(columnas);
     }
     return e;
 }
@@ -84,9 +79,9 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Abre(const std::string& base, const std::string& clave)
+    bool Abre(const ado::ConnectionParams& datos)
     {
-        return goADO && goADO->ConectaADO(cn_, base, Ruta_Local(Base_Sys_Ubicada()), clave) == 0;
+        return goADO && goADO->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) == 0;
     }
     void Cierra()
     {
@@ -112,7 +107,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     Estructura delFichero;
     {
         Conexion cn;
-        if (!cn.Abre(Ruta_Local(fichero), {})) return Error;
+        if (!cn.Abre(Datos_Conexion(fichero, Base_Sys_Ubicada(), {}))) return Error;
         ado::RecordsetPtr rs;
         try {
             delFichero = Lee_Estructura(cn.cn());
@@ -145,7 +140,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     }
 
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return Error;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return Error;
     try {
         if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
     } catch (...) {
@@ -160,16 +155,6 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     const bool hay = !rs->Eof();
     Cierra(rs);
     return hay ? Existe : NoExiste;
-}
-
-std::string Ident(const std::string& nombre)
-{
-    std::string s = "\"";
-    for (char c : nombre) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + '"';
 }
 
 // Steps run inside the transaction; any failure raises.
@@ -187,7 +172,7 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 
     std::map<std::string, std::vector<std::string>> columnas;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables())
-        for (const ado::ColumnInfo& c : t.Columns) columnas[Mayus(t.Name)].push_back(c.Name);
+        for (const ado::ColumnInfo& c : t.Columns) columnas[ado::UpperAscii(t.Name)].push_back(c.Name);
 
     for (const TablaEntidad& t : kTablas) {
         const std::string tabla = t.nombre;
@@ -197,25 +182,13 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
         for (const auto& [nif, discri] : claves) cn->Execute(borra, {nif, discri});
 
         std::string lista;
-        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + Ident(c);
+        for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(c);
         cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
                     tabla);
     }
 
     // The project rows of the first entity, where it has none yet.
-    static const char* const kAcciones[] = {"T", "I", "C"};
-    const std::string nif = msNIF.toStdString();
-    const std::string discri = msDiscri.toStdString();
-    for (int proyecto = 1; proyecto <= 3; ++proyecto) {
-        cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
-                    "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
-                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
-                    "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
-                    {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
-                     ado::Variant(0), ado::Variant(nif), ado::Variant(discri), ado::Variant(proyecto),
-                     ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), ado::Variant(nif),
-                     ado::Variant(discri), ado::Variant(proyecto)});
-    }
+    Crea_Proyectos(cn, msNIF.toStdString(), msDiscri.toStdString());
 }
 
 // A message of the import, under its title.
@@ -239,7 +212,7 @@ Cod_Retorno Existe_Entidad()
 bool Importa_Entidad(const QString& psFichero)
 {
     Conexion cn;
-    if (!cn.Abre(Base_Aplicacion(), gsClave.toStdString())) return false;
+    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return false;
 
     switch (Lee_Clave(psFichero)) {
     case Error:

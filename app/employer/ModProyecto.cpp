@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ado/Connection.h"
+#include "ModIni.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 
@@ -44,10 +45,7 @@ Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Vari
 Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave,
                          const QString& psNIF, const QString& psDiscri, int piProyecto)
 {
-    ado::ConnectionParams params;
-    params.dataSource = psBase.toStdString();
-    params.systemDatabase = psBasSys.toStdString();
-    params.password = psClave.toStdString();
+    const ado::ConnectionParams params = Datos_Conexion(psBase, psBasSys, psClave);
     const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
                                         ado::Variant(piProyecto)};
     for (int intento = 1;; ++intento) {
@@ -80,4 +78,24 @@ bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo)
         return !pbFilaLeida;  // a row that is there but cannot be marked may be in use
     }
     return false;
+}
+
+void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri)
+{
+    static const char* const kAcciones[] = {"T", "I", "C"};
+    for (int proyecto = 1; proyecto <= 3; ++proyecto) {
+        cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
+                    "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
+                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
+                    "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
+                    {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
+                     ado::Variant(0), ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto),
+                     ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), ado::Variant(psNIF),
+                     ado::Variant(psDiscri), ado::Variant(proyecto)});
+    }
+}
+
+void Libera_Proyectos(const ado::ConnectionPtr& cn)
+{
+    cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
 }

@@ -1,8 +1,13 @@
 #pragma once
 #include <QString>
 
-// The in-use flag of an aid line (BSQZBLOQUEO of its TBBS80PR row), which tells
-// running programs which of them edits the line.
+#include <string>
+
+#include "ado/Connection.h"
+
+// The project rows (TBBS80PR) of the entities, one per aid line, and their in-use
+// flag (BSQZBLOQUEO), which tells running programs which of them edits the line.
+// The program's statements on that table are all here.
 
 enum class Reclamo {
     Obtenido,  // the flag was clear and this program has set it: edit the line
@@ -22,3 +27,11 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
 // BSQZBLOQUEO, and whether a row was read at all) and, when it was not flagged,
 // claimed. False: the line opens for consultation only.
 bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo);
+
+// The project rows of the entity's three aid lines (1 "T", 2 "I", 3 "C") that it
+// lacks, flag clear, on the open connection cn. Raises com::Error on failure.
+void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri);
+
+// Clears the flag of every aid line, on the open connection cn. Raises com::Error
+// on failure.
+void Libera_Proyectos(const ado::ConnectionPtr& cn);

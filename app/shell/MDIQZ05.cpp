@@ -21,7 +21,9 @@
 #include "MensajeSimple.h"
 #include "ModIdioma.h"
 #include "ModIni.h"
+#include "ModProyecto.h"
 #include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Connection.h"
@@ -200,14 +202,10 @@ std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString&
 {
     try {
         auto cn = ado::Connection::Create();
-        ado::ConnectionParams datos;
-        datos.dataSource = psBase.toStdString();
-        datos.systemDatabase = psBaseSys.toStdString();
-        datos.password = psClave.toStdString();
-        cn->SetParams(datos);
+        cn->SetParams(Datos_Conexion(psBase, psBaseSys, psClave));
         cn->SetMode(ado::adModeShareExclusive);
         cn->Open();
-        cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
+        Libera_Proyectos(cn);
         cn->Close();
         return 0;
     } catch (const com::Error& e) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ModIni.h"
 #include "ModVar.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr const char* kSelect = "SELECT * FROM CONFIGURA WHERE USUARIO = ?";
 
-std::string Base()
-{
-    return (gsUbica + gsBaseDatos).toStdString();
-}
-
 }  // namespace
 
 QString Obten_Idioma(const QString& psUsuario)
@@ -25,9 +21,10 @@ QString Obten_Idioma(const QString& psUsuario)
     if (const com::HRESULT h = com::CreateInstance(CLSID_QZADO05, ado05); com::Failed(h))
         throw com::Error(h, com::ResultText(h));
 
-    const std::string base = Base();
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    const std::string& base = datos.dataSource;
     ado::ConnectionPtr cn;
-    if (const std::int32_t n = ado05->ConectaADO(cn, base, gsBaseSys.toStdString(), gsClave.toStdString()))
+    if (const std::int32_t n = ado05->ConectaADO(cn, base, datos.systemDatabase, datos.password))
         throw com::Error(n, "No se puede abrir la base de datos " + base + ".");
     ado::RecordsetPtr rs;
     const std::string usuario = psUsuario.toStdString();
@@ -57,7 +54,8 @@ void Graba_Idioma(const QString& psUsuario, int piIdioma)
     if (!goADO)
         return;
     ado::ConnectionPtr cn;
-    if (goADO->ConectaADO(cn, Base(), gsBaseSys.toStdString(), gsClave.toStdString()) != 0)
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
         return;
     const std::string usuario = psUsuario.toStdString();
     const char* letra = piIdioma == 1 ? "C" : "E";

@@ -100,3 +100,22 @@ QString Base_Sys_Ubicada()
         return gsBaseSys;
     return gsUbica + gsBaseSys;
 }
+
+std::string Ruta_Local(const QString& ruta)
+{
+    return QFile::encodeName(ruta).toStdString();
+}
+
+ado::ConnectionParams Datos_Conexion(const QString& psBase, const QString& psBaseSys, const QString& psClave)
+{
+    ado::ConnectionParams datos;
+    datos.dataSource = Ruta_Local(psBase);
+    datos.systemDatabase = Ruta_Local(psBaseSys);
+    datos.password = psClave.toStdString();
+    return datos;
+}
+
+ado::ConnectionParams Datos_Aplicacion(const QString& psBaseSys)
+{
+    return Datos_Conexion(gsUbica + gsBaseDatos, psBaseSys, gsClave);
+}

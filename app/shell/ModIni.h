@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <string>
+
+#include "ado/ConnectionString.h"
+
 // The settings file QZ8005.ini beside the program. Its values are Windows-1252
 // bytes; here they are text.
 
@@ -33,3 +37,14 @@ void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni =
 // empty, gsBaseSys itself when it is a full path, else gsUbica + gsBaseSys.
 // Every other connection passes gsBaseSys as it is.
 QString Base_Sys_Ubicada();
+
+// A path as the file system spells it.
+std::string Ruta_Local(const QString& ruta);
+
+// The settings of every connection of the program to a database file: the
+// database psBase, the workgroup psBaseSys and the password psClave, none of
+// the last two when empty.
+ado::ConnectionParams Datos_Conexion(const QString& psBase, const QString& psBaseSys, const QString& psClave);
+// Those of the application database (gsUbica + gsBaseDatos, password gsClave)
+// with the workgroup psBaseSys.
+ado::ConnectionParams Datos_Aplicacion(const QString& psBaseSys);

@@ -3,8 +3,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QWidget;
-
 // Helpers shared by the screens. They keep no state between calls.
 
 // Key filter of the data pages, on Windows-1252 codes: a-z and the accented
@@ -47,11 +45,3 @@ QString Fecha_Larga_Euskera(const QString& psFecha);
 // codes: mode 1 enciphers, mode 2 deciphers; any other mode, an empty text or an
 // empty key give "".
 QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pdModo);
-
-// Consult-only mode of a screen: every text box and combo box locked, every
-// option button disabled. (Widgets: link qzshell.)
-void Bloquea_Controles(QWidget* pfPantalla);
-
-// The window shows no close button and refuses the window manager's close
-// requests; the program can still close it. (Widgets: link qzshell.)
-void Quita_Cerrar(QWidget* pwVentana);

@@ -1,4 +1,5 @@
-// The routines of ModUtil that work on screens.
+#include "ModUtilGui.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -6,7 +7,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "ModUtil.h"
 #include "ui/ConsultLock.h"
 #include "ui/NoClose.h"
 

@@ -34,7 +34,7 @@ int main() {
         std::ofstream out(sql);
         out << "CREATE TABLE TBBS80CB (BSQZNIF TEXT(9) CHECK(length(BSQZNIF) <= 9), BSQZIDPRO LONG,"
                " BSQZNOMBRE TEXT(50) CHECK(length(BSQZNOMBRE) <= 50), BSQZIMPORTE DOUBLE,"
-               " BSQZFECHA DATETIME, BSQZDAOK YESNO, BSQZNOTA MEMO);\n";
+               " BSQZFECHA DATETIME, BSQZDAOK YESNO, BSQZNOTA LONGTEXT);\n";
         for (int i = 1; i <= kFilas; ++i) {
             out << "INSERT INTO TBBS80CB VALUES ('A" << i << "', " << i << ", 'Nombre Ñandú " << i
                 << " & <co>', " << i << ".25, '2005-0" << (i % 9 + 1) << "-1" << (i % 10)

@@ -1,7 +1,6 @@
-#include <cctype>
-
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 #include "ado/Variant.h"
 #include "clsXml3.h"
@@ -13,9 +12,7 @@ namespace {
 // The engine's own tables, whatever their case, and the table of mandatory
 // fields are not exported; a table "Obliga" is.
 bool SeExcluye(const std::string& tabla) {
-    std::string inicio = tabla.substr(0, 4);
-    for (char& c : inicio) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return inicio == "MSYS" || tabla == "OBLIGA";
+    return ado::UpperAscii(tabla.substr(0, 4)) == "MSYS" || tabla == "OBLIGA";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CompresorZip/CompresorZip.h"
 #include "Errores.h"
 #include "Texto.h"
+#include "ado/Names.h"
 #include "clsMD5.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
@@ -20,9 +21,7 @@ namespace {
 
 bool TerminaEnZip(const std::string& nombre) {
     if (nombre.size() < 4) return false;
-    std::string fin = nombre.substr(nombre.size() - 4);
-    for (char& c : fin) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return fin == ".zip";
+    return ado::LowerAscii(nombre.substr(nombre.size() - 4)) == ".zip";
 }
 
 // Deletes every file of the current folder whose name matches "*.zip" in

@@ -17,6 +17,7 @@
 #include "Controls.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
+#include "ModVar.h"
 #include "Pruebas.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "resources/Recursos.h"
-#include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ui/ConsultLock.h"

@@ -18,10 +18,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 
 bool EngineTable(const std::string& name) {
     if (name.size() < 7) return false;
-    std::string p = name.substr(0, 7);
-    for (char& c : p)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return p == "sqlite_";
+    return LowerAscii(name.substr(0, 7)) == "sqlite_";
 }
 
 }  // namespace

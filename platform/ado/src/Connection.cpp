@@ -29,14 +29,8 @@ sqlite3* OpenDb(const ConnectionPtr& connection) {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool ProviderIsJet(const std::string& provider) {
-    return Lower(provider) == Lower(kJetProvider);
+    return LowerAscii(provider) == LowerAscii(kJetProvider);
 }
 
 bool ExclusiveMode(long mode) {
@@ -90,7 +84,7 @@ bool ValidAlias(const std::string& alias) {
     if (alias.empty() || !(std::isalpha(static_cast<unsigned char>(alias[0])) || alias[0] == '_')) return false;
     for (char c : alias)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-    const std::string l = Lower(alias);
+    const std::string l = LowerAscii(alias);
     return l != "main" && l != "temp";
 }
 
@@ -272,7 +266,7 @@ void Connection::RollbackTrans() {
 void Connection::Attach(const std::string& path, const std::string& alias, const std::string& password) {
     if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
     if (!ValidAlias(alias)) Raise(err::InvalidArgument, "'" + alias + "' is not a valid database name.");
-    const std::string key = Lower(alias);
+    const std::string key = LowerAscii(alias);
     if (d_->attached.count(key)) Raise(err::InvalidArgument, "Database '" + alias + "' is already attached.");
     if (!sqlite3_get_autocommit(d_->db))
         Raise(err::Unspecified, "Another database file cannot be attached within a transaction.");
@@ -298,7 +292,7 @@ void Connection::Attach(const std::string& path, const std::string& alias, const
 
 void Connection::Detach(const std::string& alias) {
     if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
-    const auto it = d_->attached.find(Lower(alias));
+    const auto it = d_->attached.find(LowerAscii(alias));
     if (it == d_->attached.end()) Raise(err::InvalidArgument, "Database '" + alias + "' is not attached.");
     if (!sqlite3_get_autocommit(d_->db))
         Raise(err::Unspecified, "An attached database file cannot be detached within a transaction.");

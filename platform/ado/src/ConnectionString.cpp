@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Raise.h"
+#include "ado/Names.h"
 
 namespace ado {
 
@@ -23,12 +24,6 @@ std::string Quoted(const std::string& value) {
     return out;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -36,7 +31,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 bool IsTrue(std::string_view v) {
-    const std::string l = Lower(TrimBlanks(v));
+    const std::string l = LowerAscii(TrimBlanks(v));
     return l == "true" || l == "yes" || l == "-1" || l == "1";
 }
 
@@ -44,12 +39,11 @@ bool IsTrue(std::string_view v) {
 
 std::string BuildConnectionString(const std::string& base, const std::string& system,
                                   const std::string& password) {
-    std::string s = "Provider=";
-    s += kJetProvider;
-    s += ";Data Source=" + Quoted(base) + ";Persist Security Info=False";
-    if (!system.empty()) s += ";Jet OLEDB:System Database=" + Quoted(system);
-    if (!password.empty()) s += ";Jet OLEDB:Database Password=" + Quoted(password);
-    return s;
+    ConnectionParams p;
+    p.dataSource = base;
+    p.systemDatabase = system;
+    p.password = password;
+    return BuildConnectionString(p);
 }
 
 std::string BuildConnectionString(const ConnectionParams& p) {
@@ -73,7 +67,7 @@ ConnectionParams ParseConnectionString(std::string_view text) {
             i = semi + 1;
             continue;
         }
-        const std::string key = Lower(TrimBlanks(text.substr(i, eq - i)));
+        const std::string key = LowerAscii(TrimBlanks(text.substr(i, eq - i)));
         size_t j = eq + 1;
         std::string value;
         size_t k = j;

@@ -28,13 +28,6 @@ struct Row {
     bool deleted = false;
 };
 
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 const char* Str(const char* p) { return p ? p : ""; }
 
 [[noreturn]] void Closed() {

@@ -11,12 +11,6 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Skips blanks and comments from pos.
 size_t SkipSpace(std::string_view s, size_t pos) {
     while (pos < s.size()) {
@@ -143,7 +137,7 @@ void RunToEnd(sqlite3* db, sqlite3_stmt* stmt) {
 }
 
 ColumnType MapDeclaredType(std::string_view declared) {
-    const std::string d = Upper(declared);
+    const std::string d = UpperAscii(declared);
     size_t i = 0;
     while (i < d.size() && std::isspace(static_cast<unsigned char>(d[i]))) ++i;
     size_t j = i;
@@ -256,16 +250,6 @@ Variant CoerceTo(const Variant& v, DataTypeEnum type) {
     case DataTypeEnum::Boolean: return Variant(v.AsBool());
     default: return v;
     }
-}
-
-std::string QuoteIdent(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace ado::detail

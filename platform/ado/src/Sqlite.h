@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ado/Names.h"
 #include "ado/Types.h"
 #include "ado/Variant.h"
 
@@ -39,9 +40,6 @@ ColumnType MapDeclaredType(std::string_view declared);
 Variant ReadColumn(sqlite3_stmt* stmt, int i, DataTypeEnum type);
 // A value converted for a field of that type (Empty becomes Null); raises on failure.
 Variant CoerceTo(const Variant& value, DataTypeEnum type);
-
-// "name" with inner quotes doubled.
-std::string QuoteIdent(std::string_view name);
 
 // Spanish text rules: registered on every connection.
 void RegisterSpanish(sqlite3* db);

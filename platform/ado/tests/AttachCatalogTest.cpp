@@ -2,6 +2,7 @@
 
 #include "TestUtil.h"
 #include "ado/Catalog.h"
+#include "ado/Names.h"
 #include "ado/Recordset.h"
 
 using adotest::ErrorOf;
@@ -134,6 +135,13 @@ TEST(Catalog, ListsTablesAndColumnsByNameAsJet) {
 
     cn->Close();
     EXPECT_EQ(ErrorOf([&] { (void)cat.Tables(); }), err::ConnectionInvalid);
+}
+
+TEST(Names, CaseOfAsciiLettersOnlyAndQuotedIdentifiers) {
+    EXPECT_EQ(UpperAscii("tbBsDage_ñ1"), "TBBSDAGE_ñ1");
+    EXPECT_EQ(LowerAscii("RQ05.ÑU"), "rq05.Ñu");
+    EXPECT_EQ(QuoteIdent("DAGENIF"), "\"DAGENIF\"");
+    EXPECT_EQ(QuoteIdent("a\"b"), "\"a\"\"b\"");
 }
 
 TEST(SpanishText, LikeAndCollation) {

@@ -1,7 +1,7 @@
 -- First database of the document test: columns created out of name order,
 -- values that need escaping, a Null, an empty table and tables left out.
 CREATE TABLE TBBSDAGE (
-    ZNOTA     MEMO,
+    ZNOTA     LONGTEXT,
     DAGENIF   TEXT(9) CHECK(length(DAGENIF) <= 9),
     CUENTA    LONG,
     BIMPORTE  DOUBLE,
