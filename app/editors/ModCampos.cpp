@@ -12,8 +12,10 @@
 
 #include "FrmBuMun.h"
 #include "ImportaBases.h"
+#include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Recordset.h"
@@ -28,77 +30,62 @@ namespace {
 const QColor kFoco(255, 255, 192);
 const QColor kBlanco(255, 255, 255);
 
-void Pinta(QWidget* box, const QColor& color)
-{
+void Pinta(QWidget* box, const QColor& color) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
     box->setPalette(p);
 }
 
 // A Tab keystroke for the box, once control is back in the event loop.
-void Envia_Tab(QWidget* box)
-{
+void Envia_Tab(QWidget* box) {
     QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
-bool Es_Codigo_Tabla(const QString& tabla)
-{
+bool Es_Codigo_Tabla(const QString& tabla) {
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return nombre.match(tabla).hasMatch();
 }
 
 // Characters of an item that hold its code.
-QString Codigo_Item(const QString& item, int ancho)
-{
+QString Codigo_Item(const QString& item, int ancho) {
     return ancho >= 5 ? item.left(4).trimmed() : item.left(2);
 }
 
 }  // namespace
 
-QString Texto_Importe(double pdValor)
-{
+QString Texto_Importe(double pdValor) {
     return Formatea_Numero(QString::fromStdString(ado::DoubleToText(pdValor)));
 }
 
-double Importe_Texto(const QString& psTexto)
-{
+double Importe_Texto(const QString& psTexto) {
     double v = 0;
-    if (!ado::ParseSpanishNumber(psTexto.toStdString(), v) || !std::isfinite(v))
-        return 0;
+    if (!ado::ParseSpanishNumber(psTexto.toStdString(), v) || !std::isfinite(v)) return 0;
     return v;
 }
 
-QString Texto_Entero(long plValor)
-{
+QString Texto_Entero(long plValor) {
     return QString::number(plValor);
 }
 
-long Entero_Texto(const QString& psTexto)
-{
+long Entero_Texto(const QString& psTexto) {
     const double v = Importe_Texto(psTexto);
-    if (v >= 2147483647.0)
-        return 2147483647L;
-    if (v <= -2147483648.0)
-        return -2147483647L - 1;
+    if (v >= 2147483647.0) return 2147483647L;
+    if (v <= -2147483648.0) return -2147483647L - 1;
     return static_cast<long>(std::lround(v));
 }
 
-double Fecha_Ausente()
-{
+double Fecha_Ausente() {
     return ado::DateSerial(1900, 1, 1);
 }
 
-bool Es_Fecha(const QString& psTexto)
-{
+bool Es_Fecha(const QString& psTexto) {
     static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = forma.match(psTexto);
     return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
 }
 
-QString Texto_Fecha(double pdFecha)
-{
-    if (pdFecha == Fecha_Ausente())
-        return {};
+QString Texto_Fecha(double pdFecha) {
+    if (pdFecha == Fecha_Ausente()) return {};
     const ado::DateParts d = ado::SplitDate(pdFecha);
     return QStringLiteral("%1/%2/%3")
         .arg(d.day, 2, 10, QLatin1Char('0'))
@@ -106,32 +93,26 @@ QString Texto_Fecha(double pdFecha)
         .arg(d.year, 4, 10, QLatin1Char('0'));
 }
 
-double Fecha_Texto(const QString& psTexto)
-{
+double Fecha_Texto(const QString& psTexto) {
     double serial = 0;
-    if (!Es_Fecha(psTexto) || !ado::ParseSpanishDate(psTexto.toStdString(), serial))
-        return Fecha_Ausente();
+    if (!Es_Fecha(psTexto) || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return Fecha_Ausente();
     return serial;
 }
 
-QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto)
-{
+QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto) {
     return psEtiqueta + QLatin1Char('\r') + psTexto;
 }
 
-void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho)
-{
-    if (!pcLista)
-        return;
+void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
+    if (!pcLista) return;
     pcLista->clear();
-    if (!Es_Codigo_Tabla(psTabla) || !Nuevo_ADO())
-        return;
+    if (!Es_Codigo_Tabla(psTabla) || !Nuevo_ADO()) return;
     ado::ConnectionPtr cn;
-    if (goADO->ConectaADO(cn, Base_Aplicacion(), Ruta_Local(gsBaseSys), gsClave.toStdString()) != 0)
-        return;
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return;
     ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, ("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString(), QZ8005LIB::Solo_Lectura)
-        == 0) {
+    if (goADO->RsADO(rs, cn, ("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString(), QZ8005LIB::Solo_Lectura) ==
+        0) {
         const char* descripcion = gsIdioma == QLatin1String("C") ? "DESCC" : "DESCE";
         QStringList items;
         QStringList codigos;
@@ -143,8 +124,7 @@ void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho)
                 codigos << codigo;
             }
             pcLista->addItem(QString(), QString());
-            for (qsizetype i = 0; i < items.size(); ++i)
-                pcLista->addItem(items[i], codigos[i]);
+            for (qsizetype i = 0; i < items.size(); ++i) pcLista->addItem(items[i], codigos[i]);
         } catch (...) {
             pcLista->clear();
         }
@@ -156,10 +136,8 @@ void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho)
     goADO->DesConectaADO(cn);
 }
 
-void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho)
-{
-    if (!pcLista)
-        return;
+void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho) {
+    if (!pcLista) return;
     if (psCodigo.isEmpty()) {
         pcLista->setCurrentIndex(pcLista->count() > 0 ? 0 : -1);
         return;
@@ -173,15 +151,12 @@ void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho)
     pcLista->setCurrentIndex(-1);
 }
 
-QString Lee_Codigo(const QComboBox* pcLista, int piAncho)
-{
-    if (!pcLista || pcLista->currentIndex() < 1)
-        return {};
+QString Lee_Codigo(const QComboBox* pcLista, int piAncho) {
+    if (!pcLista || pcLista->currentIndex() < 1) return {};
     return Codigo_Item(pcLista->currentText(), piAncho);
 }
 
-void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v)
-{
+void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v) {
     for (QRadioButton* o : {a, b}) {
         const bool exclusiva = o->autoExclusive();
         o->setAutoExclusive(false);
@@ -190,25 +165,21 @@ void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v)
     }
 }
 
-long Lee_Opcion(const QRadioButton* a, const QRadioButton* b)
-{
+long Lee_Opcion(const QRadioButton* a, const QRadioButton* b) {
     return a->isChecked() ? 1 : b->isChecked() ? 2 : 0;
 }
 
 Campos::Campos(QWidget* pagina) : QObject(pagina), pagina_(pagina) {}
 
-void Campos::Anade(const Caja& c)
-{
+void Campos::Anade(const Caja& c) {
     QWidget* padre = pagina_;
     if (c.marco)
-        if (auto* marco = pagina_->findChild<QWidget*>(QLatin1String(c.marco)))
-            padre = marco;
+        if (auto* marco = pagina_->findChild<QWidget*>(QLatin1String(c.marco))) padre = marco;
     auto* box = new ui::TextBox(padre);
     box->setObjectName(QStringLiteral("Dato_%1").arg(c.indice));
     ui::setTwipsGeometry(box, c.caja.left, c.caja.top, c.caja.width, c.caja.height);
     box->setTypingLimit(c.limite);
-    if (c.clase == Clase::Calculado)
-        ui::lockTextBox(box);
+    if (c.clase == Clase::Calculado) ui::lockTextBox(box);
     Entrada& e = entradas_[c.indice];
     e.caja = c;
     e.dato = box;
@@ -224,84 +195,66 @@ void Campos::Anade(const Caja& c)
     connect(box, &ui::TextBox::gotFocus, this, [this, i] { GotFocus(i); });
     connect(box, &ui::TextBox::lostFocus, this, [this, i] { LostFocus(i); });
     // Tab order: the order of the table
-    if (ultima_)
-        QWidget::setTabOrder(ultima_, box);
+    if (ultima_) QWidget::setTabOrder(ultima_, box);
     ultima_ = box;
 }
 
-const Campos::Entrada* Campos::entrada(int indice) const
-{
+const Campos::Entrada* Campos::entrada(int indice) const {
     const auto it = entradas_.find(indice);
     return it == entradas_.end() ? nullptr : &it->second;
 }
 
-ui::TextBox* Campos::Dato(int indice) const
-{
+ui::TextBox* Campos::Dato(int indice) const {
     const Entrada* e = entrada(indice);
     return e ? e->dato.data() : nullptr;
 }
 
-QLabel* Campos::Etiqueta(int indice) const
-{
+QLabel* Campos::Etiqueta(int indice) const {
     const Entrada* e = entrada(indice);
     return e ? e->etiqueta.data() : nullptr;
 }
 
-Clase Campos::Clase_De(int indice) const
-{
+Clase Campos::Clase_De(int indice) const {
     const Entrada* e = entrada(indice);
     return e ? e->caja.clase : Clase::Texto;
 }
 
-void Campos::Cambia_Suma(int calculado, std::vector<int> sumandos)
-{
+void Campos::Cambia_Suma(int calculado, std::vector<int> sumandos) {
     const auto it = entradas_.find(calculado);
-    if (it != entradas_.end())
-        it->second.sumandos = std::move(sumandos);
+    if (it != entradas_.end()) it->second.sumandos = std::move(sumandos);
 }
 
-void Campos::Recalcula()
-{
+void Campos::Recalcula() {
     for (auto& [indice, e] : entradas_) {
-        if (e.caja.clase != Clase::Calculado || e.sumandos.empty() || !e.dato)
-            continue;
+        if (e.caja.clase != Clase::Calculado || e.sumandos.empty() || !e.dato) continue;
         double suma = 0;
         for (int s : e.sumandos)
-            if (ui::TextBox* d = Dato(s))
-                suma += Importe_Texto(d->text());
+            if (ui::TextBox* d = Dato(s)) suma += Importe_Texto(d->text());
         e.dato->setText(Texto_Importe(suma));
     }
 }
 
-void Campos::Cambia_Municipio(QLabel* municipio, QLabel* provincia)
-{
+void Campos::Cambia_Municipio(QLabel* municipio, QLabel* provincia) {
     lblMunicipio_ = municipio;
     lblProvincia_ = provincia;
 }
 
-void Campos::GotFocus(int indice)
-{
+void Campos::GotFocus(int indice) {
     const Entrada* e = entrada(indice);
-    if (!e || !e->dato)
-        return;
+    if (!e || !e->dato) return;
     ui::TextBox* box = e->dato;
     const unsigned o = e->caja.opciones;
     const bool bloqueada = ui::isLocked(box);
-    if (bloqueada && !(o & opcion::ColorSiempre))
-        return;
+    if (bloqueada && !(o & opcion::kColorSiempre)) return;
     Pinta(box, kFoco);
-    if (bloqueada)
-        return;
-    const bool edicion = e->caja.clase == Clase::Importe || (o & opcion::Edicion);
-    const bool antes = edicion && (o & opcion::EdicionAntes);
+    if (bloqueada) return;
+    const bool edicion = e->caja.clase == Clase::Importe || (o & opcion::kEdicion);
+    const bool antes = edicion && (o & opcion::kEdicionAntes);
     auto final = [box, edicion, antes] {
-        if (edicion && !antes)
-            box->setCursorPosition(0);
-        else
-            box->selectAll();
+        if (edicion && !antes) box->setCursorPosition(0);
+        else box->selectAll();
     };
-    if (antes)
-        box->setText(Quita_Puntos(box->text()));
+    if (antes) box->setText(Quita_Puntos(box->text()));
     box->selectAll();
     if (edicion && !antes) {
         box->setText(Quita_Puntos(box->text()));
@@ -310,20 +263,17 @@ void Campos::GotFocus(int indice)
     // a click that gave the focus places the caret after this: the form comes back
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         QTimer::singleShot(0, box, [box, final] {
-            if (box->hasFocus())
-                final();
+            if (box->hasFocus()) final();
         });
 }
 
-QChar Campos::KeyPress(int indice, QChar tecla, const QString& texto)
-{
+QChar Campos::KeyPress(int indice, QChar tecla, const QString& texto) {
     const Entrada* e = entrada(indice);
-    if (!e || !e->dato || ui::isLocked(e->dato))
-        return {};
+    if (!e || !e->dato || ui::isLocked(e->dato)) return {};
     const unsigned o = e->caja.opciones;
     const Clase clase = e->caja.clase;
     const bool entero =
-        (clase == Clase::Entero || clase == Clase::Horas || clase == Clase::Municipio) && !(o & opcion::SinFiltro);
+        (clase == Clase::Entero || clase == Clase::Horas || clase == Clase::Municipio) && !(o & opcion::kSinFiltro);
     if (tecla.unicode() == 13) {
         if (clase == Clase::Importe) {
             Envia_Tab(e->dato);
@@ -332,78 +282,59 @@ QChar Campos::KeyPress(int indice, QChar tecla, const QString& texto)
         return entero ? QChar() : tecla;
     }
     const std::string byte = sys::Utf8ToCp1252(QString(tecla).toUtf8().toStdString());
-    if (byte.size() != 1 || (byte[0] == '?' && tecla != QLatin1Char('?')))
-        return {};
+    if (byte.size() != 1 || (byte[0] == '?' && tecla != QLatin1Char('?'))) return {};
     short codigo = static_cast<unsigned char>(byte[0]);
-    if (!(o & opcion::SinMayusculas))
-        codigo = Mayusculas(codigo);
-    if (entero && !(codigo >= '0' && codigo <= '9'))
-        return {};
+    if (!(o & opcion::kSinMayusculas)) codigo = Mayusculas(codigo);
+    if (entero && !(codigo >= '0' && codigo <= '9')) return {};
     if (clase == Clase::Importe) {
         const bool coma = codigo == ',' && !texto.contains(QLatin1Char(','));
-        if (!(codigo >= '0' && codigo <= '9') && !coma)
-            return {};
+        if (!(codigo >= '0' && codigo <= '9') && !coma) return {};
     }
-    const QString vuelta =
-        QString::fromStdString(sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
+    const QString vuelta = QString::fromStdString(
+        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
     return vuelta.size() == 1 ? vuelta.at(0) : QChar();
 }
 
-void Campos::LostFocus(int indice)
-{
+void Campos::LostFocus(int indice) {
     const Entrada* e = entrada(indice);
-    if (!e || !e->dato || ui::isLocked(e->dato))
-        return;
+    if (!e || !e->dato || ui::isLocked(e->dato)) return;
     ui::TextBox* box = e->dato;
     Pinta(box, kBlanco);
     switch (e->caja.clase) {
     case Clase::Horas:
-        if (box->text().isEmpty())
-            box->setText(QStringLiteral("0"));
+        if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
         break;
     case Clase::Importe:
         box->setText(Formatea_Numero(box->text()));
-        if (box->text().isEmpty())
-            box->setText(QStringLiteral("0"));
+        if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
         Recalcula();
         break;
     case Clase::Entero:
-        if (e->caja.opciones & opcion::Formato) {
+        if (e->caja.opciones & opcion::kFormato) {
             box->setText(Formatea_Numero(box->text()));
-            if (box->text().isEmpty())
-                box->setText(QStringLiteral("0"));
+            if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
         }
         break;
-    case Clase::Municipio:
-        Sale_Municipio(indice);
-        break;
-    default:
-        break;
+    case Clase::Municipio: Sale_Municipio(indice); break;
+    default: break;
     }
 }
 
-void Campos::Vacia_Municipio()
-{
-    if (lblMunicipio_)
-        lblMunicipio_->clear();
-    if (lblProvincia_)
-        lblProvincia_->clear();
+void Campos::Vacia_Municipio() {
+    if (lblMunicipio_) lblMunicipio_->clear();
+    if (lblProvincia_) lblProvincia_->clear();
 }
 
-void Campos::Devuelve_Foco(int indice)
-{
+void Campos::Devuelve_Foco(int indice) {
     ui::TextBox* box = Dato(indice);
-    if (!box || !box->isVisible())
-        return;  // the page is still loading
+    if (!box || !box->isVisible()) return;  // the page is still loading
     ui::dropFocusClick();
     box->focusLater();
 }
 
-void Campos::Sale_Municipio(int indice)
-{
+void Campos::Sale_Municipio(int indice) {
     ui::TextBox* box = Dato(indice);
-    if (!box || ui::isLocked(box))
-        return;
+    if (!box || ui::isLocked(box)) return;
     const QString codigo = box->text();
     if (codigo.isEmpty()) {
         Vacia_Municipio();
@@ -424,8 +355,7 @@ void Campos::Sale_Municipio(int indice)
     Devuelve_Foco(indice);
 }
 
-void Campos::Busca_Municipio(int indice, const QString& psCodigo)
-{
+void Campos::Busca_Municipio(int indice, const QString& psCodigo) {
     QString municipio, provincia;
     if (!::Busca_Municipio(psCodigo, municipio, provincia)) {
         Vacia_Municipio();
@@ -436,22 +366,18 @@ void Campos::Busca_Municipio(int indice, const QString& psCodigo)
     Muestra_Municipio(municipio, provincia);
 }
 
-void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia)
-{
+void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia) {
     if (lblProvincia_) {
-        if (lblMunicipio_)
-            lblMunicipio_->setText(psMunicipio);
+        if (lblMunicipio_) lblMunicipio_->setText(psMunicipio);
         lblProvincia_->setText(psProvincia);
     } else if (lblMunicipio_) {
         lblMunicipio_->setText(psMunicipio + QStringLiteral(" - ") + psProvincia);
     }
 }
 
-void Campos::Elige_Municipio(int indice, bool siempre)
-{
+void Campos::Elige_Municipio(int indice, bool siempre) {
     ui::TextBox* box = Dato(indice);
-    if (!box)
-        return;
+    if (!box) return;
     gbMunicipioElegido = false;
     {
         FrmBuMun picker(pagina_->window());
@@ -467,17 +393,13 @@ void Campos::Elige_Municipio(int indice, bool siempre)
     Envia_Tab(box);
 }
 
-void Campos::Bloquea()
-{
-    if (gbSoloLectura)
-        Bloquea_Controles(pagina_);
+void Campos::Bloquea() {
+    if (gbSoloLectura) Bloquea_Controles(pagina_);
 }
 
-bool Campos::Valida(std::span<const Comprobacion> comprobaciones)
-{
+bool Campos::Valida(std::span<const Comprobacion> comprobaciones) {
     for (const Comprobacion& c : comprobaciones) {
-        if (!c.falla || !c.falla())
-            continue;
+        if (!c.falla || !c.falla()) continue;
         const QString texto = Carga_Texto(c.texto);
         const QLabel* etiqueta = c.etiqueta >= 0 ? Etiqueta(c.etiqueta) : nullptr;
         fallo_ = FalloDato{Carga_Texto(c.titulo),
@@ -488,63 +410,45 @@ bool Campos::Valida(std::span<const Comprobacion> comprobaciones)
     return true;
 }
 
-void Campos::Situa_Foco()
-{
-    if (fallo_.msControl.isEmpty())
-        return;
-    const QString nombre = fallo_.msControl == QLatin1String("Dato")
-                               ? QStringLiteral("Dato_%1").arg(fallo_.miIndice)
-                               : fallo_.msControl;
-    if (auto* control = pagina_->findChild<QWidget*>(nombre))
-        control->setFocus(Qt::OtherFocusReason);
+void Campos::Situa_Foco() {
+    if (fallo_.msControl.isEmpty()) return;
+    const QString nombre =
+        fallo_.msControl == QLatin1String("Dato") ? QStringLiteral("Dato_%1").arg(fallo_.miIndice) : fallo_.msControl;
+    if (auto* control = pagina_->findChild<QWidget*>(nombre)) control->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<bool> Campos::Confirma_Grabacion(std::span<const Comprobacion> comprobaciones)
-{
-    if (Valida(comprobaciones))
-        return true;
-    if (Mensaje(6001, 5023, mensajes::Pregunta, mensajes::SiNo) == mensajes::RespuestaSi)
-        return false;
+std::optional<bool> Campos::Confirma_Grabacion(std::span<const Comprobacion> comprobaciones) {
+    if (Valida(comprobaciones)) return true;
+    if (Mensaje(6001, 5023, mensajes::Pregunta, mensajes::SiNo) == mensajes::RespuestaSi) return false;
     Mensaje(fallo_.msTitulo, fallo_.msTexto, mensajes::Aviso, mensajes::Aceptar);
     Situa_Foco();
     return std::nullopt;
 }
 
-QString Campos::Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const
-{
-    if (const std::string* s = std::get_if<std::string>(&valor))
-        return QString::fromStdString(*s);
-    const double d = std::holds_alternative<double>(valor) ? std::get<double>(valor)
-                                                           : static_cast<double>(std::get<long>(valor));
+QString Campos::Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const {
+    if (const std::string* s = std::get_if<std::string>(&valor)) return QString::fromStdString(*s);
+    const double d =
+        std::holds_alternative<double>(valor) ? std::get<double>(valor) : static_cast<double>(std::get<long>(valor));
     switch (c.clase) {
-    case Clase::Fecha:
-        return Texto_Fecha(d);
+    case Clase::Fecha: return Texto_Fecha(d);
     case Clase::Importe:
-    case Clase::Calculado:
-        return Texto_Importe(d);
+    case Clase::Calculado: return Texto_Importe(d);
     case Clase::Entero:
     case Clase::Horas:
-        if (c.opciones & opcion::Formato)
-            return Texto_Importe(d);
+        if (c.opciones & opcion::kFormato) return Texto_Importe(d);
         return QString::fromStdString(ado::DoubleToText(d));
-    default:
-        return QString::fromStdString(ado::DoubleToText(d));
+    default: return QString::fromStdString(ado::DoubleToText(d));
     }
 }
 
-std::variant<std::string, double, long> Campos::Valor_Caja(const Caja& c) const
-{
+std::variant<std::string, double, long> Campos::Valor_Caja(const Caja& c) const {
     const QString texto = Dato(c.indice)->text();
     switch (c.clase) {
-    case Clase::Fecha:
-        return Fecha_Texto(texto);
+    case Clase::Fecha: return Fecha_Texto(texto);
     case Clase::Importe:
-    case Clase::Calculado:
-        return Importe_Texto(texto);
+    case Clase::Calculado: return Importe_Texto(texto);
     case Clase::Entero:
-    case Clase::Horas:
-        return Entero_Texto(texto);
-    default:
-        return texto.toStdString();
+    case Clase::Horas: return Entero_Texto(texto);
+    default: return texto.toStdString();
     }
 }

@@ -30,13 +30,13 @@ enum class Clase { Texto, Fecha, Entero, Horas, Importe, Calculado, Municipio };
 
 // Departures of single boxes from their kind.
 namespace opcion {
-constexpr unsigned Ninguna = 0;
-constexpr unsigned Edicion = 1;        // takes its editing form on focus (amounts always do)
-constexpr unsigned EdicionAntes = 2;   // editing form before the text is selected, not after
-constexpr unsigned Formato = 4;        // an integer shown in display form on leaving; empty becomes "0"
-constexpr unsigned SinFiltro = 8;      // an integer box that takes any key
-constexpr unsigned SinMayusculas = 16; // keys are not upper-cased
-constexpr unsigned ColorSiempre = 32;  // takes the focus colour even when locked
+constexpr unsigned kNinguna = 0;
+constexpr unsigned kEdicion = 1;         // takes its editing form on focus (amounts always do)
+constexpr unsigned kEdicionAntes = 2;    // editing form before the text is selected, not after
+constexpr unsigned kFormato = 4;         // an integer shown in display form on leaving; empty becomes "0"
+constexpr unsigned kSinFiltro = 8;       // an integer box that takes any key
+constexpr unsigned kSinMayusculas = 16;  // keys are not upper-cased
+constexpr unsigned kColorSiempre = 32;   // takes the focus colour even when locked
 }  // namespace opcion
 
 // Geometry in twips.
@@ -49,10 +49,10 @@ struct Caja {
     int indice;
     Clase clase;
     Sitio caja;
-    int texto = 0;          // caption text number; 0 when the box has no label
-    Sitio etiqueta = {};    // where the label goes
-    int limite = 0;         // typing limit; 0 for none
-    unsigned opciones = opcion::Ninguna;
+    int texto = 0;        // caption text number; 0 when the box has no label
+    Sitio etiqueta = {};  // where the label goes
+    int limite = 0;       // typing limit; 0 for none
+    unsigned opciones = opcion::kNinguna;
     const char* marco = nullptr;  // object name of the frame that holds the box; none: the page
 };
 
@@ -89,13 +89,13 @@ struct Comprobacion {
 };
 
 // Conversions between box and record, fixed to the Spanish conventions.
-QString Texto_Importe(double pdValor);        // display form, at most 15 digits
+QString Texto_Importe(double pdValor);         // display form, at most 15 digits
 double Importe_Texto(const QString& psTexto);  // a text that is no number gives 0
 QString Texto_Entero(long plValor);
-long Entero_Texto(const QString& psTexto);     // a text that is no number gives 0
-QString Texto_Fecha(double pdFecha);           // 01/01/1900 gives ""
-double Fecha_Texto(const QString& psTexto);    // "" and a text that is no date give 01/01/1900
-double Fecha_Ausente();                        // 01/01/1900
+long Entero_Texto(const QString& psTexto);   // a text that is no number gives 0
+QString Texto_Fecha(double pdFecha);         // 01/01/1900 gives ""
+double Fecha_Texto(const QString& psTexto);  // "" and a text that is no date give 01/01/1900
+double Fecha_Ausente();                      // 01/01/1900
 // d/m/yyyy with a day and month of one or two digits, a date that exists, no time.
 bool Es_Fecha(const QString& psTexto);
 // The text of a failure: the caption, a carriage return and the message.
@@ -124,15 +124,11 @@ public:
     // Builds the boxes and their labels in the order of the table, which is the
     // order of the Tab key.
     template <class R>
-    void Construye(std::span<const Campo<R>> tabla)
-    {
-        for (const Campo<R>& c : tabla)
-            Anade(c);
+    void Construye(std::span<const Campo<R>> tabla) {
+        for (const Campo<R>& c : tabla) Anade(c);
     }
-    void Construye(std::span<const Caja> tabla)
-    {
-        for (const Caja& c : tabla)
-            Anade(c);
+    void Construye(std::span<const Caja> tabla) {
+        for (const Caja& c : tabla) Anade(c);
     }
 
     ui::TextBox* Dato(int indice) const;
@@ -204,12 +200,10 @@ private:
 };
 
 template <class R>
-void Campos::Muestra(std::span<const Campo<R>> tabla, const R& registro)
-{
+void Campos::Muestra(std::span<const Campo<R>> tabla, const R& registro) {
     for (const Campo<R>& c : tabla) {
         ui::TextBox* box = Dato(c.indice);
-        if (!box)
-            continue;
+        if (!box) continue;
         std::visit(
             [&](auto m) {
                 using M = decltype(m);
@@ -218,23 +212,19 @@ void Campos::Muestra(std::span<const Campo<R>> tabla, const R& registro)
                     using V = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, double>)
                         box->setText(Texto_Campo(c, v));
-                    else
-                        box->setText(Texto_Campo(c, static_cast<long>(v)));
+                    else box->setText(Texto_Campo(c, static_cast<long>(v)));
                 }
             },
             c.campo);
-        if (c.clase == Clase::Municipio)
-            Sale_Municipio(c.indice);
+        if (c.clase == Clase::Municipio) Sale_Municipio(c.indice);
     }
     Recalcula();
 }
 
 template <class R>
-void Campos::Guarda(std::span<const Campo<R>> tabla, R& registro) const
-{
+void Campos::Guarda(std::span<const Campo<R>> tabla, R& registro) const {
     for (const Campo<R>& c : tabla) {
-        if (!Dato(c.indice))
-            continue;
+        if (!Dato(c.indice)) continue;
         const auto valor = Valor_Caja(c);
         std::visit(
             [&](auto m) {
@@ -245,17 +235,15 @@ void Campos::Guarda(std::span<const Campo<R>> tabla, R& registro) const
                     if constexpr (std::is_same_v<V, std::string>) {
                         v = Dato(c.indice)->text().toStdString();
                     } else if (const double* d = std::get_if<double>(&valor)) {
-                        if constexpr (std::is_same_v<V, double>)
-                            v = *d;
+                        if constexpr (std::is_same_v<V, double>) v = *d;
                         else
-                            v = static_cast<V>(std::clamp<double>(*d, std::numeric_limits<V>::min(),
-                                                                  std::numeric_limits<V>::max()));
+                            v = static_cast<V>(
+                                std::clamp<double>(*d, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()));
                     } else if (const long* l = std::get_if<long>(&valor)) {
                         if constexpr (std::is_integral_v<V>)
-                            v = static_cast<V>(std::clamp<long>(*l, std::numeric_limits<V>::min(),
-                                                                std::numeric_limits<V>::max()));
-                        else
-                            v = static_cast<V>(*l);
+                            v = static_cast<V>(
+                                std::clamp<long>(*l, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()));
+                        else v = static_cast<V>(*l);
                     } else {
                         v = V{};
                     }

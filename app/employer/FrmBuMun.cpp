@@ -1,10 +1,10 @@
 #include "FrmBuMun.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 
+#include "ModIni.h"
 #include "ModVar.h"
 #include "ado/ConnectionString.h"
 #include "ui/Grid.h"
@@ -20,20 +20,19 @@ struct Literal {
     const char* c;
     const char* e;
 };
-QString Texto(const Literal& l)
-{
+QString Texto(const Literal& l) {
     return QString::fromUtf8(gsIdioma == QLatin1String("E") ? l.e : l.c);
 }
 
 // Numbered as the captions of the control table.
 constexpr Literal kLiterales[] = {
-    {"Búsqueda de Municipio", "Udalerriaren bilaketa"},     // 1
-    {"Resultado de la búsqueda", "Bilaketaren emaitza"},    // 2
-    {"Municipio", "Udalerria"},                             // 3
-    {"Provincia", "Probintzia"},                            // 4
-    {"Seleccionar", "Aukeratu"},                            // 5
-    {"Cancelar", "Ezeztatu"},                               // 6
-    {"Buscar", "Bilatu"},                                   // 7
+    {"Búsqueda de Municipio", "Udalerriaren bilaketa"},   // 1
+    {"Resultado de la búsqueda", "Bilaketaren emaitza"},  // 2
+    {"Municipio", "Udalerria"},                           // 3
+    {"Provincia", "Probintzia"},                          // 4
+    {"Seleccionar", "Aukeratu"},                          // 5
+    {"Cancelar", "Ezeztatu"},                             // 6
+    {"Buscar", "Bilatu"},                                 // 7
 };
 constexpr Literal kColumnas[3] = {{"MUNICIPIO", "UDALERRIA"}, {"PROVINCIA", "PROBINTZIA"}, {"CODIGO", "KODEA"}};
 constexpr int kAnchos[3] = {4500, 3000, 1000};
@@ -56,14 +55,12 @@ constexpr ui::ControlSpec kControles[] = {
 
 }  // namespace
 
-ui::ControlTable FrmBuMun::Controles()
-{
+ui::ControlTable FrmBuMun::Controles() {
     return kControles;
 }
 
 FrmBuMun::FrmBuMun(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmBuMun"));
     setModal(true);
     setFixedSize(ui::twipsSize(9585, 4920));
@@ -74,8 +71,7 @@ FrmBuMun::FrmBuMun(QWidget* parent)
     BarraKW22->setTitleSize(12);
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(8);
-    for (int i = 0; i < 2; ++i)
-        Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
+    for (int i = 0; i < 2; ++i) Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
     TxtMunicipio = controles_.get<QLineEdit>(QStringLiteral("TxtMunicipio"));
     TxtMunicipio->setMaxLength(50);
     TxtProvincia = controles_.get<QLineEdit>(QStringLiteral("TxtProvincia"));
@@ -98,31 +94,26 @@ FrmBuMun::FrmBuMun(QWidget* parent)
     controles_.loadCaptions([](int n) { return Texto(kLiterales[n - 1]); });
     setWindowTitle(BarraKW22->titulo());
 
-    if (parent)
-        move(parent->window()->frameGeometry().center() - rect().center());
+    if (parent) move(parent->window()->frameGeometry().center() - rect().center());
 }
 
-void FrmBuMun::showEvent(QShowEvent* event)
-{
+void FrmBuMun::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // once per showing, whatever activations follow
-    if (mbMostrado)
-        return;
+    if (mbMostrado) return;
     mbMostrado = true;
     TxtProvincia->setText(QStringLiteral("MORVEDA"));
     Busca_Municipios();
 }
 
-void FrmBuMun::Prepara_Columnas()
-{
+void FrmBuMun::Prepara_Columnas() {
     for (int c = 1; c <= 3; ++c) {
         GridMun->Columns(c).SetCaption(Texto(kColumnas[c - 1]));
         GridMun->Columns(c).SetWidth(kAnchos[c - 1]);
     }
 }
 
-void FrmBuMun::Busca_Municipios()
-{
+void FrmBuMun::Busca_Municipios() {
     QString sql = QStringLiteral("SELECT MUNIMUNI, MUNIPROV, MUNICINE FROM TBBSMUNI");
     QStringList condiciones;
     std::vector<ado::Variant> parametros;
@@ -134,11 +125,10 @@ void FrmBuMun::Busca_Municipios()
         condiciones << QStringLiteral("MUNIPROV LIKE ?");
         parametros.emplace_back((QLatin1Char('%') + TxtProvincia->text() + QLatin1Char('%')).toStdString());
     }
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY MUNIPROV COLLATE SPANISH, MUNIMUNI COLLATE SPANISH");
-    GridMun->SetDatos(QString::fromStdString(ado::BuildConnectionString(
-                          QFile::encodeName(gsUbica + gsBaseAux).toStdString(), {}, gsClave.toStdString())),
+    GridMun->SetDatos(QString::fromStdString(
+                          ado::BuildConnectionString(Datos_Conexion(gsUbica + gsBaseAux, {}, gsClave))),
                       sql, parametros);
     GridMun->Rebind();
     Prepara_Columnas();
@@ -146,8 +136,7 @@ void FrmBuMun::Busca_Municipios()
     GridMun->SetSortKey(2);
 }
 
-void FrmBuMun::Boton_Click(int index)
-{
+void FrmBuMun::Boton_Click(int index) {
     switch (index) {
     case 0:  // choose
         if (GridMun->Row() > 0 && !GridMun->Value(3).IsMissing()) {
@@ -168,7 +157,6 @@ void FrmBuMun::Boton_Click(int index)
     }
 }
 
-void FrmBuMun::reject()
-{
+void FrmBuMun::reject() {
     Boton_Click(1);
 }

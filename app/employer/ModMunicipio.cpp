@@ -1,20 +1,16 @@
 #include "ModMunicipio.h"
 
-#include <QFile>
-
+#include "ModIni.h"
 #include "ModVar.h"
 #include "ado/Recordset.h"
 
-bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia)
-{
+bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia) {
     psMunicipio.clear();
     psProvincia.clear();
-    if (!goADO)
-        return false;
+    if (!goADO) return false;
     ado::ConnectionPtr cn;
-    if (goADO->ConectaADO(cn, QFile::encodeName(gsUbica + gsBaseAux).toStdString(),
-                          QFile::encodeName(gsBaseSys).toStdString(), gsClave.toStdString()) != 0)
-        return false;
+    const ado::ConnectionParams datos = Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave);
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return false;
     bool hallado = false;
     ado::RecordsetPtr rs;
     if (goADO->RsADO(rs, cn, "SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?", QZ8005LIB::Solo_Lectura,

@@ -42,24 +42,21 @@ inline const Campo<Registro> kCampos[] = {
 
 class PaginaFixture : public ImportaFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportaFixture::SetUp();
         gsBaseAux = "BASAX.MDB";
         Build(gsUbica + gsBaseAux, qzdata::auxiliarySql(), {}, gsClave);
         gbSoloLectura = false;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         pagina.reset();
         gbSoloLectura = false;
         ImportaFixture::TearDown();
     }
 
     // The page, on screen and active, the focus in the first box.
-    void Abre(bool mostrar = true)
-    {
+    void Abre(bool mostrar = true) {
         pagina = std::make_unique<QWidget>();
         pagina->resize(600, 400);
         campos = new Campos(pagina.get());
@@ -76,8 +73,7 @@ protected:
         boton->setObjectName("Boton_1");
         boton->move(300, 260);
         QObject::connect(boton, &QPushButton::clicked, [this] { ++pulsaciones; });
-        if (!mostrar)
-            return;
+        if (!mostrar) return;
         pagina->show();
         pagina->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(pagina.get()));
@@ -88,20 +84,17 @@ protected:
 
     ui::TextBox* Dato(int i) const { return campos->Dato(i); }
 
-    void Foco(int i)
-    {
+    void Foco(int i) {
         Dato(i)->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Dato(i)->hasFocus(); }));
     }
 
     // Types into box i (focus first) and leaves it with Tab.
-    void Teclea(int i, const QString& texto)
-    {
+    void Teclea(int i, const QString& texto) {
         Foco(i);
         QTest::keyClicks(Dato(i), texto);
     }
-    void Sale(int i)
-    {
+    void Sale(int i) {
         QTest::keyClick(Dato(i), Qt::Key_Tab);
         QApplication::processEvents();
     }

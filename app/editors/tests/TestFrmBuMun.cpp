@@ -14,14 +14,12 @@ namespace {
 
 class Picker : public PaginaFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         dialogo.reset();
         PaginaFixture::TearDown();
     }
 
-    void Muestra()
-    {
+    void Muestra() {
         dialogo = std::make_unique<FrmBuMun>();
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
@@ -32,15 +30,13 @@ protected:
     QLineEdit* Caja(const char* nombre) const { return dialogo->findChild<QLineEdit*>(nombre); }
     QPushButton* Boton(int i) const { return dialogo->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(i)); }
 
-    void Busca(const QString& municipio, const QString& provincia)
-    {
+    void Busca(const QString& municipio, const QString& provincia) {
         Caja("TxtMunicipio")->setText(municipio);
         Caja("TxtProvincia")->setText(provincia);
         QTest::mouseClick(Boton(2), Qt::LeftButton);
     }
 
-    QStringList Nombres() const
-    {
+    QStringList Nombres() const {
         QStringList out;
         const int actual = grid->Row();
         for (int r = 1; r <= grid->RowCount(); ++r) {
@@ -57,8 +53,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Picker, OpensOnTheProvinceOrderedByName)
-{
+TEST_F(Picker, OpensOnTheProvinceOrderedByName) {
     Muestra();
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmBuMun::Controles()), QStringList());
     EXPECT_EQ(dialogo->size(), QSize(639, 328));
@@ -81,8 +76,7 @@ TEST_F(Picker, OpensOnTheProvinceOrderedByName)
     }
     EXPECT_EQ(dialogo->findChild<ui::TitleBar*>("BarraKW22")->titulo(), QString::fromUtf8("Búsqueda de Municipio"));
     EXPECT_EQ(Boton(0)->text(), "Seleccionar");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(Boton(i)->isDefault() || Boton(i)->autoDefault()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Boton(i)->isDefault() || Boton(i)->autoDefault()) << i;
     // a second showing event (a notice closing over it) searches nothing again
     Busca("abaroa", "");
     QShowEvent otra;
@@ -91,8 +85,7 @@ TEST_F(Picker, OpensOnTheProvinceOrderedByName)
     EXPECT_EQ(grid->RowCount(), 1);
 }
 
-TEST_F(Picker, SearchesByPartsOfTheNames)
-{
+TEST_F(Picker, SearchesByPartsOfTheNames) {
     Ejecuta_Aux("INSERT INTO TBBSMUNI VALUES ('01001', 'Alzola', 'ARABA')");
     Muestra();
     struct Caso {
@@ -100,22 +93,21 @@ TEST_F(Picker, SearchesByPartsOfTheNames)
         const char* provincia;
         const char* halla;  // "" for nothing
     };
-    for (const Caso c : {Caso{"alz", "", "Álzaga de Morveda"}, {"IPIÑ", "MORVEDA", "Ipiñaldegi"}, {"ipin", "", ""},
+    for (const Caso c : {Caso{"alz", "", "Álzaga de Morveda"},
+                         {"IPIÑ", "MORVEDA", "Ipiñaldegi"},
+                         {"ipin", "", ""},
                          {"alz", "arab", "Alzola"}}) {
         Busca(QString::fromUtf8(c.municipio), QString::fromUtf8(c.provincia));
         const QStringList nombres = Nombres();
         if (*c.halla)
-            EXPECT_TRUE(nombres.contains(QString::fromUtf8(c.halla))) << c.municipio << " " << nombres.join(",").toStdString();
-        else
-            EXPECT_TRUE(nombres.isEmpty()) << c.municipio;
+            EXPECT_TRUE(nombres.contains(QString::fromUtf8(c.halla)))
+                << c.municipio << " " << nombres.join(",").toStdString();
+        else EXPECT_TRUE(nombres.isEmpty()) << c.municipio;
     }
     // blanks make no condition; the province orders the rows
     Busca("  ", " ");
-    const long todos = Connect(gsUbica + gsBaseAux, gsClave)
-                           ->Execute("SELECT COUNT(*) FROM TBBSMUNI")
-                           ->Fields()[0]
-                           .Value()
-                           .AsLong();
+    const long todos =
+        Connect(gsUbica + gsBaseAux, gsClave)->Execute("SELECT COUNT(*) FROM TBBSMUNI")->Fields()[0].Value().AsLong();
     EXPECT_EQ(grid->RowCount(), todos);
     grid->SetRow(1);
     EXPECT_EQ(grid->Text(2), "ARABA");
@@ -125,8 +117,7 @@ TEST_F(Picker, SearchesByPartsOfTheNames)
     EXPECT_FALSE(Nombres().contains("Aldaizar"));
 }
 
-TEST_F(Picker, ChoiceAndCancel)
-{
+TEST_F(Picker, ChoiceAndCancel) {
     gsCodMunicipio = "X";
     gsMunicipio = "Y";
     gsProvincia = "Z";
@@ -155,8 +146,7 @@ TEST_F(Picker, ChoiceAndCancel)
     EXPECT_FALSE(dialogo->isVisible());
 }
 
-TEST_F(Picker, InBasqueAndWithoutTheDatabase)
-{
+TEST_F(Picker, InBasqueAndWithoutTheDatabase) {
     gsIdioma = "E";
     Muestra();
     EXPECT_EQ(grid->Columns(3).Caption(), "KODEA");

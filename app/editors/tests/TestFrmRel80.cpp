@@ -32,8 +32,7 @@ const QColor kRojoClaro(255, 128, 128);
 
 class Trabajadores : public Instalado {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Instalado::SetUp();
         Local();
         auto cn = Abre();
@@ -42,16 +41,14 @@ protected:
         giFilaRel = 0;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         ventana.reset();
         gbSoloLectura = false;
         Instalado::TearDown();
     }
 
     // A worker of the first entity in a contract table; ok 1, 0 or -1 for Null.
-    void Trabajador(const char* tabla, int idec, const char* nombre, int ok, const char* nif = kNif) const
-    {
+    void Trabajador(const char* tabla, int idec, const char* nombre, int ok, const char* nif = kNif) const {
         Ejecuta(std::string("INSERT INTO ") + tabla +
                     " (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE, BSQZAPELLIDO1,"
                     " BSQZAPELLIDO2, BSQZDAOK) VALUES (?, ?, ?, ?, '12345678', 'Z', ?, 'URIBE', 'ETXEBERRIA', ?)",
@@ -59,32 +56,29 @@ protected:
                  ado::Variant(idec), ado::Variant(nombre), ok < 0 ? ado::Variant::Null() : ado::Variant(ok != 0)});
     }
 
-    void Complemento(int idec, int idcom) const
-    {
-        Ejecuta("INSERT INTO TBBS80DCC (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZSITMEJ, BSQZTICOM, BSQZIDCOM,"
-                " BSQZCOMP) VALUES (?, ?, 3, ?, 'A', 'S', ?, 10)",
-                {ado::Variant(kNif), ado::Variant(kDiscri), ado::Variant(idec), ado::Variant(idcom)});
+    void Complemento(int idec, int idcom) const {
+        Ejecuta(
+            "INSERT INTO TBBS80DCC (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZSITMEJ, BSQZTICOM, BSQZIDCOM,"
+            " BSQZCOMP) VALUES (?, ?, 3, ?, 'A', 'S', ?, 10)",
+            {ado::Variant(kNif), ado::Variant(kDiscri), ado::Variant(idec), ado::Variant(idcom)});
     }
 
     long Cuenta(const std::string& sql) const { return Columna(sql)[0].AsLong(); }
 
     // The program started, the first entity's aid line n opened from the list.
-    FrmRel80* Abre_Linea(int n)
-    {
+    FrmRel80* Abre_Linea(int n) {
         if (!ventana) {
             ventana = std::make_unique<MDIQZ05>(instalacion);
             Conecta_Entidades(*ventana);
             Conecta_Editores(*ventana);
-            if (conPersona)
-                ventana->Cambia_Pantalla("Frm80DP", [this] { ++personas; });
+            if (conPersona) ventana->Cambia_Pantalla("Frm80DP", [this] { ++personas; });
             EXPECT_TRUE(ventana->Carga());
             ventana->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
         }
         FrmEntid* lista = ventana->Navegador()->find<FrmEntid>();
         EXPECT_TRUE(lista);
-        if (!lista)
-            return nullptr;
+        if (!lista) return nullptr;
         QTest::mouseClick(lista->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(n)), Qt::LeftButton);
         ESPERA(Lista());
         return Lista();
@@ -95,26 +89,22 @@ protected:
     QPushButton* Boton(int i) const { return Lista()->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(i)); }
     void Pulsa(int i) const { QTest::mouseClick(Boton(i), Qt::LeftButton); }
 
-    int Bandera(int proyecto) const
-    {
+    int Bandera(int proyecto) const {
         return Columna("SELECT BSQZBLOQUEO FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
                        {ado::Variant(kNif), ado::Variant(kDiscri), ado::Variant(proyecto)})[0]
-                   .AsBool()
+                       .AsBool()
                    ? 1
                    : 0;
     }
 
-    void En_Uso(int proyecto) const
-    {
+    void En_Uso(int proyecto) const {
         Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1 WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
                 {ado::Variant(kNif), ado::Variant(kDiscri), ado::Variant(proyecto)});
     }
 
-    bool Barra(bool encendida) const
-    {
+    bool Barra(bool encendida) const {
         for (QAction* a : ventana->findChild<QToolBar*>("Barra")->actions())
-            if (a->isVisible() && a->isEnabled() != encendida)
-                return false;
+            if (a->isVisible() && a->isEnabled() != encendida) return false;
         return true;
     }
 
@@ -125,8 +115,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks)
-{
+TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks) {
     Trabajador("TBBS80DT", 2, "ANE", 1);
     Trabajador("TBBS80DT", 1, "JON", 0);
     Trabajador("TBBS80DT", 3, "MIKEL", -1);
@@ -150,8 +139,7 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks)
         nombres << grid->Text(7);
     }
     EXPECT_EQ(nombres, QStringList({"JON", "ANE", "MIKEL"}));  // by contract id
-    for (int c : {1, 2, 3, 4, 10})
-        EXPECT_FALSE(grid->Columns(c).Visible()) << c;
+    for (int c : {1, 2, 3, 4, 10}) EXPECT_FALSE(grid->Columns(c).Visible()) << c;
     EXPECT_EQ(grid->Columns(6).Caption(), "LETRA");
     EXPECT_EQ(grid->Columns(8).Caption(), QString::fromUtf8("APELLIDO 1º"));
     EXPECT_EQ(grid->Columns(7).Width(), grid->Columns(9).Width());
@@ -177,8 +165,7 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks)
     EXPECT_EQ(grid->SelectedColour(), kRojoClaro);
 }
 
-TEST_F(Trabajadores, LineCHasItsOwnCaption)
-{
+TEST_F(Trabajadores, LineCHasItsOwnCaption) {
     giIdioma = 2;
     Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, 'E', 1)",
             {ado::Variant(Nombre_Usuario().toStdString())});
@@ -189,8 +176,7 @@ TEST_F(Trabajadores, LineCHasItsOwnCaption)
     EXPECT_EQ(Boton(4)->text(), "Pantaila nagusia");
 }
 
-TEST_F(Trabajadores, ButtonsByRowsAndMode)
-{
+TEST_F(Trabajadores, ButtonsByRowsAndMode) {
     struct Caso {
         bool filas, consulta;
         bool visibles[4];
@@ -209,10 +195,8 @@ TEST_F(Trabajadores, ButtonsByRowsAndMode)
         }
         Ejecuta("DELETE FROM TBBS80DT");
         Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
-        if (c.filas)
-            Trabajador("TBBS80DT", 1, "ANE", 1);
-        if (c.consulta)
-            En_Uso(1);
+        if (c.filas) Trabajador("TBBS80DT", 1, "ANE", 1);
+        if (c.consulta) En_Uso(1);
         ASSERT_TRUE(Abre_Linea(1));
         EXPECT_EQ(gbSoloLectura, c.consulta);
         for (int i = 0; i < 4; ++i) {
@@ -227,8 +211,7 @@ TEST_F(Trabajadores, ButtonsByRowsAndMode)
     }
 }
 
-TEST_F(Trabajadores, WithoutThePersonPageOnlyDeletionAndLeavingWork)
-{
+TEST_F(Trabajadores, WithoutThePersonPageOnlyDeletionAndLeavingWork) {
     conPersona = false;
     Trabajador("TBBS80DT", 1, "ANE", 1);
     ASSERT_TRUE(Abre_Linea(1));
@@ -238,8 +221,7 @@ TEST_F(Trabajadores, WithoutThePersonPageOnlyDeletionAndLeavingWork)
     EXPECT_TRUE(Boton(4)->isEnabled());
 }
 
-TEST_F(Trabajadores, ModifyAndConsultHandTheRowToThePersonPage)
-{
+TEST_F(Trabajadores, ModifyAndConsultHandTheRowToThePersonPage) {
     Trabajador("TBBS80DT", 4, "ANE", 1);
     Trabajador("TBBS80DT", 7, "JON", 1);
     ASSERT_TRUE(Abre_Linea(1));
@@ -261,16 +243,14 @@ TEST_F(Trabajadores, ModifyAndConsultHandTheRowToThePersonPage)
     EXPECT_EQ(personas, 2);
 }
 
-TEST_F(Trabajadores, ActivationKeepsTheRowWithinTheList)
-{
+TEST_F(Trabajadores, ActivationKeepsTheRowWithinTheList) {
     struct Caso {
         int fila, filas, actual;
     };
     for (const Caso c : {Caso{0, 4, 1}, {5, 4, 4}, {5, 3, 3}, {2, 3, 2}}) {
         ventana.reset();
         Ejecuta("DELETE FROM TBBS80DT");
-        for (int i = 1; i <= c.filas; ++i)
-            Trabajador("TBBS80DT", i, "ANE", i % 2);
+        for (int i = 1; i <= c.filas; ++i) Trabajador("TBBS80DT", i, "ANE", i % 2);
         giFilaRel = c.fila;
         ASSERT_TRUE(Abre_Linea(1));
         EXPECT_EQ(Rejilla()->Row(), c.actual) << c.fila << " " << c.filas;
@@ -278,8 +258,7 @@ TEST_F(Trabajadores, ActivationKeepsTheRowWithinTheList)
     }
 }
 
-TEST_F(Trabajadores, DeletionAsksAndReloads)
-{
+TEST_F(Trabajadores, DeletionAsksAndReloads) {
     Trabajador("TBBS80DT", 1, "ANE", 1);
     Trabajador("TBBS80DT", 2, "JON", 0);
     ASSERT_TRUE(Abre_Linea(1));
@@ -303,8 +282,7 @@ TEST_F(Trabajadores, DeletionAsksAndReloads)
     EXPECT_FALSE(Boton(2)->isEnabled());
 }
 
-TEST_F(Trabajadores, DeletingALineCWorkerTakesOnlyItsComplements)
-{
+TEST_F(Trabajadores, DeletingALineCWorkerTakesOnlyItsComplements) {
     Trabajador("TBBS80DC", 1, "ANE", 1);
     Trabajador("TBBS80DC", 2, "JON", 1);
     Complemento(1, 1);
@@ -331,8 +309,7 @@ TEST_F(Trabajadores, DeletingALineCWorkerTakesOnlyItsComplements)
     EXPECT_EQ(Rejilla()->RowCount(), 1);
 }
 
-TEST_F(Trabajadores, LeavingClearsTheFlagUnlessConsultOnly)
-{
+TEST_F(Trabajadores, LeavingClearsTheFlagUnlessConsultOnly) {
     ASSERT_TRUE(Abre_Linea(2));
     EXPECT_EQ(Bandera(2), 1);
     Pulsa(4);

@@ -16,16 +16,14 @@ const QColor kBlanco(255, 255, 255);
 
 class CamposTest : public PaginaFixture {};
 
-void Compromete(QWidget* box, const QString& texto)
-{
+void Compromete(QWidget* box, const QString& texto) {
     QInputMethodEvent commit;
     commit.setCommitString(texto);
     QApplication::sendEvent(box, &commit);
 }
 
 // A key that types the character, as a keyboard layout that has it would.
-void Escribe(QWidget* box, const QString& texto)
-{
+void Escribe(QWidget* box, const QString& texto) {
     for (const QChar c : texto) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
@@ -36,15 +34,21 @@ void Escribe(QWidget* box, const QString& texto)
 
 }  // namespace
 
-TEST(Conversiones, Fechas)
-{
+TEST(Conversiones, Fechas) {
     struct Caso {
         const char* texto;
         bool fecha;
     };
-    for (const Caso c : {Caso{"29/02/2004", true}, {"1/2/2005", true}, {"01/12/1999", true}, {"31/02/1970", false},
-                         {"29/02/2005", false}, {"1/2/05", false}, {"01-02-2005", false}, {"01/02/2005 10:00", false},
-                         {"", false}, {"001/02/2005", false}})
+    for (const Caso c : {Caso{"29/02/2004", true},
+                         {"1/2/2005", true},
+                         {"01/12/1999", true},
+                         {"31/02/1970", false},
+                         {"29/02/2005", false},
+                         {"1/2/05", false},
+                         {"01-02-2005", false},
+                         {"01/02/2005 10:00", false},
+                         {"", false},
+                         {"001/02/2005", false}})
         EXPECT_EQ(Es_Fecha(QString::fromLatin1(c.texto)), c.fecha) << c.texto;
     EXPECT_EQ(Texto_Fecha(Fecha_Ausente()), QString());
     EXPECT_EQ(Fecha_Texto(QString()), Fecha_Ausente());
@@ -52,8 +56,7 @@ TEST(Conversiones, Fechas)
     EXPECT_EQ(Texto_Fecha(Fecha_Texto(QStringLiteral("5/3/2005"))), QStringLiteral("05/03/2005"));
 }
 
-TEST(Conversiones, Importes)
-{
+TEST(Conversiones, Importes) {
     EXPECT_EQ(Texto_Importe(1234567.891), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(Texto_Importe(0.1 + 0.2), QStringLiteral("0,3"));
     EXPECT_EQ(Importe_Texto(QStringLiteral("1.234,56")), 1234.56);
@@ -62,8 +65,7 @@ TEST(Conversiones, Importes)
     EXPECT_EQ(Entero_Texto(QStringLiteral("99999999999")), 2147483647L);
 }
 
-TEST_F(CamposTest, KeysGoThroughTheCodePageTheUpperCaseAndTheKind)
-{
+TEST_F(CamposTest, KeysGoThroughTheCodePageTheUpperCaseAndTheKind) {
     Abre();
     struct Caso {
         const char* entra;
@@ -102,8 +104,7 @@ TEST_F(CamposTest, KeysGoThroughTheCodePageTheUpperCaseAndTheKind)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kCoste)->hasFocus(); }));
 }
 
-TEST_F(CamposTest, AmountsTakeTheirFormsAndTheSumFollows)
-{
+TEST_F(CamposTest, AmountsTakeTheirFormsAndTheSumFollows) {
     Abre();
     struct Caso {
         const char* tecleado;
@@ -144,8 +145,7 @@ TEST_F(CamposTest, AmountsTakeTheirFormsAndTheSumFollows)
     EXPECT_EQ(Dato(kEmpleados)->text(), QString());
 }
 
-TEST_F(CamposTest, RecordToBoxesAndBack)
-{
+TEST_F(CamposTest, RecordToBoxesAndBack) {
     Ejecuta_Aux("DELETE FROM TBBSMUNI WHERE MUNICINE <> '48001'");
     Abre();
     Registro r;
@@ -177,8 +177,7 @@ TEST_F(CamposTest, RecordToBoxesAndBack)
     EXPECT_EQ(g.municipio, "48001");
 }
 
-TEST_F(CamposTest, FocusColoursAndSelects)
-{
+TEST_F(CamposTest, FocusColoursAndSelects) {
     Abre();
     Dato(kNombre)->setText(QStringLiteral("ANE"));
     Foco(kFecha);
@@ -192,8 +191,7 @@ TEST_F(CamposTest, FocusColoursAndSelects)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kFecha)->selectedText() == QStringLiteral("01/02/2005"); }));
 }
 
-TEST_F(CamposTest, WindowsOverThePageRunNoStep)
-{
+TEST_F(CamposTest, WindowsOverThePageRunNoStep) {
     Abre();
     Teclea(kMunicipio, "4");
     {
@@ -214,8 +212,7 @@ TEST_F(CamposTest, WindowsOverThePageRunNoStep)
     EXPECT_EQ(Dato(kMunicipio)->text(), QStringLiteral("4"));
 }
 
-TEST_F(CamposTest, ConsultOnlyTakesNoColourAndNoKey)
-{
+TEST_F(CamposTest, ConsultOnlyTakesNoColourAndNoKey) {
     gbSoloLectura = true;
     Abre();
     campos->Bloquea();
@@ -230,8 +227,7 @@ TEST_F(CamposTest, ConsultOnlyTakesNoColourAndNoKey)
     EXPECT_TRUE(Mensajes().empty());
 }
 
-TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving)
-{
+TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving) {
     Abre();
     struct Caso {
         const char* codigo;
@@ -269,8 +265,7 @@ TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving)
     EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5002));
 }
 
-TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick)
-{
+TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick) {
     Abre();
     for (QWidget* destino : {static_cast<QWidget*>(boton), static_cast<QWidget*>(Dato(kNombre))}) {
         guion::Reinicia();
@@ -285,15 +280,13 @@ TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick)
     }
 }
 
-TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn)
-{
+TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
     Abre();
     CuandoModal([](QWidget* w) {
         auto* grid = w->findChild<ui::Grid*>("GridMun");
         for (int r = 1; r <= grid->RowCount(); ++r) {
             grid->SetRow(r);
-            if (grid->Text(3) == QStringLiteral("48006"))
-                break;
+            if (grid->Text(3) == QStringLiteral("48006")) break;
         }
         QTest::mouseClick(w->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
     });
@@ -305,8 +298,7 @@ TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn)
     EXPECT_TRUE(Mensajes().empty());
 }
 
-TEST_F(CamposTest, CodeLists)
-{
+TEST_F(CamposTest, CodeLists) {
     Abre();
     Carga_Lista(lista, QStringLiteral("TBAXSECT"), 3);
     ASSERT_GT(lista->count(), 2);
@@ -339,8 +331,7 @@ TEST_F(CamposTest, CodeLists)
     EXPECT_EQ(Lee_Codigo(lista, 5), tipo.left(4).trimmed());
 }
 
-TEST_F(CamposTest, OptionPairs)
-{
+TEST_F(CamposTest, OptionPairs) {
     Abre();
     QRadioButton a(pagina.get()), b(pagina.get());
     for (long v : {1L, 2L, 0L, 7L}) {
@@ -350,8 +341,7 @@ TEST_F(CamposTest, OptionPairs)
     EXPECT_TRUE(a.autoExclusive());
 }
 
-TEST_F(CamposTest, StoreButtonReportsTheFirstFailure)
-{
+TEST_F(CamposTest, StoreButtonReportsTheFirstFailure) {
     Abre();
     const Comprobacion checks[] = {
         {[this] { return Dato(kNombre)->text().isEmpty(); }, 6001, kNombre, 5007, "Dato", kNombre},

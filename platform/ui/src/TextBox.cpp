@@ -16,10 +16,8 @@ namespace ui {
 
 namespace {
 
-bool insideWindow(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
+bool insideWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 // Eats mouse presses until control is back in the event loop.
@@ -27,8 +25,7 @@ class ClickEater : public QObject {
 public:
     using QObject::QObject;
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     }
 };
@@ -37,50 +34,39 @@ public:
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
-QString TextBox::accepted(const QString& text) const
-{
+QString TextBox::accepted(const QString& text) const {
     const qsizetype room = typingLimit_ > 0 ? typingLimit_ - (this->text().size() - selectedText().size())
                                             : std::numeric_limits<qsizetype>::max();
     QString out;
     for (const QChar c : text) {
-        if (out.size() >= room)
-            break;
-        if (!c.isPrint())
-            continue;
+        if (out.size() >= room) break;
+        if (!c.isPrint()) continue;
         const QChar f = filter_ ? filter_(c, this->text() + out) : c;
-        if (!f.isNull())
-            out.append(f);
+        if (!f.isNull()) out.append(f);
     }
     return out;
 }
 
-bool TextBox::enter(const QString& text)
-{
-    if (isReadOnly())
-        return false;
+bool TextBox::enter(const QString& text) {
+    if (isReadOnly()) return false;
     const QString in = accepted(text);
-    if (in.isEmpty())
-        return false;
+    if (in.isEmpty()) return false;
     insert(in);
     return true;
 }
 
-void TextBox::pasteFrom(bool selection)
-{
+void TextBox::pasteFrom(bool selection) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     enter(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
 }
 
-void TextBox::focusLater()
-{
+void TextBox::focusLater() {
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && isEnabled())
-            setFocus(Qt::OtherFocusReason);
+        if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
     });
 }
 
-void TextBox::keyPressEvent(QKeyEvent* event)
-{
+void TextBox::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -109,21 +95,18 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TextBox::inputMethodEvent(QInputMethodEvent* event)
-{
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
     if (isReadOnly() || event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(accepted(event->commitString()), event->replacementStart(),
-                             event->replacementLength());
+    filtered.setCommitString(accepted(event->commitString()), event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
 }
 
-void TextBox::dropEvent(QDropEvent* event)
-{
+void TextBox::dropEvent(QDropEvent* event) {
     if (isReadOnly() || !event->mimeData()->hasText()) {
         event->ignore();
         return;
@@ -135,8 +118,7 @@ void TextBox::dropEvent(QDropEvent* event)
     event->accept();
 }
 
-void TextBox::mouseReleaseEvent(QMouseEvent* event)
-{
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         if (!isReadOnly()) {
             deselect();
@@ -149,8 +131,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void TextBox::contextMenuEvent(QContextMenuEvent* event)
-{
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
@@ -160,25 +141,19 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
-void TextBox::focusInEvent(QFocusEvent* event)
-{
+void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (insideWindow(event->reason()) && isVisible() && window()->isVisible())
-        emit gotFocus();
+    if (insideWindow(event->reason()) && isVisible() && window()->isVisible()) emit gotFocus();
 }
 
-void TextBox::focusOutEvent(QFocusEvent* event)
-{
+void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (insideWindow(event->reason()) && isVisible() && window()->isVisible())
-        emit lostFocus();
+    if (insideWindow(event->reason()) && isVisible() && window()->isVisible()) emit lostFocus();
 }
 
-void dropFocusClick()
-{
+void dropFocusClick() {
     static QPointer<ClickEater> eater;
-    if (eater || !qApp)
-        return;
+    if (eater || !qApp) return;
     eater = new ClickEater(qApp);
     qApp->installEventFilter(eater);
     QTimer::singleShot(0, eater, [] { delete eater.data(); });

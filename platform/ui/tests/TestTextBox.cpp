@@ -14,8 +14,7 @@
 namespace {
 
 // Digits pass; Enter is refused.
-QChar digits(QChar c, const QString&)
-{
+QChar digits(QChar c, const QString&) {
     return c.isDigit() ? c : QChar();
 }
 
@@ -26,8 +25,7 @@ struct Window {
     ui::TextBox* second = new ui::TextBox(&window);
     QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
 
-    Window()
-    {
+    Window() {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(first);
         layout->addWidget(second);
@@ -43,8 +41,7 @@ struct Window {
 // Lets a test drop text as a drag would.
 struct DropBox : ui::TextBox {
     using ui::TextBox::TextBox;
-    void drop(const QString& text)
-    {
+    void drop(const QString& text) {
         QMimeData data;
         data.setText(text);
         QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -54,8 +51,7 @@ struct DropBox : ui::TextBox {
 
 }  // namespace
 
-TEST(TextBox, LimitsTheUsersInputOnly)
-{
+TEST(TextBox, LimitsTheUsersInputOnly) {
     Window w;
     ui::TextBox& box = *w.first;
     box.setTypingLimit(5);
@@ -75,8 +71,7 @@ TEST(TextBox, LimitsTheUsersInputOnly)
     EXPECT_EQ(box.text(), QStringLiteral("abcde"));
 }
 
-TEST(TextBox, FiltersEveryWayInOneCharacterAtATime)
-{
+TEST(TextBox, FiltersEveryWayInOneCharacterAtATime) {
     Window w;
     ui::TextBox& box = *w.first;
     box.setFilter(digits);
@@ -109,8 +104,7 @@ TEST(TextBox, FiltersEveryWayInOneCharacterAtATime)
     EXPECT_EQ(comma.text(), QStringLiteral("12,5"));
 }
 
-TEST(TextBox, EnterRefusedByTheFilterDoesNothing)
-{
+TEST(TextBox, EnterRefusedByTheFilterDoesNothing) {
     Window w;
     w.first->setFilter(digits);
     QSignalSpy returns(w.first, &QLineEdit::returnPressed);
@@ -122,8 +116,7 @@ TEST(TextBox, EnterRefusedByTheFilterDoesNothing)
     EXPECT_EQ(passed.count(), 1);
 }
 
-TEST(TextBox, ReadOnlyTakesNothing)
-{
+TEST(TextBox, ReadOnlyTakesNothing) {
     Window w;
     ui::TextBox& box = *w.first;
     box.setText(QStringLiteral("ABC"));
@@ -139,8 +132,7 @@ TEST(TextBox, ReadOnlyTakesNothing)
     EXPECT_EQ(dropped.text(), QString());
 }
 
-TEST(TextBox, TellsOnlyFocusMovesInsideTheWindow)
-{
+TEST(TextBox, TellsOnlyFocusMovesInsideTheWindow) {
     Window w;
     QSignalSpy got(w.second, &ui::TextBox::gotFocus);
     QSignalSpy lost(w.first, &ui::TextBox::lostFocus);
@@ -171,8 +163,7 @@ TEST(TextBox, TellsOnlyFocusMovesInsideTheWindow)
     EXPECT_EQ(lostSecond.count(), 0);
 }
 
-TEST(TextBox, FocusLaterComesBackAfterTheChange)
-{
+TEST(TextBox, FocusLaterComesBackAfterTheChange) {
     Window w;
     QObject::connect(w.first, &ui::TextBox::lostFocus, w.first, [&] { w.first->focusLater(); });
     w.second->setFocus(Qt::TabFocusReason);
@@ -180,8 +171,7 @@ TEST(TextBox, FocusLaterComesBackAfterTheChange)
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.first->hasFocus(); }));
 }
 
-TEST(TextBox, DroppedFocusClickDoesNotReachTheButton)
-{
+TEST(TextBox, DroppedFocusClickDoesNotReachTheButton) {
     Window w;
     QSignalSpy clicks(w.button, &QPushButton::clicked);
     QObject::connect(w.first, &ui::TextBox::lostFocus, w.first, [&] {
