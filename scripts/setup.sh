@@ -9,6 +9,8 @@ packages=(
   libzip-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core
+  qt6-translations-l10n
+  xvfb openbox x11-utils
 )
 
 missing=()

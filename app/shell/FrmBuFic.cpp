@@ -45,6 +45,7 @@ FrmBuFic::FrmBuFic(QWidget* parent)
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
+    Boton[0]->setDefault(true);  // Enter accepts
     ui::setTwipsGeometry(Boton[0], 960, 3000, 1815, 855);
     ui::setTwipsGeometry(Boton[1], 4080, 3000, 1815, 855);
     Boton[0]->setText(QStringLiteral("Aceptar"));
@@ -59,6 +60,13 @@ FrmBuFic::FrmBuFic(QWidget* parent)
     const QString raiz = UNIDAD->driveOf(casa);
     UNIDAD->setDrive(raiz);
     DIRECTORIO->setLocation(raiz, casa);
+
+    // The three lists have no caption of their own: named by the words of the
+    // instruction, for screen readers.
+    const bool castellano = giIdioma == 1;
+    UNIDAD->setAccessibleName(castellano ? QStringLiteral("Unidad") : QStringLiteral("Unitatea"));
+    DIRECTORIO->setAccessibleName(castellano ? QStringLiteral("Directorio") : QStringLiteral("Direktorioa"));
+    FICHEROS->setAccessibleName(castellano ? QStringLiteral("Fichero") : QStringLiteral("Fitxategia"));
 
     setTabOrder(UNIDAD, DIRECTORIO);
     setTabOrder(DIRECTORIO, FICHEROS);
@@ -86,7 +94,8 @@ void FrmBuFic::Inicializa_Pantalla()
         Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
         Boton[1]->setText(QStringLiteral("Cancelar"));
         Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
-        FICHEROS->setPattern(gsBaseDatos);
+        // the start-up opens the database by this very spelling
+        FICHEROS->setPattern(gsBaseDatos, Qt::CaseSensitive);
         Situa(QDir::homePath());
     }
 }

@@ -8,6 +8,7 @@
 #include "ModIdioma.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "TextosQt.h"
 #include "resources/Recursos.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
@@ -76,6 +77,7 @@ void FrmIdioma::Boton_Click(int index)
     Graba_Idioma(gsUsuario, idioma);
     giIdioma = idioma;
     gsIdioma = idioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
+    Aplica_Idioma_Qt();
     // the entity list loads its texts again in the new language
     MDIQZ05* principal = MDIQZ05::actual();
     if (principal)

@@ -29,6 +29,7 @@ FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     BarraKW21->setTitulo(QStringLiteral("Configuración de la ubicación de los archivos de la aplicación de solicitudes."));
     BarraKW21->setTitleSize(10);
     BarraKW21->setColorScheme(2);
+    setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
     ui::setTwipsGeometry(BarraKW21, 0, 0, 10785, 450);
 
     Frame1 = new QGroupBox(this);
@@ -67,6 +68,7 @@ FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
+    Boton[0]->setDefault(true);  // Enter accepts
     ui::setTwipsGeometry(Boton[0], 3525, 2760, 1815, 720);
     ui::setTwipsGeometry(Boton[1], 5445, 2760, 1815, 720);
 

@@ -26,6 +26,7 @@
 #include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "TextosQt.h"
 #include "ado/Connection.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kAncho = 800;
 constexpr int kAlto = 600;
-constexpr int kAltoInicial = 574;
 constexpr long kEnUso = -2147467259;  // exclusive open of a database that is open elsewhere
 
 MDIQZ05* gVentana = nullptr;
@@ -147,6 +147,7 @@ MDIQZ05* MDIQZ05::actual()
 bool MDIQZ05::Carga()
 {
     try {
+        Aplica_Idioma_Qt();  // Spanish until the user's language is known
         gsUsuario = Nombre_Usuario();
         const QString clave = Lee_Clave_Cifrado(instalacion_.ficheroClave);
         Lee_Parametros(clave, instalacion_.ficheroIni);
@@ -194,6 +195,7 @@ void MDIQZ05::Carga_Idioma()
 {
     giIdioma = Obten_Idioma(gsUsuario).toInt();
     gsIdioma = giIdioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
+    Aplica_Idioma_Qt();
 }
 
 // Clears the in-use flag of every project row on a connection that holds the
@@ -217,7 +219,8 @@ std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString&
 
 void MDIQZ05::Prepara_Ventana()
 {
-    resize(kAncho, kAltoInicial);
+    // 800 x 574, which the size rule at once makes 800 x 600: straight to the
+    // latter, so that a window on show does not shrink and grow again
     Ajusta_Tamano();
     Quita_Cerrar(this);
     setWindowTitle(Carga_Texto(1));
@@ -287,7 +290,8 @@ void MDIQZ05::Muestra_Entidades()
         return;
     Descarga_Entidades();
     entidades_ = fabricaEntidades_();
-    Navegador_->open(entidades_);
+    // it fills the workspace, whatever the frame the window manager gives the window
+    Navegador_->open(entidades_, ui::Navigator::Placement::Maximized);
 }
 
 void MDIQZ05::Descarga_Entidades()
@@ -347,35 +351,80 @@ bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla)
     return true;
 }
 
-// The window keeps 800 x 600 pixels, not maximized, centred; minimizing is allowed.
+// What the window manager's frame adds to the window's size; nothing while
+// the window has no frame yet.
+QSize MDIQZ05::Marco() const
+{
+    const QWindow* ventana = windowHandle();
+    const QMargins m = ventana ? ventana->frameMargins() : QMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+// The window keeps 800 x 600 pixels, frame included, not maximized, centred;
+// minimizing is allowed.
 void MDIQZ05::Ajusta_Tamano()
 {
     if (isMinimized())
         return;
-    if (size() == QSize(kAncho, kAlto) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    const bool maximizada = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (size() + Marco() == QSize(kAncho, kAlto) && !maximizada)
         return;
-    if (height() < ui::twipsToPixels(400))
+    if (height() + Marco().height() < ui::twipsToPixels(400))
         return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (maximizada)
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    resize(kAncho, kAlto);
+    resize(QSize(kAncho, kAlto) - Marco());
     Centra();
 }
 
+// The frame's top left corner at the centre less half the outer size, read
+// from the frame as it is now (the client area is placed, the frame around it).
 void MDIQZ05::Centra()
 {
     const QScreen* pantalla = screen();
     if (!pantalla)
         return;
+    const QWindow* ventana = windowHandle();
+    const QMargins m = ventana ? ventana->frameMargins() : QMargins();
+    marcoCentrado_ = m;
     const QRect area = pantalla->geometry();
-    const QSize marco = frameGeometry().size();
-    move(area.x() + (area.width() - marco.width()) / 2, area.y() + (area.height() - marco.height()) / 2);
+    const QSize exterior = size() + Marco();
+    const QPoint esquina(area.x() + (area.width() - exterior.width()) / 2,
+                         area.y() + (area.height() - exterior.height()) / 2);
+    setGeometry(QRect(esquina + QPoint(m.left(), m.top()), size()));
+}
+
+// The window manager adds its frame after the window is first shown: the
+// size and place are made again with it, once, before the user works in it.
+void MDIQZ05::Sigue_Marco()
+{
+    const QWindow* ventana = windowHandle();
+    if (!ventana || !isVisible() || isMinimized() || ventana->frameMargins() == marcoCentrado_)
+        return;
+    Ajusta_Tamano();
+    Centra();
+}
+
+bool MDIQZ05::event(QEvent* event)
+{
+    const bool hecho = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::UpdateRequest:
+        Sigue_Marco();
+        break;
+    default:
+        break;
+    }
+    return hecho;
 }
 
 void MDIQZ05::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (event->size() != QSize(kAncho, kAlto))
+    if (event->size() + Marco() != QSize(kAncho, kAlto))
         QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
 }
 

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QMargins>
 #include <QPointer>
 
 #include <cstdint>
@@ -21,8 +22,8 @@ class Navigator;
 
 // The main window: runs the start-up, holds the toolbar through which the user
 // leaves, imports, exports, picks the payment account and changes the language,
-// the status bar and the workspace of the screens. Held at 800 x 600 pixels,
-// centred, without a working close button.
+// the status bar and the workspace of the screens. Held at 800 x 600 pixels
+// (frame included), centred, without a working close button.
 class MDIQZ05 : public QMainWindow {
     Q_OBJECT
 
@@ -74,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Prepara_Ventana();
@@ -82,8 +84,10 @@ private:
                                              const QString& psClave);
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
+    QSize Marco() const;
     void Ajusta_Tamano();
     void Centra();
+    void Sigue_Marco();
     void Foco_Cambiado(QWindow* ventana);
     void Error_Fatal(long plNumero, const QString& psDescripcion);
 
@@ -101,4 +105,5 @@ private:
     QMap<QString, Orden> pantallas_;
     QPointer<ui::ChildScreen> entidades_;
     QPointer<QWindow> ventanaAnterior_;
+    QMargins marcoCentrado_;  // the frame as it was at the last centring
 };

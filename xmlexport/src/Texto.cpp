@@ -146,6 +146,13 @@ std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
     return pos;
 }
 
+std::size_t InicioUltimos(std::string_view utf8, std::size_t n) {
+    if (n == 0) return utf8.size();
+    std::vector<std::size_t> inicios;
+    PorCaracterEn(utf8, [&](char32_t, std::size_t pos) { inicios.push_back(pos); });
+    return inicios.size() < n ? std::string::npos : inicios[inicios.size() - n];
+}
+
 std::string DeCp1252(const std::string& bytes) { return sys::Cp1252ToUtf8(bytes); }
 
 }  // namespace Ordoxa3::texto

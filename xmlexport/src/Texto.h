@@ -7,17 +7,17 @@
 
 namespace Ordoxa3::texto {
 
-// Calls f(code point) for each character of a UTF-8 text; a byte that does
-// not start a valid sequence gives U+FFFD.
+// Calls f(code point, byte position) for each character of a UTF-8 text; a
+// byte that does not start a valid sequence gives U+FFFD.
 template <class F>
-void PorCaracter(std::string_view s, F&& f) {
+void PorCaracterEn(std::string_view s, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
         unsigned char c = p[i];
         if (c < 0x80) {
-            f(char32_t(c));
+            f(char32_t(c), i);
             ++i;
             continue;
         }
@@ -33,14 +33,24 @@ void PorCaracter(std::string_view s, F&& f) {
         }
         if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
-            f(char32_t(0xFFFD));
+            f(char32_t(0xFFFD), i);
             ++i;
             continue;
         }
-        f(cp);
+        f(cp, i);
         i += static_cast<std::size_t>(len);
     }
 }
+
+// Calls f(code point) for each character, as PorCaracterEn.
+template <class F>
+void PorCaracter(std::string_view s, F&& f) {
+    PorCaracterEn(s, [&](char32_t cp, std::size_t) { f(cp); });
+}
+
+// The byte position at which the last n characters of a UTF-8 text start;
+// std::string::npos when the text has fewer than n characters.
+std::size_t InicioUltimos(std::string_view utf8, std::size_t n);
 
 // The text as UTF-16 units.
 std::u16string AUtf16(const std::string& utf8);

@@ -90,8 +90,9 @@ bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destin
 
 bool clsXml3::Comprime_XML(T_XML& psFichXML) {
     const std::string F = Absoluta(psFichXML.Ubica + psFichXML.Nombre);
-    if (psFichXML.Nombre.size() < 3) err::Raise(err::InvalidCall);
-    const std::string raiz = F.substr(0, F.size() - 3);
+    // the last three characters of the name, not bytes
+    if (texto::InicioUltimos(psFichXML.Nombre, 3) == std::string::npos) err::Raise(err::InvalidCall);
+    const std::string raiz = F.substr(0, texto::InicioUltimos(F, 3));
     const std::string archivo = raiz + "ZIP";
     const std::string copia = raiz + psFichXML.Extension;
     // The archives are deleted as "*.zip" at the end, so a packed copy named

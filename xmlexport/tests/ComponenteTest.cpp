@@ -90,6 +90,26 @@ TEST_F(Componente, WhateverTheLastThreeCharactersAreTheyAreReplaced) {
     EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOCUMENTO.pk")["DOCUMENTO.txt"]);
 }
 
+TEST_F(Componente, TheLastThreeAreCharactersNotBytes) {
+    // "ñ" is two bytes: the three characters "xñl" go, not the two bytes of
+    // "ñ" and the "l".
+    Escribe(trabajo.ruta / "DOC.x\u00F1l", "abc");
+    T_XML otro{trabajo.str(), "DOC.x\u00F1l", "S05"};
+    EXPECT_TRUE(xml->Comprime_XML(otro));
+    EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOC.S05")["DOC.x\u00F1l"]);
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ(CarpetaLibreria(), fs::current_path());
+
+    // two characters in three bytes are still under three characters
+    fs::current_path(inicial);
+    Escribe(trabajo.ruta / "\u00F1x", "abc");
+    T_XML corto{trabajo.str(), "\u00F1x", "S05"};
+    EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(corto); }));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l", "\u00F1x"}),
+              Ficheros(trabajo.ruta));
+    EXPECT_EQ(inicial, fs::current_path());
+}
+
 TEST_F(Componente, ZipExtensionOfThePackedCopyIsRefusedBeforeAnything) {
     Escribe(trabajo.ruta / "viejo.zip", "z");
     Escribe(trabajo.ruta / "DOCxml", "sin punto");

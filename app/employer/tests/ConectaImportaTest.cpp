@@ -143,7 +143,7 @@ TEST_F(Programa, ImportTheSampleChooseAnAccountAndImportAgain)
 
     // the toolbar's account command works on the entity the user selects
     ui::Grid* lista = Lista();
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 7)).center());
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 0)).center());
     ASSERT_EQ(gsNIF, " 48765432");
     Picker cuenta;
     En_Cuenta(cuenta, 0);

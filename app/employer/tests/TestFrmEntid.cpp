@@ -14,6 +14,7 @@
 
 #include "Fixture.h"
 #include "FrmEntid.h"
+#include "Accessible.h"
 #include "Controls.h"
 #include "Instalado.h"
 #include "MDIQZ05.h"
@@ -194,9 +195,12 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
-    EXPECT_EQ(lista->size(), QSize(788, 502));
-    EXPECT_EQ(lista->mapTo(ventana->findChild<QMdiArea*>("Area")->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    // it fills the workspace (788 x 502 under the frame the list was drawn for)
+    QWidget* area = ventana->findChild<QMdiArea*>("Area")->viewport();
+    EXPECT_EQ(lista->size(), area->size());
+    EXPECT_EQ(lista->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
     EXPECT_EQ(qztest::misplacedControls(lista, FrmEntid::Controles()), QStringList());
+    EXPECT_EQ(qztest::unnamedControls(lista), QStringList()) << qztest::accessibleTree(lista).toStdString();
     auto titulo = [&](const char* barra) { return lista->findChild<ui::TitleBar*>(barra)->titulo(); };
     EXPECT_EQ(titulo("BarraKW21"), "SOLICITANTES");
     EXPECT_EQ(titulo("BarraKW22"), "Seleccionar una entidad y pulsar sobre el tipo de ayuda deseada.");
@@ -220,7 +224,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     EXPECT_EQ(g->Columns(8).Caption(), "N.I.F.");
     EXPECT_EQ(g->Columns(9).Caption(), "RAZON SOCIAL");
     EXPECT_EQ(g->Columns(9).Width(), 6615 - g->Columns(8).Width() - 300);
-    EXPECT_GE(g->columnWidth(7), g->fontMetrics().horizontalAdvance("G48765432"));
+    EXPECT_GE(g->columnWidth(0), g->fontMetrics().horizontalAdvance("G48765432"));  // the view has the shown ones
     EXPECT_EQ(g->rowHeight(0), 33);
     EXPECT_EQ(g->HeaderHeight(), 285);
     EXPECT_FALSE(Etiqueta(lista)->isVisible());
@@ -267,7 +271,7 @@ TEST_F(Lista, TheRowsAndTheSelectionFollowTheUser)
     EXPECT_TRUE(g->Value(5).IsNull());  // the third entity's department
 
     // the mouse too
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 8)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
     EXPECT_EQ(g->Row(), 1);
     Comprueba_Seleccion(kEntidades[0]);
 

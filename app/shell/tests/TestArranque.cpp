@@ -383,25 +383,26 @@ TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram)
 
 TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
 {
+    // 800 x 600 is the outer size, the window manager's frame included
     Local();
     ASSERT_TRUE(Nueva().Carga());
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
     ASSERT_EQ(ventana->screen()->geometry().size(), QSize(1280, 1024));
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ESPERA(ventana->frameGeometry().topLeft() == Centrada());
     EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
     EXPECT_EQ(ventana->statusBar()->height(), 25);
 
     ventana->resize(1000, 700);
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ventana->move(0, 0);
     ventana->showMaximized();
     ESPERA(!ventana->isMaximized());
-    ESPERA(ventana->size() == QSize(800, 600));
-    EXPECT_EQ(ventana->size(), QSize(800, 600));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    EXPECT_EQ(ventana->frameGeometry().size(), QSize(800, 600));
     ESPERA(ventana->frameGeometry().topLeft() == Centrada());
     EXPECT_EQ(ventana->frameGeometry().topLeft(), Centrada());
 
@@ -411,6 +412,36 @@ TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
     QApplication::sendEvent(ventana.get(), &cierre);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(fines.empty());
+}
+
+TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses)
+{
+    Local();
+    Lista* lista = nullptr;
+    Nueva().Cambia_Lista_Entidades([&] { return lista = new Lista; });
+    ASSERT_TRUE(ventana->Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    ESPERA(ventana->frameGeometry().topLeft() == Centrada());
+    const QRect antes = ventana->frameGeometry();
+    EXPECT_EQ(antes.size(), QSize(800, 600));
+
+    // no band of the workspace beside or below the list
+    auto* area = ventana->findChild<QMdiArea*>();
+    ASSERT_TRUE(lista && area);
+    ESPERA(lista->size() == area->viewport()->size());
+    EXPECT_EQ(lista->size(), area->viewport()->size());
+    EXPECT_EQ(lista->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+
+    // the first dialog that closes finds the window where it is
+    cuandoModal([](QWidget* modal) { QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton); });
+    Pulsa("IDIOMA");
+    ventana->activateWindow();  // a window manager does it by itself
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    // a move would come soon after the activation: none comes
+    EXPECT_FALSE(QTest::qWaitFor([&] { return ventana->frameGeometry() != antes; }, 1000));
+    EXPECT_EQ(ventana->frameGeometry(), antes);
 }
 
 TEST_F(Arranque, ToolbarCommands)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Accessible.h"
 #include "FrmBuFic.h"
 #include "ModVar.h"
 #include "ui/FileLists.h"
@@ -50,8 +51,10 @@ protected:
         crea(importa + "otro.mdb");
         crea(importa + "RQ05.txt");
         crea(importa + "Sub/RQ05Sub.mdb");
-        crea(casa + "Datos/basqz05.mdb");
+        ASSERT_TRUE(d.mkpath("casa/Buena"));
+        crea(casa + "Datos/basqz05.mdb");  // not the name the start-up opens
         crea(casa + "Datos/BASAX05.MDB");
+        crea(casa + "Buena/BASQZ05.MDB");
         casaAnterior = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(casa.chopped(1)));
         giIdioma = 1;
@@ -115,11 +118,40 @@ TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled)
     EXPECT_EQ(directorio->path(), importa);
     EXPECT_EQ(textos(directorio).mid(textos(directorio).size() - 3), (QStringList{"Importa", "beta", "Sub"}));
     EXPECT_EQ(textos(ficheros), (QStringList{"rq05dos.mdb", "RQ05Uno.MDB"}));
+    EXPECT_EQ(ficheros->accessibleName(), "Fichero");
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
 
     elige("rq05dos.mdb");
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_EQ(gsSeleccion, importa + "rq05dos.mdb");
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialogo->isVisible());
+}
+
+TEST_F(Selector, TheKeyboardAloneChoosesAFile)
+{
+    abre();
+    EXPECT_TRUE(aceptar->isDefault());
+    // Enter in the folder list opens the folder and does not accept
+    directorio->setFocus();
+    directorio->setCurrentRow(fila(directorio, "beta"));
+    QTest::keyClick(directorio, Qt::Key_Return);
+    EXPECT_EQ(directorio->path(), importa + "beta/");
+    EXPECT_TRUE(dialogo->isVisible());
+    directorio->setCurrentRow(fila(directorio, "Importa"));
+    QTest::keyClick(directorio, Qt::Key_Return);
+    ASSERT_EQ(directorio->path(), importa);
+
+    // Tab into the file list: a file current and selected, Enter accepts it
+    dialogo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+    QTest::keyClick(directorio, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ficheros->hasFocus(); }, 5000));
+    EXPECT_EQ(ficheros->fileName(), "rq05dos.mdb");
+    QTest::keyClick(ficheros, Qt::Key_Down);
+    EXPECT_EQ(ficheros->fileName(), "RQ05Uno.MDB");
+    QTest::keyClick(ficheros, Qt::Key_Return);
+    EXPECT_EQ(gsSeleccion, importa + "RQ05Uno.MDB");
     EXPECT_FALSE(dialogo->isVisible());
 }
 
@@ -182,14 +214,24 @@ TEST_F(Selector, LocateAnswersTheFolderOfTheDatabase)
     EXPECT_EQ(cancelar->text(), "Cancelar");
     EXPECT_EQ(directorio->path(), casa);
 
+    // a database spelled otherwise is not the one the start-up would open
     directorio->setCurrentRow(fila(directorio, "Datos"));
     EXPECT_TRUE(directorio->openHighlighted());
-    EXPECT_EQ(textos(ficheros), QStringList{"basqz05.mdb"});
+    EXPECT_EQ(textos(ficheros), QStringList{});
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(gsSeleccion, "");
+
+    directorio->setCurrentRow(0);  // back up to the home folder
+    ASSERT_TRUE(directorio->openHighlighted());
+    directorio->setCurrentRow(fila(directorio, "Buena"));
+    ASSERT_TRUE(directorio->openHighlighted());
+    EXPECT_EQ(textos(ficheros), QStringList{"BASQZ05.MDB"});
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_TRUE(dialogo->isVisible());  // the database file must be selected
-    elige("basqz05.mdb");
+    elige("BASQZ05.MDB");
     QTest::mouseClick(aceptar, Qt::LeftButton);
-    EXPECT_EQ(gsSeleccion, casa + "Datos/");
+    EXPECT_EQ(gsSeleccion, casa + "Buena/");
 }
 
 TEST_F(Selector, ARootThatCannotBeReadRevertsSilently)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Accessible.h"
 #include "FrmBuFic.h"
 #include "FrmUbiFich.h"
 #include "MensajeSimple.h"
@@ -91,6 +92,9 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
     EXPECT_EQ(dialogo->size(), QSize(719, 240));
     EXPECT_TRUE(dialogo->windowTitle().isEmpty());
     EXPECT_FALSE(dialogo->windowFlags() & Qt::WindowTitleHint);
+    // without a title bar of the window manager's, the title bar names the dialog
+    EXPECT_EQ(dialogo->accessibleName(),
+              "Configuración de la ubicación de los archivos de la aplicación de solicitudes.");
     EXPECT_EQ(dialogo->findChild<ui::TitleBar*>("BarraKW21")->titulo(),
               "Configuración de la ubicación de los archivos de la aplicación de solicitudes.");
     EXPECT_TRUE(local->isChecked());
@@ -109,6 +113,7 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
     EXPECT_TRUE(ubica->isEnabled());
     EXPECT_TRUE(ubica->isReadOnly());
     EXPECT_TRUE(buscar->isEnabled());
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
     EXPECT_EQ(ubica->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     ubica->setText("/red/");
     QTest::mouseClick(local, Qt::LeftButton);
@@ -120,7 +125,10 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
 TEST_F(PrimeraVez, LocalWritesOnlyNetconfig)
 {
     abre();
-    QTest::mouseClick(aceptar, Qt::LeftButton);
+    // Enter is the accept button
+    EXPECT_TRUE(aceptar->isDefault());
+    local->setFocus();
+    QTest::keyClick(local, Qt::Key_Return);
     EXPECT_EQ(gsSeleccion, "L");
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
     EXPECT_FALSE(dialogo->isVisible());
@@ -150,7 +158,7 @@ TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder)
     QFile::remove(gsFicheroIni);
     const QString casa = base + "casa/";
     ASSERT_TRUE(QDir().mkpath(casa + "Red Año"));
-    QFile db(casa + "Red Año/basqz05.mdb");
+    QFile db(casa + "Red Año/BASQZ05.MDB");
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.close();
     const QByteArray casaAnterior = qgetenv("HOME");

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -13,6 +15,7 @@
 #include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "TextosQt.h"
 #include "ui/ConsultLock.h"
 #include "ui/NoClose.h"
 
@@ -85,4 +88,42 @@ TEST(Icono, NamedIconsHaveAPicture)
         EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << nombre;
     }
     EXPECT_TRUE(Icono("NO-EXISTE").isNull());
+}
+
+namespace {
+
+// The entries of a box's context menu, without their shortcuts.
+QStringList Menu_De(QLineEdit& caja)
+{
+    std::unique_ptr<QMenu> menu(caja.createStandardContextMenu());
+    QStringList textos;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            textos << a->text().section(QLatin1Char('\t'), 0, 0);
+    return textos;
+}
+
+QString Boton_Aceptar()
+{
+    QMessageBox caja(QMessageBox::Critical, "QZ8005", "texto", QMessageBox::Ok);
+    return caja.button(QMessageBox::Ok)->text();
+}
+
+}  // namespace
+
+TEST(Aplica_Idioma_Qt, QtsOwnTextsFollowTheSessionLanguage)
+{
+    QLineEdit caja("texto");
+    giIdioma = 2;
+    Aplica_Idioma_Qt();
+    EXPECT_EQ(Menu_De(caja),
+              (QStringList{"&Desegin", "&Berregin", "Ebak&i", "&Kopiatu", "&Itsatsi", "Ezabatu", "Hautatu dena"}));
+    EXPECT_EQ(Boton_Aceptar(), "Onartu");
+
+    // switching back: the system's Spanish translation
+    giIdioma = 1;
+    Aplica_Idioma_Qt();
+    EXPECT_EQ(Menu_De(caja),
+              (QStringList{"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"}));
+    EXPECT_EQ(Boton_Aceptar(), "Aceptar");
 }

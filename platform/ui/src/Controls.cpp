@@ -82,8 +82,11 @@ Controls::Controls(QWidget* form, ControlTable table) : form_(form), table_(tabl
         QWidget* w = create(c.kind, parent);
         w->setObjectName(QLatin1String(c.name));
         setTwipsGeometry(w, c.left, c.top, c.width, c.height);
-        if (c.hidden)
+        if (c.hidden) {
+            // holds a value only: neither the keyboard nor a screen reader reaches it
             w->hide();
+            w->setFocusPolicy(Qt::NoFocus);
+        }
         widgets_.insert(w->objectName(), w);
     }
     for (const ControlSpec& c : table_)

@@ -210,6 +210,16 @@ bool FolderList::openHighlighted()
     return setPath(target);
 }
 
+void FolderList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        openHighlighted();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 void FolderList::fill()
 {
     clear();
@@ -258,9 +268,10 @@ FileList::FileList(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
 }
 
-void FileList::setPattern(const QString& pattern)
+void FileList::setPattern(const QString& pattern, Qt::CaseSensitivity sensitivity)
 {
     pattern_ = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    sensitivity_ = sensitivity;
     fill();
 }
 
@@ -276,6 +287,17 @@ QString FileList::fileName() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
+void FileList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason)
+        return;  // the click selects
+    if (!currentItem() && count() > 0)
+        setCurrentRow(0);
+    if (QListWidgetItem* item = currentItem(); item && !item->isSelected())
+        item->setSelected(true);
+}
+
 void FileList::fill()
 {
     clear();
@@ -284,7 +306,8 @@ void FileList::fill()
     QList<QRegularExpression> patterns;
     for (const QString& p : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(p.trimmed()),
-                                       QRegularExpression::CaseInsensitiveOption);
+                                       sensitivity_ == Qt::CaseInsensitive ? QRegularExpression::CaseInsensitiveOption
+                                                                           : QRegularExpression::NoPatternOption);
     const QIcon icon = themed("text-x-generic", QStyle::SP_FileIcon, this);
     const QStringList files = QDir(path_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString& name : files) {

@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QThread>
 
@@ -272,6 +273,47 @@ private:
     std::vector<Condition> conditions_;
 };
 
+// What the view shows: the model's shown columns only, so that neither the
+// view nor the accessibility bus offers a hidden one.
+class ShownColumns : public QSortFilterProxyModel {
+public:
+    explicit ShownColumns(QObject* parent) : QSortFilterProxyModel(parent) { setDynamicSortFilter(false); }
+
+    bool hidden(int column) const
+    {
+        return column >= 0 && column < static_cast<int>(hidden_.size()) && hidden_[column];
+    }
+    void setHidden(std::vector<bool> hidden)
+    {
+        hidden_ = std::move(hidden);
+        invalidateColumnsFilter();
+    }
+    // The view's column of a model column; -1 when it is hidden.
+    int shown(int column) const
+    {
+        if (column < 0 || hidden(column))
+            return -1;
+        int c = 0;
+        for (int i = 0; i < column; ++i)
+            c += hidden(i) ? 0 : 1;
+        return c;
+    }
+    // The model column of a view column.
+    int column(int shownColumn) const
+    {
+        for (int i = 0, c = 0; shownColumn >= 0 && i < sourceModel()->columnCount(); ++i)
+            if (!hidden(i) && c++ == shownColumn)
+                return i;
+        return -1;
+    }
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return !hidden(column); }
+
+private:
+    std::vector<bool> hidden_;
+};
+
 }  // namespace detail
 
 namespace {
@@ -279,13 +321,16 @@ namespace {
 // Wraps the text of the columns that ask for it, elides the others.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(detail::GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    GridDelegate(detail::GridModel* model, detail::ShownColumns* shown, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), shown_(shown)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (model_->wrap(index.column()))
+        if (model_->wrap(shown_->column(index.column())))
             option->features |= QStyleOptionViewItem::WrapText;
         else
             option->features &= ~QStyleOptionViewItem::WrapText;
@@ -293,6 +338,7 @@ protected:
 
 private:
     detail::GridModel* model_;
+    detail::ShownColumns* shown_;
 };
 
 }  // namespace
@@ -311,17 +357,14 @@ QString GridColumn::Key() const
 
 bool GridColumn::Visible() const
 {
-    return exists() && !grid_->isColumnHidden(index_ - 1);
+    return exists() && !grid_->shown_->hidden(index_ - 1);
 }
 
 void GridColumn::SetVisible(bool visible)
 {
     if (!exists())
         return;
-    grid_->setColumnHidden(index_ - 1, !visible);
-    if (visible)
-        grid_->setColumnWidth(index_ - 1, twipsToPixels(grid_->widthTwips_[index_ - 1]));
-    grid_->columnVisibilityChanged(index_ - 1);
+    grid_->setColumnShown(index_ - 1, visible);
 }
 
 QString GridColumn::Caption() const
@@ -341,9 +384,10 @@ int GridColumn::Width() const
         return 0;
     const int c = index_ - 1;
     const int stored = grid_->widthTwips_[c];
-    if (grid_->isColumnHidden(c))
+    const int shown = grid_->shown_->shown(c);
+    if (shown < 0)
         return stored;
-    const int px = grid_->columnWidth(c);
+    const int px = grid_->columnWidth(shown);
     return px == twipsToPixels(stored) ? stored : pixelsToTwips(px);
 }
 
@@ -353,16 +397,19 @@ void GridColumn::SetWidth(int twips)
         return;
     twips = std::max(0, twips);
     grid_->widthTwips_[index_ - 1] = twips;
-    grid_->setColumnWidth(index_ - 1, twipsToPixels(twips));
+    if (const int shown = grid_->shown_->shown(index_ - 1); shown >= 0)
+        grid_->setColumnWidth(shown, twipsToPixels(twips));
 }
 
 void GridColumn::AutoSize()
 {
     if (!exists())
         return;
-    const int c = index_ - 1;
+    const int c = grid_->shown_->shown(index_ - 1);
+    if (c < 0)
+        return;  // measured only on show
     const int px = std::max(grid_->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c));
-    grid_->widthTwips_[c] = pixelsToTwips(px);
+    grid_->widthTwips_[index_ - 1] = pixelsToTwips(px);
     grid_->setColumnWidth(c, px);
 }
 
@@ -390,10 +437,12 @@ void GridColumn::SetTextAlignment(Qt::Alignment alignment)
 
 // ---- Grid
 
-Grid::Grid(QWidget* parent) : QTableView(parent), model_(new detail::GridModel(this))
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), model_(new detail::GridModel(this)), shown_(new detail::ShownColumns(this))
 {
-    setModel(model_);
-    setItemDelegate(new GridDelegate(model_, this));
+    shown_->setSourceModel(model_);
+    setModel(shown_);
+    setItemDelegate(new GridDelegate(model_, shown_, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -513,7 +562,7 @@ bool Grid::fetch(bool keepLayout)
     const int columns = model_->columnCount();
     std::vector<bool> hidden(columns);
     for (int i = 0; i < columns; ++i)
-        hidden[i] = isColumnHidden(i);
+        hidden[i] = shown_->hidden(i);
     const bool same = keepLayout && [&] {
         if (static_cast<int>(names.size()) != columns)
             return false;
@@ -528,10 +577,10 @@ bool Grid::fetch(bool keepLayout)
         widthTwips_.assign(count, kDefaultColumnTwips);
         hidden.assign(count, false);
     }
-    for (int i = 0; i < count; ++i) {
-        setColumnHidden(i, hidden[i]);
-        setColumnWidth(i, twipsToPixels(widthTwips_[i]));
-    }
+    shown_->setHidden(std::move(hidden));
+    for (int i = 0; i < count; ++i)
+        if (const int c = shown_->shown(i); c >= 0)
+            setColumnWidth(c, twipsToPixels(widthTwips_[i]));
     if (sortColumn_ > 0)
         model_->sort(sortColumn_ - 1, sortAscending_);
     placeCurrent(model_->rowCount() > 0 ? 0 : -1);
@@ -724,26 +773,29 @@ void Grid::placeCurrent(int row)
     if (row < 0) {
         selectionModel()->clear();
     } else {
-        const QModelIndex i = model_->index(row, firstVisibleColumn());
+        const QModelIndex i = shown_->index(row, 0);
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(i);
+        if (i.isValid())
+            scrollTo(i);
     }
     --programMoves_;
 }
 
-int Grid::firstVisibleColumn() const
+void Grid::setColumnShown(int column, bool shown)
 {
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (!isColumnHidden(c))
-            return c;
-    return 0;
-}
-
-void Grid::columnVisibilityChanged(int column)
-{
-    const QModelIndex i = currentIndex();
-    if (i.isValid() && i.column() == column && isColumnHidden(column))
-        placeCurrent(i.row());
+    if (shown_->hidden(column) != shown)
+        return;
+    const int row = Row();
+    ++programMoves_;
+    std::vector<bool> hidden(model_->columnCount());
+    for (int i = 0; i < model_->columnCount(); ++i)
+        hidden[i] = i == column ? !shown : shown_->hidden(i);
+    shown_->setHidden(std::move(hidden));
+    if (shown)
+        setColumnWidth(shown_->shown(column), twipsToPixels(widthTwips_[column]));
+    // the current row stays current, whichever columns remain
+    placeCurrent(row - 1);
+    --programMoves_;
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,6 +67,11 @@ TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent)
     form.show();
     EXPECT_TRUE(dato->isVisible());
     EXPECT_FALSE(controles.get("Dato_1")->isVisible());
+    // and no one reaches it
+    QAccessibleInterface* oculto = QAccessible::queryAccessibleInterface(controles.get("Dato_1"));
+    ASSERT_TRUE(oculto);
+    EXPECT_TRUE(oculto->state().invisible);
+    EXPECT_FALSE(oculto->state().focusable);
     // the toolbar's rows are the toolbar's
     EXPECT_FALSE(controles.get("SALIR"));
     EXPECT_FALSE(form.findChild<QWidget*>("SALIR"));

@@ -96,6 +96,11 @@ TEST_F(Folders, FileListFiltersWithoutRegardToCaseAndKeepsTheSpelling)
     EXPECT_EQ(files.fileName(), "RQ05Uno.MDB");
     files.setPattern("*.txt;OTRO.*");
     EXPECT_EQ(texts(files), (QStringList{"otro.mdb", "RQ05tres.txt"}));
+    // asked to match exactly: only the same spelling
+    files.setPattern("RQ05UNO.MDB", Qt::CaseSensitive);
+    EXPECT_EQ(texts(files), QStringList{});
+    files.setPattern("rq05*.mdb", Qt::CaseSensitive);
+    EXPECT_EQ(texts(files), QStringList{"rq05dos.mdb"});
     files.setPath(base + "vacia");
     EXPECT_EQ(files.count(), 0);
 }

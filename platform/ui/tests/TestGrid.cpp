@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -383,7 +384,8 @@ TEST_F(GridTest, ProgramMovesRaiseNoRowChange)
     ASSERT_TRUE(grid_.Rebind());
     grid_.Columns(1).SetVisible(false);  // the current cell's column hides
     EXPECT_EQ(grid_.Row(), 1);
-    EXPECT_EQ(grid_.currentIndex().column(), 1);
+    EXPECT_EQ(grid_.currentIndex().column(), 0);  // the first shown one
+    EXPECT_EQ(grid_.Text(2), grid_.currentIndex().data().toString());
     EXPECT_EQ(changes.count(), 0);
 }
 
@@ -481,3 +483,44 @@ TEST(GridKeys, WindowsKeyCodes)
 }
 
 }  // namespace
+
+TEST_F(GridTest, TheAccessibilityBusOffersTheShownColumnsOnly)
+{
+    bind();
+    grid_.setAccessibleName("Personas");
+    grid_.Columns(1).SetVisible(false);
+    grid_.Columns(2).SetVisible(false);
+    grid_.Columns(3).SetCaption("Nombre");
+    grid_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+
+    auto cabeceras = [this] {
+        QAccessibleInterface* tabla = QAccessible::queryAccessibleInterface(&grid_);
+        QStringList out;
+        for (int i = 0; tabla && i < tabla->childCount(); ++i) {
+            QAccessibleInterface* hijo = tabla->child(i);
+            if (hijo && hijo->role() == QAccessible::ColumnHeader) {
+                out << hijo->text(QAccessible::Name);
+                EXPECT_FALSE(hijo->state().invisible) << out.last().toStdString();
+            }
+        }
+        return out;
+    };
+    QAccessibleInterface* tabla = QAccessible::queryAccessibleInterface(&grid_);
+    ASSERT_TRUE(tabla && tabla->tableInterface());
+    EXPECT_EQ(tabla->text(QAccessible::Name), "Personas");
+    EXPECT_EQ(tabla->tableInterface()->columnCount(), 3);
+    EXPECT_EQ(tabla->tableInterface()->rowCount(), 5);
+    EXPECT_EQ(cabeceras(), (QStringList{"Nombre", "OK", "IMPORTE"}));
+    QAccessibleInterface* celda = tabla->tableInterface()->cellAt(0, 0);
+    ASSERT_TRUE(celda);
+    EXPECT_EQ(celda->text(QAccessible::Name), QString::fromUtf8("Zuriñe Mendia"));
+
+    // shown again, in its place, with the width it had
+    grid_.Columns(2).SetWidth(900);
+    grid_.Columns(2).SetVisible(true);
+    EXPECT_EQ(tabla->tableInterface()->columnCount(), 4);
+    EXPECT_EQ(grid_.columnWidth(0), 60);
+    EXPECT_EQ(grid_.Columns(2).Width(), 900);
+    EXPECT_EQ(grid_.Text(2), "1");
+}

@@ -62,6 +62,10 @@ public:
 signals:
     void pathChanged(const QString& path);
 
+protected:
+    // Enter opens the highlighted folder and goes no further.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fill();
 
@@ -75,8 +79,10 @@ class FileList : public QListWidget {
 public:
     explicit FileList(QWidget* parent = nullptr);
 
-    // Wildcard pattern ("*", "?"; several separated by ";"), matched without regard to case.
-    void setPattern(const QString& pattern);
+    // Wildcard pattern ("*", "?"; several separated by ";"), matched without
+    // regard to case unless asked; a name that will be opened as spelled is
+    // matched exactly.
+    void setPattern(const QString& pattern, Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);
     QString pattern() const { return pattern_; }
 
     void setPath(const QString& folder);
@@ -85,10 +91,15 @@ public:
     // The selected file's name, or "" when none is selected.
     QString fileName() const;
 
+protected:
+    // Coming in with the keyboard selects the file it makes current.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void fill();
 
     QString pattern_ = QStringLiteral("*");
+    Qt::CaseSensitivity sensitivity_ = Qt::CaseInsensitive;
     QString path_;
 };
 

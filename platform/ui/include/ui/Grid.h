@@ -14,6 +14,7 @@ class Grid;
 
 namespace detail {
 class GridModel;
+class ShownColumns;
 }
 
 // One column of a grid, by position from 1. A column that the grid does not have
@@ -147,10 +148,10 @@ private:
     void read(std::vector<QString>& names, std::vector<std::vector<ado::Variant>>& rows) const;
     bool fetch(bool keepLayout);
     void placeCurrent(int row);  // 0-based model row, -1 for none
-    int firstVisibleColumn() const;
-    void columnVisibilityChanged(int column);
+    void setColumnShown(int column, bool shown);
 
     detail::GridModel* model_;
+    detail::ShownColumns* shown_;  // what the view shows of the model
     QString connectionText_;
     QString recordSource_;
     std::vector<ado::Variant> params_;
