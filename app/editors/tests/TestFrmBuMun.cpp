@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Accessible.h"
 #include "Controls.h"
 #include "FrmBuMun.h"
 #include "PaginaFixture.h"
@@ -56,6 +57,7 @@ protected:
 TEST_F(Picker, OpensOnTheProvinceOrderedByName) {
     Muestra();
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmBuMun::Controles()), QStringList());
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList());
     EXPECT_EQ(dialogo->size(), QSize(639, 328));
     EXPECT_TRUE(ui::hasCloseButtonRemoved(dialogo.get()));
     EXPECT_EQ(Caja("TxtMunicipio")->accessibleName(), "Municipio");

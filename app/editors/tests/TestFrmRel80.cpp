@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Accessible.h"
 #include "ConectaEditores.h"
 #include "Controls.h"
 #include "Fixture.h"
@@ -125,6 +126,7 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks) {
     ASSERT_TRUE(lista);
     EXPECT_EQ(lista->size(), QSize(788, 502));
     EXPECT_EQ(qztest::misplacedControls(lista, FrmRel80::Controles()), QStringList());
+    EXPECT_EQ(qztest::unnamedControls(lista), QStringList());
     EXPECT_EQ(lista->findChild<ui::TitleBar*>("BarraKW21")->titulo(),
               QString::fromUtf8("Transformación de Contratos Temporales en Indefinidos"));
     EXPECT_EQ(lista->findChild<ui::TitleBar*>("BarraKW22")->titulo(),
@@ -144,10 +146,12 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks) {
     EXPECT_EQ(grid->Columns(8).Caption(), QString::fromUtf8("APELLIDO 1º"));
     EXPECT_EQ(grid->Columns(7).Width(), grid->Columns(9).Width());
     EXPECT_EQ(grid->FmtConditionCount(), 2);
-    EXPECT_EQ(grid->model()->index(0, 6).data(Qt::ForegroundRole).value<QColor>(), kRojoOscuro);
-    EXPECT_EQ(grid->model()->index(1, 6).data(Qt::ForegroundRole).value<QColor>(), kVerde);
-    EXPECT_NE(grid->model()->index(2, 6).data(Qt::ForegroundRole).value<QColor>(), kVerde);
-    EXPECT_NE(grid->model()->index(2, 6).data(Qt::ForegroundRole).value<QColor>(), kRojoOscuro);
+    // the view shows columns 5 to 9: its third is the name
+    auto color = [grid](int row) { return grid->model()->index(row, 2).data(Qt::ForegroundRole).value<QColor>(); };
+    EXPECT_EQ(color(0), kRojoOscuro);
+    EXPECT_EQ(color(1), kVerde);
+    EXPECT_NE(color(2), kVerde);
+    EXPECT_NE(color(2), kRojoOscuro);
 
     // the selected row's colour follows the keys and the mouse
     grid->SetRow(1);
@@ -157,7 +161,7 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks) {
     EXPECT_EQ(grid->SelectedColour(), kVerde);
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->SelectedColour(), kRojoClaro);  // Null
-    const QRect fila = grid->visualRect(grid->model()->index(1, 6));
+    const QRect fila = grid->visualRect(grid->model()->index(1, 2));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fila.center());
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->SelectedColour(), kVerde);
