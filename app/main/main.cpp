@@ -18,8 +18,7 @@
 
 namespace {
 
-void Conecta_Pantallas(MDIQZ05& ventana)
-{
+void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Entidades(ventana);
     Conecta_Importa(ventana);
     Conecta_Editores(ventana);
@@ -27,8 +26,7 @@ void Conecta_Pantallas(MDIQZ05& ventana)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZ8005"));
     QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));
