@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "FrmBuMun.h"
-#include "ImportaBases.h"
 #include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"

@@ -1,10 +1,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Accessible.h"
-#include "Controls.h"
 #include "FrmBuMun.h"
 #include "PaginaFixture.h"
+#include "support/Accessible.h"
+#include "support/Controls.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
 #include "ui/TitleBar.h"

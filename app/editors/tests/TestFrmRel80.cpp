@@ -7,16 +7,16 @@
 
 #include <memory>
 
-#include "Accessible.h"
 #include "ConectaEditores.h"
-#include "Controls.h"
-#include "Fixture.h"
 #include "FrmEntid.h"
 #include "FrmRel80.h"
-#include "Instalado.h"
 #include "MDIQZ05.h"
-#include "Pruebas.h"
 #include "Textos.h"
+#include "support/Accessible.h"
+#include "support/Controls.h"
+#include "support/Instalado.h"
+#include "support/Muestra.h"
+#include "support/Pruebas.h"
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"

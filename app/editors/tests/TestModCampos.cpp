@@ -206,7 +206,7 @@ TEST_F(CamposTest, WindowsOverThePageRunNoStep) {
     EXPECT_EQ(Fondo(kMunicipio), kAmarillo);
 
     // the picker, cancelled
-    CuandoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    cuandoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     campos->Elige_Municipio(kMunicipio);
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Dato(kMunicipio)->text(), QStringLiteral("4"));
@@ -282,7 +282,7 @@ TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick) {
 
 TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
     Abre();
-    CuandoModal([](QWidget* w) {
+    cuandoModal([](QWidget* w) {
         auto* grid = w->findChild<ui::Grid*>("GridMun");
         for (int r = 1; r <= grid->RowCount(); ++r) {
             grid->SetRow(r);
