@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "ConectaDatos.h"
+#include "ConectaEditores.h"
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
@@ -22,6 +23,7 @@ void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Entidades(ventana);
     Conecta_Datos_Generales(ventana);
     Conecta_Importa(ventana);
+    Conecta_Editores(ventana);
 }
 
 }  // namespace

@@ -82,11 +82,16 @@ QZ8005LIB::T_cls80C gt80C;
 
 int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones)
 {
+    return Mensaje(Carga_Texto(piTitulo), psTexto, piTipo, piBotones);
+}
+
+int Mensaje(const QString& psTitulo, const QString& psTexto, int piTipo, int piBotones)
+{
     if (!goMensaje) {
         qWarning("Mensaje: no message service for \"%s\"", qUtf8Printable(psTexto));
         return piBotones == mensajes::SiNo ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
     }
-    std::string titulo = Carga_Texto(piTitulo).toStdString();
+    std::string titulo = psTitulo.toStdString();
     std::string texto = psTexto.toStdString();
     std::int32_t tipo = piTipo;
     std::int32_t botones = piBotones;

@@ -95,3 +95,5 @@ extern QZ8005LIB::T_cls80C gt80C;
 int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones);
 // The same with the message as text piTexto of the string table.
 int Mensaje(int piTitulo, int piTexto, int piTipo, int piBotones);
+// The same with a title of its own.
+int Mensaje(const QString& psTitulo, const QString& psTexto, int piTipo, int piBotones);

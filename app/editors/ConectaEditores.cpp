@@ -1,0 +1,13 @@
+#include "ConectaEditores.h"
+
+#include "FrmRel80.h"
+#include "MDIQZ05.h"
+#include "ui/Navigator.h"
+
+void Muestra_Trabajadores() {
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new FrmRel80, ui::Navigator::Placement::TopLeft);
+}
+
+void Conecta_Editores(MDIQZ05& ventana) {
+    ventana.Cambia_Pantalla(QStringLiteral("FrmRel80"), &Muestra_Trabajadores);
+}

@@ -1,0 +1,453 @@
+#include "ModCampos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cmath>
+
+#include "FrmBuMun.h"
+#include "ModIni.h"
+#include "ModMunicipio.h"
+#include "ModUtil.h"
+#include "ModUtilGui.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "ado/Recordset.h"
+#include "ado/Variant.h"
+#include "system/Codepage.h"
+#include "ui/ConsultLock.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+namespace {
+
+const QColor kFoco(255, 255, 192);
+const QColor kBlanco(255, 255, 255);
+
+void Pinta(QWidget* box, const QColor& color) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+// A Tab keystroke for the box, once control is back in the event loop.
+void Envia_Tab(QWidget* box) {
+    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+bool Es_Codigo_Tabla(const QString& tabla) {
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return nombre.match(tabla).hasMatch();
+}
+
+// Characters of an item that hold its code.
+QString Codigo_Item(const QString& item, int ancho) {
+    return ancho >= 5 ? item.left(4).trimmed() : item.left(2);
+}
+
+}  // namespace
+
+QString Texto_Importe(double pdValor) {
+    return Formatea_Numero(QString::fromStdString(ado::DoubleToText(pdValor)));
+}
+
+double Importe_Texto(const QString& psTexto) {
+    double v = 0;
+    if (!ado::ParseSpanishNumber(psTexto.toStdString(), v) || !std::isfinite(v)) return 0;
+    return v;
+}
+
+QString Texto_Entero(long plValor) {
+    return QString::number(plValor);
+}
+
+long Entero_Texto(const QString& psTexto) {
+    const double v = Importe_Texto(psTexto);
+    if (v >= 2147483647.0) return 2147483647L;
+    if (v <= -2147483648.0) return -2147483647L - 1;
+    return static_cast<long>(std::lround(v));
+}
+
+double Fecha_Ausente() {
+    return ado::DateSerial(1900, 1, 1);
+}
+
+bool Es_Fecha(const QString& psTexto) {
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = forma.match(psTexto);
+    return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+}
+
+QString Texto_Fecha(double pdFecha) {
+    if (pdFecha == Fecha_Ausente()) return {};
+    const ado::DateParts d = ado::SplitDate(pdFecha);
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day, 2, 10, QLatin1Char('0'))
+        .arg(d.month, 2, 10, QLatin1Char('0'))
+        .arg(d.year, 4, 10, QLatin1Char('0'));
+}
+
+double Fecha_Texto(const QString& psTexto) {
+    double serial = 0;
+    if (!Es_Fecha(psTexto) || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return Fecha_Ausente();
+    return serial;
+}
+
+QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto) {
+    return psEtiqueta + QLatin1Char('\r') + psTexto;
+}
+
+void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
+    if (!pcLista) return;
+    pcLista->clear();
+    if (!Es_Codigo_Tabla(psTabla) || !Nuevo_ADO()) return;
+    ado::ConnectionPtr cn;
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return;
+    ado::RecordsetPtr rs;
+    if (goADO->RsADO(rs, cn, ("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString(), QZ8005LIB::Solo_Lectura) ==
+        0) {
+        const char* descripcion = gsIdioma == QLatin1String("C") ? "DESCC" : "DESCE";
+        QStringList items;
+        QStringList codigos;
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString codigo = QString::fromStdString(rs->Fields()["ID_COD"].Value().AsText());
+                const QString texto = QString::fromStdString(rs->Fields()[descripcion].Value().AsText());
+                items << codigo + QString(std::max<qsizetype>(0, piAncho - codigo.size()), QLatin1Char(' ')) + texto;
+                codigos << codigo;
+            }
+            pcLista->addItem(QString(), QString());
+            for (qsizetype i = 0; i < items.size(); ++i) pcLista->addItem(items[i], codigos[i]);
+        } catch (...) {
+            pcLista->clear();
+        }
+        try {
+            rs->Close();
+        } catch (...) {
+        }
+    }
+    goADO->DesConectaADO(cn);
+}
+
+void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho) {
+    if (!pcLista) return;
+    if (psCodigo.isEmpty()) {
+        pcLista->setCurrentIndex(pcLista->count() > 0 ? 0 : -1);
+        return;
+    }
+    for (int i = 1; i < pcLista->count(); ++i) {
+        if (Codigo_Item(pcLista->itemText(i), piAncho) == psCodigo) {
+            pcLista->setCurrentIndex(i);
+            return;
+        }
+    }
+    pcLista->setCurrentIndex(-1);
+}
+
+QString Lee_Codigo(const QComboBox* pcLista, int piAncho) {
+    if (!pcLista || pcLista->currentIndex() < 1) return {};
+    return Codigo_Item(pcLista->currentText(), piAncho);
+}
+
+void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v) {
+    for (QRadioButton* o : {a, b}) {
+        const bool exclusiva = o->autoExclusive();
+        o->setAutoExclusive(false);
+        o->setChecked(v == (o == a ? 1 : 2));
+        o->setAutoExclusive(exclusiva);
+    }
+}
+
+long Lee_Opcion(const QRadioButton* a, const QRadioButton* b) {
+    return a->isChecked() ? 1 : b->isChecked() ? 2 : 0;
+}
+
+Campos::Campos(QWidget* pagina) : QObject(pagina), pagina_(pagina) {}
+
+void Campos::Anade(const Caja& c) {
+    QWidget* padre = pagina_;
+    if (c.marco)
+        if (auto* marco = pagina_->findChild<QWidget*>(QLatin1String(c.marco))) padre = marco;
+    auto* box = new ui::TextBox(padre);
+    box->setObjectName(QStringLiteral("Dato_%1").arg(c.indice));
+    ui::setTwipsGeometry(box, c.caja.left, c.caja.top, c.caja.width, c.caja.height);
+    box->setTypingLimit(c.limite);
+    if (c.clase == Clase::Calculado) ui::lockTextBox(box);
+    Entrada& e = entradas_[c.indice];
+    e.caja = c;
+    e.dato = box;
+    if (c.texto) {
+        auto* label = new QLabel(Carga_Texto(c.texto), padre);
+        label->setObjectName(QStringLiteral("Etiqueta_%1").arg(c.indice));
+        label->setBuddy(box);
+        ui::setTwipsGeometry(label, c.etiqueta.left, c.etiqueta.top, c.etiqueta.width, c.etiqueta.height);
+        e.etiqueta = label;
+    }
+    const int i = c.indice;
+    box->setFilter([this, i](QChar tecla, const QString& texto) { return KeyPress(i, tecla, texto); });
+    connect(box, &ui::TextBox::gotFocus, this, [this, i] { GotFocus(i); });
+    connect(box, &ui::TextBox::lostFocus, this, [this, i] { LostFocus(i); });
+    // Tab order: the order of the table
+    if (ultima_) QWidget::setTabOrder(ultima_, box);
+    ultima_ = box;
+}
+
+const Campos::Entrada* Campos::entrada(int indice) const {
+    const auto it = entradas_.find(indice);
+    return it == entradas_.end() ? nullptr : &it->second;
+}
+
+ui::TextBox* Campos::Dato(int indice) const {
+    const Entrada* e = entrada(indice);
+    return e ? e->dato.data() : nullptr;
+}
+
+QLabel* Campos::Etiqueta(int indice) const {
+    const Entrada* e = entrada(indice);
+    return e ? e->etiqueta.data() : nullptr;
+}
+
+Clase Campos::Clase_De(int indice) const {
+    const Entrada* e = entrada(indice);
+    return e ? e->caja.clase : Clase::Texto;
+}
+
+void Campos::Cambia_Suma(int calculado, std::vector<int> sumandos) {
+    const auto it = entradas_.find(calculado);
+    if (it != entradas_.end()) it->second.sumandos = std::move(sumandos);
+}
+
+void Campos::Recalcula() {
+    for (auto& [indice, e] : entradas_) {
+        if (e.caja.clase != Clase::Calculado || e.sumandos.empty() || !e.dato) continue;
+        double suma = 0;
+        for (int s : e.sumandos)
+            if (ui::TextBox* d = Dato(s)) suma += Importe_Texto(d->text());
+        e.dato->setText(Texto_Importe(suma));
+    }
+}
+
+void Campos::Cambia_Municipio(QLabel* municipio, QLabel* provincia) {
+    lblMunicipio_ = municipio;
+    lblProvincia_ = provincia;
+}
+
+void Campos::GotFocus(int indice) {
+    const Entrada* e = entrada(indice);
+    if (!e || !e->dato) return;
+    ui::TextBox* box = e->dato;
+    const unsigned o = e->caja.opciones;
+    const bool bloqueada = ui::isLocked(box);
+    if (bloqueada && !(o & opcion::kColorSiempre)) return;
+    Pinta(box, kFoco);
+    if (bloqueada) return;
+    const bool edicion = e->caja.clase == Clase::Importe || (o & opcion::kEdicion);
+    const bool antes = edicion && (o & opcion::kEdicionAntes);
+    auto final = [box, edicion, antes] {
+        if (edicion && !antes) box->setCursorPosition(0);
+        else box->selectAll();
+    };
+    if (antes) box->setText(Quita_Puntos(box->text()));
+    box->selectAll();
+    if (edicion && !antes) {
+        box->setText(Quita_Puntos(box->text()));
+        box->setCursorPosition(0);
+    }
+    // a click that gave the focus places the caret after this: the form comes back
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTimer::singleShot(0, box, [box, final] {
+            if (box->hasFocus()) final();
+        });
+}
+
+QChar Campos::KeyPress(int indice, QChar tecla, const QString& texto) {
+    const Entrada* e = entrada(indice);
+    if (!e || !e->dato || ui::isLocked(e->dato)) return {};
+    const unsigned o = e->caja.opciones;
+    const Clase clase = e->caja.clase;
+    const bool entero =
+        (clase == Clase::Entero || clase == Clase::Horas || clase == Clase::Municipio) && !(o & opcion::kSinFiltro);
+    if (tecla.unicode() == 13) {
+        if (clase == Clase::Importe) {
+            Envia_Tab(e->dato);
+            return {};
+        }
+        return entero ? QChar() : tecla;
+    }
+    const std::string byte = sys::Utf8ToCp1252(QString(tecla).toUtf8().toStdString());
+    if (byte.size() != 1 || (byte[0] == '?' && tecla != QLatin1Char('?'))) return {};
+    short codigo = static_cast<unsigned char>(byte[0]);
+    if (!(o & opcion::kSinMayusculas)) codigo = Mayusculas(codigo);
+    if (entero && !(codigo >= '0' && codigo <= '9')) return {};
+    if (clase == Clase::Importe) {
+        const bool coma = codigo == ',' && !texto.contains(QLatin1Char(','));
+        if (!(codigo >= '0' && codigo <= '9') && !coma) return {};
+    }
+    const QString vuelta = QString::fromStdString(
+        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
+    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
+}
+
+void Campos::LostFocus(int indice) {
+    const Entrada* e = entrada(indice);
+    if (!e || !e->dato || ui::isLocked(e->dato)) return;
+    ui::TextBox* box = e->dato;
+    Pinta(box, kBlanco);
+    switch (e->caja.clase) {
+    case Clase::Horas:
+        if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
+        break;
+    case Clase::Importe:
+        box->setText(Formatea_Numero(box->text()));
+        if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
+        Recalcula();
+        break;
+    case Clase::Entero:
+        if (e->caja.opciones & opcion::kFormato) {
+            box->setText(Formatea_Numero(box->text()));
+            if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
+        }
+        break;
+    case Clase::Municipio: Sale_Municipio(indice); break;
+    default: break;
+    }
+}
+
+void Campos::Vacia_Municipio() {
+    if (lblMunicipio_) lblMunicipio_->clear();
+    if (lblProvincia_) lblProvincia_->clear();
+}
+
+void Campos::Devuelve_Foco(int indice) {
+    ui::TextBox* box = Dato(indice);
+    if (!box || !box->isVisible()) return;  // the page is still loading
+    ui::dropFocusClick();
+    box->focusLater();
+}
+
+void Campos::Sale_Municipio(int indice) {
+    ui::TextBox* box = Dato(indice);
+    if (!box || ui::isLocked(box)) return;
+    const QString codigo = box->text();
+    if (codigo.isEmpty()) {
+        Vacia_Municipio();
+        return;
+    }
+    if (!codigo.startsWith(QLatin1String("48"))) {
+        Mensaje(6002, 5010, mensajes::Aviso, mensajes::Aceptar);
+        Vacia_Municipio();
+        Devuelve_Foco(indice);
+        return;
+    }
+    if (codigo.size() == 5) {
+        Busca_Municipio(indice, codigo);
+        return;
+    }
+    Vacia_Municipio();
+    Mensaje(6002, 5011, mensajes::Aviso, mensajes::Aceptar);
+    Devuelve_Foco(indice);
+}
+
+void Campos::Busca_Municipio(int indice, const QString& psCodigo) {
+    QString municipio, provincia;
+    if (!::Busca_Municipio(psCodigo, municipio, provincia)) {
+        Vacia_Municipio();
+        Mensaje(6002, 5002, mensajes::Aviso, mensajes::Aceptar);
+        Devuelve_Foco(indice);
+        return;
+    }
+    Muestra_Municipio(municipio, provincia);
+}
+
+void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia) {
+    if (lblProvincia_) {
+        if (lblMunicipio_) lblMunicipio_->setText(psMunicipio);
+        lblProvincia_->setText(psProvincia);
+    } else if (lblMunicipio_) {
+        lblMunicipio_->setText(psMunicipio + QStringLiteral(" - ") + psProvincia);
+    }
+}
+
+void Campos::Elige_Municipio(int indice, bool siempre) {
+    ui::TextBox* box = Dato(indice);
+    if (!box) return;
+    gbMunicipioElegido = false;
+    {
+        FrmBuMun picker(pagina_->window());
+        picker.exec();
+    }
+    if (gbMunicipioElegido) {
+        box->setText(gsCodMunicipio);
+        Muestra_Municipio(gsMunicipio, gsProvincia);
+    } else if (!siempre) {
+        return;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    Envia_Tab(box);
+}
+
+void Campos::Bloquea() {
+    if (gbSoloLectura) Bloquea_Controles(pagina_);
+}
+
+bool Campos::Valida(std::span<const Comprobacion> comprobaciones) {
+    for (const Comprobacion& c : comprobaciones) {
+        if (!c.falla || !c.falla()) continue;
+        const QString texto = Carga_Texto(c.texto);
+        const QLabel* etiqueta = c.etiqueta >= 0 ? Etiqueta(c.etiqueta) : nullptr;
+        fallo_ = FalloDato{Carga_Texto(c.titulo),
+                           c.etiqueta >= 0 ? Texto_Fallo(etiqueta ? etiqueta->text() : QString(), texto) : texto,
+                           QString::fromLatin1(c.control ? c.control : ""), static_cast<std::int16_t>(c.indice)};
+        return false;
+    }
+    return true;
+}
+
+void Campos::Situa_Foco() {
+    if (fallo_.msControl.isEmpty()) return;
+    const QString nombre =
+        fallo_.msControl == QLatin1String("Dato") ? QStringLiteral("Dato_%1").arg(fallo_.miIndice) : fallo_.msControl;
+    if (auto* control = pagina_->findChild<QWidget*>(nombre)) control->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<bool> Campos::Confirma_Grabacion(std::span<const Comprobacion> comprobaciones) {
+    if (Valida(comprobaciones)) return true;
+    if (Mensaje(6001, 5023, mensajes::Pregunta, mensajes::SiNo) == mensajes::RespuestaSi) return false;
+    Mensaje(fallo_.msTitulo, fallo_.msTexto, mensajes::Aviso, mensajes::Aceptar);
+    Situa_Foco();
+    return std::nullopt;
+}
+
+QString Campos::Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const {
+    if (const std::string* s = std::get_if<std::string>(&valor)) return QString::fromStdString(*s);
+    const double d =
+        std::holds_alternative<double>(valor) ? std::get<double>(valor) : static_cast<double>(std::get<long>(valor));
+    switch (c.clase) {
+    case Clase::Fecha: return Texto_Fecha(d);
+    case Clase::Importe:
+    case Clase::Calculado: return Texto_Importe(d);
+    case Clase::Entero:
+    case Clase::Horas:
+        if (c.opciones & opcion::kFormato) return Texto_Importe(d);
+        return QString::fromStdString(ado::DoubleToText(d));
+    default: return QString::fromStdString(ado::DoubleToText(d));
+    }
+}
+
+std::variant<std::string, double, long> Campos::Valor_Caja(const Caja& c) const {
+    const QString texto = Dato(c.indice)->text();
+    switch (c.clase) {
+    case Clase::Fecha: return Fecha_Texto(texto);
+    case Clase::Importe:
+    case Clase::Calculado: return Importe_Texto(texto);
+    case Clase::Entero:
+    case Clase::Horas: return Entero_Texto(texto);
+    default: return texto.toStdString();
+    }
+}

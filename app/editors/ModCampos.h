@@ -1,0 +1,254 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/TextBox.h"
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+// The editing conventions of the data pages (person page, contract pages,
+// complements dialog): each page declares a table of its boxes and one of its
+// checks; a Campos object builds the boxes and gives every kind of box its
+// focus, key and leave behaviour, once for all pages.
+
+// What a box holds.
+enum class Clase { Texto, Fecha, Entero, Horas, Importe, Calculado, Municipio };
+
+// Departures of single boxes from their kind.
+namespace opcion {
+constexpr unsigned kNinguna = 0;
+constexpr unsigned kEdicion = 1;         // takes its editing form on focus (amounts always do)
+constexpr unsigned kEdicionAntes = 2;    // editing form before the text is selected, not after
+constexpr unsigned kFormato = 4;         // an integer shown in display form on leaving; empty becomes "0"
+constexpr unsigned kSinFiltro = 8;       // an integer box that takes any key
+constexpr unsigned kSinMayusculas = 16;  // keys are not upper-cased
+constexpr unsigned kColorSiempre = 32;   // takes the focus colour even when locked
+}  // namespace opcion
+
+// Geometry in twips.
+struct Sitio {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// One box Dato(indice) of a page, with its caption label Etiqueta(indice).
+struct Caja {
+    int indice;
+    Clase clase;
+    Sitio caja;
+    int texto = 0;        // caption text number; 0 when the box has no label
+    Sitio etiqueta = {};  // where the label goes
+    int limite = 0;       // typing limit; 0 for none
+    unsigned opciones = opcion::kNinguna;
+    const char* marco = nullptr;  // object name of the frame that holds the box; none: the page
+};
+
+// A field of a record of type R.
+template <class R>
+using Miembro = std::variant<std::monostate, std::string R::*, double R::*, std::int32_t R::*, std::int16_t R::*,
+                             std::uint8_t R::*>;
+
+// A box and the record field it shows.
+template <class R>
+struct Campo : Caja {
+    Miembro<R> campo;
+};
+
+// The first failed check of a page, kept for the store button.
+struct FalloDato {
+    QString msTitulo;
+    QString msTexto;
+    QString msControl;  // "Dato" for the box miIndice, a control's name, or "" for none
+    std::int16_t miIndice = -1;
+};
+
+// One check of a page's validation: when falla() answers true, the failure has
+// title text `titulo` and text `texto`, after the caption of label `etiqueta`
+// and a carriage return when etiqueta is not -1; the focus goes to control
+// `control` ("Dato" with `indice`).
+struct Comprobacion {
+    std::function<bool()> falla;
+    int titulo;
+    int etiqueta;
+    int texto;
+    const char* control;
+    int indice;
+};
+
+// Conversions between box and record, fixed to the Spanish conventions.
+QString Texto_Importe(double pdValor);         // display form, at most 15 digits
+double Importe_Texto(const QString& psTexto);  // a text that is no number gives 0
+QString Texto_Entero(long plValor);
+long Entero_Texto(const QString& psTexto);   // a text that is no number gives 0
+QString Texto_Fecha(double pdFecha);         // 01/01/1900 gives ""
+double Fecha_Texto(const QString& psTexto);  // "" and a text that is no date give 01/01/1900
+double Fecha_Ausente();                      // 01/01/1900
+// d/m/yyyy with a day and month of one or two digits, a date that exists, no time.
+bool Es_Fecha(const QString& psTexto);
+// The text of a failure: the caption, a carriage return and the message.
+QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto);
+
+// Code lists: the empty item, then each row of a code table as its code
+// filled with blanks up to the width and the description in the user's
+// language, the code kept as the item's data. A table that cannot be read
+// leaves the list without items, silently.
+void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho);
+// Selects the item of a code ("" the empty item); none when no item has it.
+void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho);
+// The chosen code; "" for the empty item or none.
+QString Lee_Codigo(const QComboBox* pcLista, int piAncho);
+
+// A pair of option buttons for the values 1 and 2; any other value clears both.
+void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v);
+long Lee_Opcion(const QRadioButton* a, const QRadioButton* b);
+
+class Campos : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Campos(QWidget* pagina);
+
+    // Builds the boxes and their labels in the order of the table, which is the
+    // order of the Tab key.
+    template <class R>
+    void Construye(std::span<const Campo<R>> tabla) {
+        for (const Campo<R>& c : tabla) Anade(c);
+    }
+    void Construye(std::span<const Caja> tabla) {
+        for (const Caja& c : tabla) Anade(c);
+    }
+
+    ui::TextBox* Dato(int indice) const;
+    QLabel* Etiqueta(int indice) const;
+    Clase Clase_De(int indice) const;
+
+    // A computed box: the sum of the amounts in the boxes of `sumandos`.
+    void Cambia_Suma(int calculado, std::vector<int> sumandos);
+    void Recalcula();
+
+    // The labels of the municipality code box: one label for name " - "
+    // province, or two for each apart.
+    void Cambia_Municipio(QLabel* municipio, QLabel* provincia = nullptr);
+
+    // Record to boxes, and back; the municipality box is only filled.
+    template <class R>
+    void Muestra(std::span<const Campo<R>> tabla, const R& registro);
+    template <class R>
+    void Guarda(std::span<const Campo<R>> tabla, R& registro) const;
+
+    // The leaving step of the municipality box, as on leaving it.
+    void Sale_Municipio(int indice);
+    // Looks a municipality code up and shows it in the labels; a code that the
+    // auxiliary database does not have gives message 5002 and the focus back.
+    void Busca_Municipio(int indice, const QString& psCodigo);
+    // The municipality picker for the code box; on a choice the box takes the
+    // code and the focus, and a Tab moves on so that the box is left once more.
+    // With `siempre`, the focus and the Tab come also without a choice.
+    void Elige_Municipio(int indice, bool siempre = false);
+
+    // Consult-only mode (gbSoloLectura): every box, list and option locked.
+    void Bloquea();
+
+    // Runs the checks in order; at the first failure keeps it and answers false.
+    bool Valida(std::span<const Comprobacion> comprobaciones);
+    const FalloDato& Fallo() const { return fallo_; }
+    void Cambia_Fallo(FalloDato fallo) { fallo_ = std::move(fallo); }
+    // Focus on the control of the kept failure.
+    void Situa_Foco();
+    // The store button: the checks pass, the record is stored correct (true);
+    // they fail and the user stores anyway (false); or the kept failure is
+    // shown, the focus goes to it and nothing is stored (no value).
+    std::optional<bool> Confirma_Grabacion(std::span<const Comprobacion> comprobaciones);
+
+private:
+    struct Entrada {
+        Caja caja;
+        QPointer<ui::TextBox> dato;
+        QPointer<QLabel> etiqueta;
+        std::vector<int> sumandos;
+    };
+    void Anade(const Caja& c);
+    const Entrada* entrada(int indice) const;
+    void GotFocus(int indice);
+    QChar KeyPress(int indice, QChar tecla, const QString& texto);
+    void LostFocus(int indice);
+    void Vacia_Municipio();
+    void Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia);
+    void Devuelve_Foco(int indice);
+    QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
+    std::variant<std::string, double, long> Valor_Caja(const Caja& c) const;
+
+    QWidget* pagina_;
+    std::map<int, Entrada> entradas_;
+    QPointer<ui::TextBox> ultima_;
+    QPointer<QLabel> lblMunicipio_;
+    QPointer<QLabel> lblProvincia_;
+    FalloDato fallo_;
+};
+
+template <class R>
+void Campos::Muestra(std::span<const Campo<R>> tabla, const R& registro) {
+    for (const Campo<R>& c : tabla) {
+        ui::TextBox* box = Dato(c.indice);
+        if (!box) continue;
+        std::visit(
+            [&](auto m) {
+                using M = decltype(m);
+                if constexpr (!std::is_same_v<M, std::monostate>) {
+                    const auto& v = registro.*m;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, double>)
+                        box->setText(Texto_Campo(c, v));
+                    else box->setText(Texto_Campo(c, static_cast<long>(v)));
+                }
+            },
+            c.campo);
+        if (c.clase == Clase::Municipio) Sale_Municipio(c.indice);
+    }
+    Recalcula();
+}
+
+template <class R>
+void Campos::Guarda(std::span<const Campo<R>> tabla, R& registro) const {
+    for (const Campo<R>& c : tabla) {
+        if (!Dato(c.indice)) continue;
+        const auto valor = Valor_Caja(c);
+        std::visit(
+            [&](auto m) {
+                using M = decltype(m);
+                if constexpr (!std::is_same_v<M, std::monostate>) {
+                    auto& v = registro.*m;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string>) {
+                        v = Dato(c.indice)->text().toStdString();
+                    } else if (const double* d = std::get_if<double>(&valor)) {
+                        if constexpr (std::is_same_v<V, double>) v = *d;
+                        else
+                            v = static_cast<V>(
+                                std::clamp<double>(*d, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()));
+                    } else if (const long* l = std::get_if<long>(&valor)) {
+                        if constexpr (std::is_integral_v<V>)
+                            v = static_cast<V>(
+                                std::clamp<long>(*l, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()));
+                        else v = static_cast<V>(*l);
+                    } else {
+                        v = V{};
+                    }
+                }
+            },
+            c.campo);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+
+#include "ui/Controls.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+class Grid;
+class PictureButton;
+class TitleBar;
+}  // namespace ui
+
+// Modal picker of a municipality of the auxiliary database, found by part of
+// its name and part of its province. A choice goes into gsCodMunicipio,
+// gsMunicipio, gsProvincia and sets gbMunicipioElegido; a cancel touches none.
+class FrmBuMun : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FrmBuMun(QWidget* parent = nullptr);
+
+    static ui::ControlTable Controles();
+
+    void reject() override;  // Escape: as the cancel button
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Prepara_Columnas();
+    void Busca_Municipios();
+    void Boton_Click(int index);
+
+    bool mbMostrado = false;
+    ui::Controls controles_;
+    ui::TitleBar* BarraKW22;
+    ui::TitleBar* BarraKW21;
+    QLabel* Etiqueta[2];
+    QLineEdit* TxtMunicipio;
+    QLineEdit* TxtProvincia;
+    ui::Grid* GridMun;
+    ui::PictureButton* Boton[3];
+};
