@@ -1,21 +1,24 @@
-# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI [OWN_MAIN]])
+# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI [LARGE_SCREEN]])
 # A GoogleTest executable registered with ctest. GUI tests run offscreen,
-# under the shared main that makes their QApplication, unless they bring
-# their own (OWN_MAIN).
+# under the shared main that makes their QApplication; LARGE_SCREEN gives them
+# a screen larger than the main window (1280 x 1024).
 include(GoogleTest)
 function(qz_add_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
-  if(T_GUI AND NOT T_OWN_MAIN)
-    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/cmake/GuiTestMain.cpp)
+  cmake_parse_arguments(T "GUI;LARGE_SCREEN" "" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
     list(APPEND T_LIBS Qt6::Widgets)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  # One variable only: a list would be split apart on its way to ctest.
-  set(env "QZ_TEST=1")
+  # The shared test support: temporary folders for every test.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qztest GTest::gtest GTest::gtest_main)
+  if(T_LARGE_SCREEN)
+    target_compile_definitions(${name} PRIVATE QZ_PANTALLA_GRANDE)
+  endif()
+  set(env "")
   if(T_GUI)
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -39,7 +39,8 @@ constexpr ui::ControlSpec kControles[] = {
     {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, 159},
     {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, 160},
     // shown only while the list is empty
-    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735, .caption = 257, .hidden = true},
+    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735,
+     .caption = 257, .hidden = true},
 };
 
 const char* const kSqlEntidades =
@@ -105,7 +106,7 @@ ui::ControlTable FrmEntid::Controles()
     return kControles;
 }
 
-FrmEntid::FrmEntid(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles)
+FrmEntid::FrmEntid(QWidget* parent) : ListaEntidades(parent), controles_(this, kControles)
 {
     setObjectName(QStringLiteral("FrmEntid"));
     setWindowTitle(QString::fromUtf8("IDENTIFICACIÓN"));
@@ -199,9 +200,14 @@ void FrmEntid::shown()
     }
 }
 
+bool FrmEntid::Hay_Entidades() const
+{
+    return Entidades->RowCount() > 0;
+}
+
 void FrmEntid::Estado_Botones()
 {
-    const bool hay = Entidades->RowCount() > 0;
+    const bool hay = Hay_Entidades();
     Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
     for (int i = 1; i <= 3; ++i)
         Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));

@@ -6,7 +6,7 @@
 
 #include "ModProyecto.h"
 #include "ui/Controls.h"
-#include "ui/Navigator.h"
+#include "MDIQZ05.h"
 
 class QLabel;
 class QFrame;
@@ -20,7 +20,7 @@ class TitleBar;
 // The entity list: the entities imported into the application database, from
 // which the user opens an entity's general data or one of its three aid lines.
 // The screen the user always returns to.
-class FrmEntid : public ui::ChildScreen {
+class FrmEntid : public ListaEntidades {
     Q_OBJECT
 
 public:
@@ -29,6 +29,8 @@ public:
 
     // The controls of the list.
     static ui::ControlTable Controles();
+
+    bool Hay_Entidades() const override;
 
     // The screens that the list opens, by the names the main window knows them by
     // (MDIQZ05::Cambia_Pantalla): the entity's general data "FrmDat01" (with the
@@ -61,8 +63,6 @@ private:
     QFrame* Marco_1;
     QLabel* Imagen;
 };
-
-class MDIQZ05;
 
 // Makes the entity list the main window's first screen.
 void Conecta_Entidades(MDIQZ05& ventana);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "ImportaBases.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"

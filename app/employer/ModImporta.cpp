@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FrmBuFic.h"
-#include "ImportaBases.h"
 #include "ModIni.h"
 #include "ModProyecto.h"
 #include "ModUtil.h"

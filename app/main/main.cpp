@@ -17,16 +17,14 @@
 
 namespace {
 
-void Conecta_Pantallas(MDIQZ05& ventana)
-{
+void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Entidades(ventana);
     Conecta_Importa(ventana);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZ8005"));
     QApplication::setWindowIcon(Icono(QStringLiteral("0RQ05")));

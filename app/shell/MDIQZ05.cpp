@@ -31,7 +31,6 @@
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "resources/Recursos.h"
-#include "ui/Grid.h"
 #include "ui/Controls.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
@@ -319,8 +318,8 @@ void MDIQZ05::Barra_ButtonClick(const QString& psClave)
 
 bool MDIQZ05::Hay_Entidades() const
 {
-    const ui::Grid* lista = entidades_ ? entidades_->findChild<ui::Grid*>(QStringLiteral("Entidades")) : nullptr;
-    return lista && lista->RowCount() > 0;
+    const ListaEntidades* lista = Navegador_->find<ListaEntidades>();
+    return lista && lista->Hay_Entidades();
 }
 
 void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Programa.h"
+#include "ui/Navigator.h"
 
 class QLabel;
 class QMdiArea;
@@ -16,9 +17,19 @@ class QToolBar;
 class QWindow;
 
 namespace ui {
-class ChildScreen;
 class Navigator;
 }  // namespace ui
+
+// The entity list as the main window sees it: the screen the user always
+// returns to, which tells whether it holds any entity.
+class ListaEntidades : public ui::ChildScreen {
+    Q_OBJECT
+
+public:
+    using ui::ChildScreen::ChildScreen;
+
+    virtual bool Hay_Entidades() const = 0;
+};
 
 // The main window: runs the start-up, holds the toolbar through which the user
 // leaves, imports, exports, picks the payment account and changes the language,
@@ -50,7 +61,7 @@ public:
 
     // The entity list, the screen the user always returns to: made anew by
     // this function each time it is shown (at start-up, after a language change).
-    using FabricaPantalla = std::function<ui::ChildScreen*()>;
+    using FabricaPantalla = std::function<ListaEntidades*()>;
     void Cambia_Lista_Entidades(FabricaPantalla fabrica);
     void Muestra_Entidades();   // opens a fresh list
     void Descarga_Entidades();  // unloads the list
@@ -103,7 +114,7 @@ private:
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
     QMap<QString, Orden> pantallas_;
-    QPointer<ui::ChildScreen> entidades_;
+    QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring
 };

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "Textos.h"
+#include "com/Runtime.h"
 
 QString gsFicheroIni;
 QString gsNetConfig;
@@ -65,6 +66,15 @@ com::Ptr<QZ8005LIB::_QZADO05> goADO;
 com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
 com::Ptr<QZ8005LIB::_cls8005> goProyecto;
 com::Ptr<_ServicioMensajes> goMensaje;
+
+bool Nuevo_ADO()
+{
+    com::Ptr<QZ8005LIB::_QZADO05> objeto;
+    if (com::Failed(com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto)))
+        return false;
+    goADO = std::move(objeto);
+    return true;
+}
 
 QZ8005LIB::T_clsPR80 gtProyecto;
 QZ8005LIB::T_cls80T gt80T;

@@ -73,6 +73,9 @@ extern QString gsHash;
 // Shared objects, created at start-up by class identity and released when the
 // main window goes
 extern com::Ptr<QZ8005LIB::_QZADO05> goADO;
+// Makes a new connections object of the data library the shared goADO; false
+// when it cannot be created (goADO is then left as it was).
+bool Nuevo_ADO();
 extern com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
 extern com::Ptr<QZ8005LIB::_cls8005> goProyecto;
 extern com::Ptr<_ServicioMensajes> goMensaje;

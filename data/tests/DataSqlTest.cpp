@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -298,9 +299,7 @@ TEST(DeliveredDatabases, SampleFollowsTheKeyRuleAndUsesDeliveredCodes) {
 class BuiltFromSql : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qzdata.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = tmp_.dir();
         std::string error;
         std::string file = (dir_ / "BASQZ.MDB").string();
         ASSERT_TRUE(dbbuild::BuildDatabase(file, "", qzdata::applicationSql(), error)) << error;
@@ -308,8 +307,8 @@ protected:
     }
     void TearDown() override {
         db_.reset();
-        fs::remove_all(dir_);
     }
+    qztest::TempDir tmp_;
     fs::path dir_;
     Db db_;
 };

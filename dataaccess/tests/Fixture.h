@@ -19,6 +19,7 @@
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
 #include "system/EventLog.h"
+#include "support/TempDir.h"
 
 namespace qztest {
 
@@ -46,9 +47,7 @@ inline std::string ReadBytes(const std::string& path) {
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qz8005lib-XXXXXX").string();
-        ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-        dir_ = pattern + "/";
+        dir_ = tmp_.path();
         setenv("QZ_COM_REGISTRY", (dir_ + "components.reg").c_str(), 1);
         ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_FILE));
         previousSink_ = sys::SetEventSink(&log_);
@@ -57,8 +56,6 @@ protected:
     void TearDown() override {
         sys::SetEventSink(previousSink_);
         unsetenv("QZ_COM_REGISTRY");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     template <class I>
@@ -104,6 +101,7 @@ protected:
         return rs->Fields()[0].Value();
     }
 
+    qztest::TempDir tmp_;
     std::string dir_;
     RecordingSink log_;
     sys::EventSink* previousSink_ = nullptr;

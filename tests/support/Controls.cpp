@@ -6,12 +6,10 @@
 
 namespace qztest {
 
-QStringList misplacedControls(const QWidget* form, ui::ControlTable table)
-{
+QStringList misplacedControls(const QWidget* form, ui::ControlTable table) {
     QStringList misplaced;
     for (const ui::ControlSpec& c : table) {
-        if (!c.name || c.kind == ui::ControlKind::ToolButton || c.kind == ui::ControlKind::Separator)
-            continue;
+        if (!c.name || c.kind == ui::ControlKind::ToolButton || c.kind == ui::ControlKind::Separator) continue;
         const QString name = QLatin1String(c.name);
         const QWidget* w = form->findChild<const QWidget*>(name);
         if (!w) {

@@ -31,13 +31,13 @@ std::vector<std::string> Ficheros(const fs::path& dir) {
 class Componente : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QZ_COM_REGISTRY", (registro.ruta / "components.reg").c_str(), 1);
+        setenv("QZ_COM_REGISTRY", (registro.dir() / "components.reg").c_str(), 1);
         ASSERT_EQ(com::S_OK, Registra(ORDOXA3_LIB));
         ASSERT_EQ(com::S_OK, Registra(COMPRESOR_ZIP));
         ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_clsXml3, xml));
         inicial = fs::current_path();
         documento = Utf16LE(u"<?xml version='1.0'?>\r\n<ENTIDAD>\u00F1\u20AC\r\n</ENTIDAD>\r\n");
-        Escribe(trabajo.ruta / "BSQZ80051231235959.xml", documento);
+        Escribe(trabajo.dir() / "BSQZ80051231235959.xml", documento);
     }
     void TearDown() override {
         xml.reset();
@@ -50,7 +50,7 @@ protected:
     com::Ptr<_clsXml3> xml;
     fs::path inicial;
     std::string documento;
-    T_XML doc{trabajo.str(), "BSQZ80051231235959.xml", "S05"};
+    T_XML doc{trabajo.path(), "BSQZ80051231235959.xml", "S05"};
 };
 
 }  // namespace
@@ -69,50 +69,50 @@ TEST_F(Componente, ClassesAreCreatedByIdentity) {
 }
 
 TEST_F(Componente, PacksTheDocumentIntoThePackedCopy) {
-    Escribe(trabajo.ruta / "viejo.Zip", "z");
-    Escribe(trabajo.ruta / "OTRO.ZIP", "z");
-    Escribe(trabajo.ruta / "BSQZ80051231235959.S05", "copia anterior");
-    Escribe(trabajo.ruta / "queda.txt", "t");
+    Escribe(trabajo.dir() / "viejo.Zip", "z");
+    Escribe(trabajo.dir() / "OTRO.ZIP", "z");
+    Escribe(trabajo.dir() / "BSQZ80051231235959.S05", "copia anterior");
+    Escribe(trabajo.dir() / "queda.txt", "t");
     EXPECT_TRUE(xml->Comprime_XML(doc));
 
-    auto entradas = Entradas(trabajo.ruta / "BSQZ80051231235959.S05");
+    auto entradas = Entradas(trabajo.dir() / "BSQZ80051231235959.S05");
     ASSERT_EQ(1u, entradas.size());
     EXPECT_EQ(documento, entradas["BSQZ80051231235959.xml"]);
     EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.S05", "BSQZ80051231235959.xml", "queda.txt"}),
-              Ficheros(trabajo.ruta));
+              Ficheros(trabajo.dir()));
     EXPECT_EQ(CarpetaLibreria(), fs::current_path());
 }
 
 TEST_F(Componente, WhateverTheLastThreeCharactersAreTheyAreReplaced) {
-    Escribe(trabajo.ruta / "DOCUMENTO.txt", "abc");
-    T_XML otro{trabajo.str(), "DOCUMENTO.txt", "pk"};
+    Escribe(trabajo.dir() / "DOCUMENTO.txt", "abc");
+    T_XML otro{trabajo.path(), "DOCUMENTO.txt", "pk"};
     EXPECT_TRUE(xml->Comprime_XML(otro));
-    EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOCUMENTO.pk")["DOCUMENTO.txt"]);
+    EXPECT_EQ("abc", Entradas(trabajo.dir() / "DOCUMENTO.pk")["DOCUMENTO.txt"]);
 }
 
 TEST_F(Componente, TheLastThreeAreCharactersNotBytes) {
     // "ñ" is two bytes: the three characters "xñl" go, not the two bytes of
     // "ñ" and the "l".
-    Escribe(trabajo.ruta / "DOC.x\u00F1l", "abc");
-    T_XML otro{trabajo.str(), "DOC.x\u00F1l", "S05"};
+    Escribe(trabajo.dir() / "DOC.x\u00F1l", "abc");
+    T_XML otro{trabajo.path(), "DOC.x\u00F1l", "S05"};
     EXPECT_TRUE(xml->Comprime_XML(otro));
-    EXPECT_EQ("abc", Entradas(trabajo.ruta / "DOC.S05")["DOC.x\u00F1l"]);
-    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ("abc", Entradas(trabajo.dir() / "DOC.S05")["DOC.x\u00F1l"]);
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l"}), Ficheros(trabajo.dir()));
     EXPECT_EQ(CarpetaLibreria(), fs::current_path());
 
     // two characters in three bytes are still under three characters
     fs::current_path(inicial);
-    Escribe(trabajo.ruta / "\u00F1x", "abc");
-    T_XML corto{trabajo.str(), "\u00F1x", "S05"};
+    Escribe(trabajo.dir() / "\u00F1x", "abc");
+    T_XML corto{trabajo.path(), "\u00F1x", "S05"};
     EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(corto); }));
     EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOC.S05", "DOC.x\u00F1l", "\u00F1x"}),
-              Ficheros(trabajo.ruta));
+              Ficheros(trabajo.dir()));
     EXPECT_EQ(inicial, fs::current_path());
 }
 
 TEST_F(Componente, ZipExtensionOfThePackedCopyIsRefusedBeforeAnything) {
-    Escribe(trabajo.ruta / "viejo.zip", "z");
-    Escribe(trabajo.ruta / "DOCxml", "sin punto");
+    Escribe(trabajo.dir() / "viejo.zip", "z");
+    Escribe(trabajo.dir() / "DOCxml", "sin punto");
     const struct {
         const char* nombre;
         const char* ext;
@@ -124,26 +124,26 @@ TEST_F(Componente, ZipExtensionOfThePackedCopyIsRefusedBeforeAnything) {
         {"DOCxml", "ZIP"},
     };
     for (const auto& c : casos) {
-        T_XML malo{trabajo.str(), c.nombre, c.ext};
+        T_XML malo{trabajo.path(), c.nombre, c.ext};
         EXPECT_EQ(5, ErrorDe([&] { xml->Comprime_XML(malo); })) << c.nombre << " " << c.ext;
     }
-    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOCxml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "DOCxml", "viejo.zip"}), Ficheros(trabajo.dir()));
     EXPECT_EQ(inicial, fs::current_path());
 }
 
 TEST_F(Componente, FalseFromTheZipComponentMakesNoCopyAndDeletesNothing) {
     ASSERT_EQ(com::S_OK, Registra(ZIP_FALSO));
-    Escribe(trabajo.ruta / "viejo.zip", "z");
+    Escribe(trabajo.dir() / "viejo.zip", "z");
     EXPECT_FALSE(xml->Comprime_XML(doc));
-    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.dir()));
     EXPECT_EQ(CarpetaLibreria(), fs::current_path());
 }
 
 TEST_F(Componente, AnExportAsTheProgramRunsIt) {
     // Hash, document with the hash in its identification, archive.
     std::string error;
-    ASSERT_TRUE(dbbuild::BuildDatabase((trabajo.ruta / "EXPORTA.mdb").string(), "", {FIXTURE_UNO}, error)) << error;
-    T_Bases_Array bases{{trabajo.str(), "EXPORTA", "mdb", ""}};
+    ASSERT_TRUE(dbbuild::BuildDatabase((trabajo.dir() / "EXPORTA.mdb").string(), "", {FIXTURE_UNO}, error)) << error;
+    T_Bases_Array bases{{trabajo.path(), "EXPORTA", "mdb", ""}};
     std::string apendice = "K9z", titulo = "Solicitudes 2005 - TARVEL - 80";
     const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
     ASSERT_EQ(32u, hash.size());
@@ -151,8 +151,8 @@ TEST_F(Componente, AnExportAsTheProgramRunsIt) {
     ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
     ASSERT_TRUE(xml->Comprime_XML(doc));
 
-    const std::string bytes = Entradas(trabajo.ruta / "BSQZ80051231235959.S05")["BSQZ80051231235959.xml"];
-    EXPECT_EQ(Lee(trabajo.ruta / doc.Nombre), bytes);
+    const std::string bytes = Entradas(trabajo.dir() / "BSQZ80051231235959.S05")["BSQZ80051231235959.xml"];
+    EXPECT_EQ(Lee(trabajo.dir() / doc.Nombre), bytes);
     const std::string texto = DeUtf16LE(bytes);
     EXPECT_NE(std::string::npos, texto.find("<HASH>" + hash + "</HASH>\r\n"));
     com::Ptr<_clsMD5> md5;
@@ -162,19 +162,19 @@ TEST_F(Componente, AnExportAsTheProgramRunsIt) {
 
 TEST_F(Componente, ArchiveClaimedButMissingIsAnErrorAndDeletesNothing) {
     ASSERT_EQ(com::S_OK, Registra(ZIP_MIENTE));
-    Escribe(trabajo.ruta / "viejo.zip", "z");
+    Escribe(trabajo.dir() / "viejo.zip", "z");
     EXPECT_EQ(75, ErrorDe([&] { xml->Comprime_XML(doc); }));
-    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.ruta));
+    EXPECT_EQ((std::vector<std::string>{"BSQZ80051231235959.xml", "viejo.zip"}), Ficheros(trabajo.dir()));
 }
 
 TEST_F(Componente, FailuresAreRaised) {
     // A working folder that does not exist: nothing changes.
-    T_XML falta{trabajo.str() + "no/", doc.Nombre, "S05"};
+    T_XML falta{trabajo.path() + "no/", doc.Nombre, "S05"};
     EXPECT_EQ(76, ErrorDe([&] { xml->Comprime_XML(falta); }));
     EXPECT_EQ(inicial, fs::current_path());
 
     // Without the zip component the call stops in the working folder.
     ASSERT_EQ(com::S_OK, com::UnregisterLibrary(com::AbsolutePath(COMPRESOR_ZIP)));
     EXPECT_EQ(429, ErrorDe([&] { xml->Comprime_XML(doc); }));
-    EXPECT_EQ(fs::canonical(trabajo.ruta), fs::current_path());
+    EXPECT_EQ(fs::canonical(trabajo.dir()), fs::current_path());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "com/Error.h"
+#include "support/TempDir.h"
 
 namespace prueba {
 
@@ -77,14 +78,6 @@ long ErrorDe(F&& f) {
 }
 
 // A temporary folder, removed with the object.
-struct Carpeta {
-    Carpeta() {
-        char tmpl[] = "/tmp/ordoxa3XXXXXX";
-        ruta = mkdtemp(tmpl);
-    }
-    ~Carpeta() { std::filesystem::remove_all(ruta); }
-    std::string str() const { return ruta.string() + "/"; }
-    std::filesystem::path ruta;
-};
+using Carpeta = qztest::TempDir;
 
 }  // namespace prueba

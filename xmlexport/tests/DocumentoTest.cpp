@@ -122,10 +122,10 @@ TEST(Documento, BytesAreUtf16LittleEndianWithMark) {
 class Generar : public ::testing::Test {
 protected:
     void SetUp() override {
-        falso.bases[dir.str() + "UNO.mdb"] = {"", {{"T1", {{{"C", "x"}}}}}};
-        falso.bases[dir.str() + "DOS.mdb"] = {"", {{"T2", {}}}};
+        falso.bases[dir.path() + "UNO.mdb"] = {"", {{"T1", {{{"C", "x"}}}}}};
+        falso.bases[dir.path() + "DOS.mdb"] = {"", {{"T2", {}}}};
         xml = NuevoXml(falso);
-        doc = {dir.str(), "BSQZ80051231235959.xml", "S05"};
+        doc = {dir.path(), "BSQZ80051231235959.xml", "S05"};
     }
     std::string Ruta() const { return doc.Ubica + doc.Nombre; }
 
@@ -139,15 +139,15 @@ protected:
 
 TEST_F(Generar, WritesEveryDatabaseInArrayOrderAndReplacesTheFile) {
     Escribe(Ruta(), "antes");
-    T_Bases_Array bases{Bd(dir.str(), "DOS"), Bd(dir.str(), "UNO")};
+    T_Bases_Array bases{Bd(dir.path(), "DOS"), Bd(dir.path(), "UNO")};
     EXPECT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
-    EXPECT_EQ((std::vector<std::string>{dir.str() + "DOS.mdb", dir.str() + "UNO.mdb"}), falso.pedidas);
+    EXPECT_EQ((std::vector<std::string>{dir.path() + "DOS.mdb", dir.path() + "UNO.mdb"}), falso.pedidas);
     const std::string bytes = Lee(Ruta());
     EXPECT_EQ(std::string("\xFF\xFE<\0?\0", 6), bytes.substr(0, 6));
     EXPECT_EQ(Utf16LE(u"</ENTIDAD>\r\n").substr(2), bytes.substr(bytes.size() - 24));
     const std::string texto = DeUtf16LE(bytes);
     EXPECT_LT(texto.find("<BASE NOMBRE=\"DOS\">"), texto.find("<BASE NOMBRE=\"UNO\">"));
-    EXPECT_EQ(1u, std::distance(fs::directory_iterator(dir.ruta), fs::directory_iterator{}));
+    EXPECT_EQ(1u, std::distance(fs::directory_iterator(dir.dir()), fs::directory_iterator{}));
 }
 
 TEST_F(Generar, EmptyArrayReadsAndWritesNothing) {
@@ -161,24 +161,24 @@ TEST_F(Generar, EmptyArrayReadsAndWritesNothing) {
 
 TEST_F(Generar, AFailureSavesNothingAndKeepsTheOldFile) {
     Escribe(Ruta(), "antes");
-    T_Bases_Array bases{Bd(dir.str(), "UNO"), Bd(dir.str(), "FALTA")};
+    T_Bases_Array bases{Bd(dir.path(), "UNO"), Bd(dir.path(), "FALTA")};
     EXPECT_EQ(-2147467259, ErrorDe([&] { xml->Generar_XML(id, bases, doc, titulo); }));
     EXPECT_EQ("antes", Lee(Ruta()));
 
     // The document file cannot be saved: a folder that is missing, a name
     // that is a folder. Nothing is left behind.
-    T_Bases_Array una{Bd(dir.str(), "UNO")};
-    T_XML falta{dir.str() + "no/", "X.xml", "S05"};
+    T_Bases_Array una{Bd(dir.path(), "UNO")};
+    T_XML falta{dir.path() + "no/", "X.xml", "S05"};
     EXPECT_NE(0, ErrorDe([&] { xml->Generar_XML(id, una, falta, titulo); }));
-    fs::create_directory(dir.ruta / "carpeta.xml");
-    T_XML carpeta{dir.str(), "carpeta.xml", "S05"};
+    fs::create_directory(dir.dir() / "carpeta.xml");
+    T_XML carpeta{dir.path(), "carpeta.xml", "S05"};
     EXPECT_NE(0, ErrorDe([&] { xml->Generar_XML(id, una, carpeta, titulo); }));
-    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir.ruta), fs::directory_iterator{}));
+    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir.dir()), fs::directory_iterator{}));
     EXPECT_EQ("antes", Lee(Ruta()));
 }
 
 TEST_F(Generar, SixteenBitCountersOverflow) {
-    T_Bases_Array una{Bd(dir.str(), "UNO")};
+    T_Bases_Array una{Bd(dir.path(), "UNO")};
     auto cuenta = [&](T_Identificacion& ident) { return ErrorDe([&] { xml->Generar_XML(ident, una, doc, titulo); }); };
     T_Identificacion muchos(32766, {"X", "1"});
     EXPECT_EQ(0, cuenta(muchos));
@@ -187,33 +187,33 @@ TEST_F(Generar, SixteenBitCountersOverflow) {
 
     // Rows of one table: 32,765 are written, one more overflows.
     Tabla filas{"T", std::vector<ListaCampos>(32765, ListaCampos{{"C", "v"}})};
-    falso.bases[dir.str() + "FILAS.mdb"] = {"", {filas}};
-    T_Bases_Array bf{Bd(dir.str(), "FILAS")};
+    falso.bases[dir.path() + "FILAS.mdb"] = {"", {filas}};
+    T_Bases_Array bf{Bd(dir.path(), "FILAS")};
     std::string ap = "XYZ";
     EXPECT_EQ(0, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
     EXPECT_NE(std::string::npos, DeUtf16LE(Lee(Ruta())).find("<REGISTRO NOMBRE='32765'>\r\n"));
     filas.Registros.push_back(ListaCampos{{"C", "v"}});
-    falso.bases[dir.str() + "FILAS.mdb"] = {"", {filas}};
+    falso.bases[dir.path() + "FILAS.mdb"] = {"", {filas}};
     fs::remove(Ruta());
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
     EXPECT_EQ(6, ErrorDe([&] { xml->Obten_Hash_En_XML(ap, bf, doc); }));
     EXPECT_FALSE(fs::exists(Ruta()));
 
     // Tables of one database, columns of one table, databases.
-    falso.bases[dir.str() + "TABLAS.mdb"] = {"", std::vector<Tabla>(32767, Tabla{"T", {}})};
-    T_Bases_Array bt{Bd(dir.str(), "TABLAS")};
+    falso.bases[dir.path() + "TABLAS.mdb"] = {"", std::vector<Tabla>(32767, Tabla{"T", {}})};
+    T_Bases_Array bt{Bd(dir.path(), "TABLAS")};
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bt, doc, titulo); }));
-    falso.bases[dir.str() + "COLS.mdb"] = {"", {Tabla{"T", {ListaCampos(32767, Campo{"C", ""})}}}};
-    T_Bases_Array bc{Bd(dir.str(), "COLS")};
+    falso.bases[dir.path() + "COLS.mdb"] = {"", {Tabla{"T", {ListaCampos(32767, Campo{"C", ""})}}}};
+    T_Bases_Array bc{Bd(dir.path(), "COLS")};
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bc, doc, titulo); }));
-    T_Bases_Array muchas(32767, Bd(dir.str(), "DOS"));
+    T_Bases_Array muchas(32767, Bd(dir.path(), "DOS"));
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, muchas, doc, titulo); }));
     EXPECT_FALSE(fs::exists(Ruta()));
 }
 
 TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
-    falso.bases[dir.str() + "UNO.mdb"] = {"", {{"T1", {{{"C", "añ€ <&> \"q\""}, {"D", ""}}}}, {"T2", {}}}};
-    T_Bases_Array bases{Bd(dir.str(), "UNO"), Bd(dir.str(), "DOS")};
+    falso.bases[dir.path() + "UNO.mdb"] = {"", {{"T1", {{{"C", "añ€ <&> \"q\""}, {"D", ""}}}}, {"T2", {}}}};
+    T_Bases_Array bases{Bd(dir.path(), "UNO"), Bd(dir.path(), "DOS")};
     std::string apendice = "K9z";
     const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
     ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
@@ -229,6 +229,6 @@ TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
     EXPECT_EQ(seccion, SeccionBases(DeUtf16LE(Lee(Ruta()))));
     EXPECT_EQ(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
     // Another value changes it.
-    falso.bases[dir.str() + "DOS.mdb"] = {"", {{"T2", {{{"C", "1"}}}}}};
+    falso.bases[dir.path() + "DOS.mdb"] = {"", {{"T2", {{{"C", "1"}}}}}};
     EXPECT_NE(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
 }

@@ -24,11 +24,11 @@ protected:
     }
     void Construye(const std::string& nombre, const std::string& clave, const char* sql) {
         std::string error;
-        ASSERT_TRUE(dbbuild::BuildDatabase((dir.ruta / nombre).string(), clave, {sql}, error)) << error;
+        ASSERT_TRUE(dbbuild::BuildDatabase((dir.dir() / nombre).string(), clave, {sql}, error)) << error;
     }
     Carpeta dir;
     com::Ptr<_clsXml3> xml;
-    T_XML doc{dir.str(), "BSQZ80051231235959.xml", "S05"};
+    T_XML doc{dir.path(), "BSQZ80051231235959.xml", "S05"};
     std::string titulo = "Solicitudes 2005 - TARVEL - 80";
 };
 
@@ -101,9 +101,9 @@ const char16_t kEsperado[] =
 
 TEST_F(BaseReal, DocumentBytes) {
     T_Identificacion id{{"NIF", "A<1"}, {"RAZON_SOCIAL", "Cía &amp; Co"}};
-    T_Bases_Array bases{{dir.str(), "UNO", "mdb", ""}, {dir.str(), "DOS", "mdb", ""}};
+    T_Bases_Array bases{{dir.path(), "UNO", "mdb", ""}, {dir.path(), "DOS", "mdb", ""}};
     ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
-    EXPECT_EQ(Utf16LE(kEsperado), Lee(dir.ruta / doc.Nombre));
+    EXPECT_EQ(Utf16LE(kEsperado), Lee(dir.dir() / doc.Nombre));
 
     std::string apendice = "K9z";
     auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
@@ -114,18 +114,18 @@ TEST_F(BaseReal, DocumentBytes) {
 TEST_F(BaseReal, PasswordAndFailuresToOpen) {
     Construye("CLAVE.mdb", "cl;ave", FIXTURE_DOS);
     T_Identificacion id;
-    T_Bases_Array conClave{{dir.str(), "CLAVE", "mdb", "cl;ave"}};
+    T_Bases_Array conClave{{dir.path(), "CLAVE", "mdb", "cl;ave"}};
     ASSERT_TRUE(xml->Generar_XML(id, conClave, doc, titulo));
-    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(dir.ruta / doc.Nombre)).find("<BASE NOMBRE=\"CLAVE\">"));
-    fs::remove(dir.ruta / doc.Nombre);
+    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(dir.dir() / doc.Nombre)).find("<BASE NOMBRE=\"CLAVE\">"));
+    fs::remove(dir.dir() / doc.Nombre);
 
-    for (T_Bases malo : {T_Bases{dir.str(), "CLAVE", "mdb", "otra"}, T_Bases{dir.str(), "CLAVE", "mdb", ""},
-                         T_Bases{dir.str(), "FALTA", "mdb", ""}}) {
+    for (T_Bases malo : {T_Bases{dir.path(), "CLAVE", "mdb", "otra"}, T_Bases{dir.path(), "CLAVE", "mdb", ""},
+                         T_Bases{dir.path(), "FALTA", "mdb", ""}}) {
         T_Bases_Array bases{malo};
         EXPECT_NE(0, ErrorDe([&] { xml->Generar_XML(id, bases, doc, titulo); })) << malo.Nombre << malo.PassWord;
         std::string ap = "K9z";
         EXPECT_NE(0, ErrorDe([&] { xml->Obten_Hash_En_XML(ap, bases, doc); }));
     }
-    EXPECT_FALSE(fs::exists(dir.ruta / doc.Nombre));
-    EXPECT_FALSE(fs::exists(dir.ruta / "FALTA.mdb"));  // opening never creates it
+    EXPECT_FALSE(fs::exists(dir.dir() / doc.Nombre));
+    EXPECT_FALSE(fs::exists(dir.dir() / "FALTA.mdb"));  // opening never creates it
 }

@@ -10,6 +10,7 @@
 #include "clsMD5.h"
 #include "com/Ptr.h"
 #include "com/Error.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace Ordoxa3;
@@ -179,16 +180,13 @@ TEST(Digest, OverflowsAreRaised) {
 
 class FileDigest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ordoxa3md5XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = tmp_.dir(); }
     std::string Escribe(const std::string& nombre, const std::string& bytes) {
         fs::path p = dir_ / nombre;
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    qztest::TempDir tmp_;
     fs::path dir_;
 };
 

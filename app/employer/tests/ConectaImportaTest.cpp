@@ -14,7 +14,7 @@
 
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
-#include "Instalado.h"
+#include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ui/FileLists.h"
 #include "ui/Grid.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Controls.h"
+#include "support/Controls.h"
 #include "ImportaFixture.h"
 #include "FrmSelCu.h"
 #include "ModImporta.h"

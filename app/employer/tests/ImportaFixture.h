@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "GuionMensajes.h"
+#include "support/GuionMensajes.h"
+#include "support/Pruebas.h"
 #include "ModVar.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
@@ -58,18 +59,6 @@ INSERT INTO TBBSREPR VALUES ('', '09876543Z', '2', '09876543', 'Z', 'PEIO OTXOA'
 INSERT INTO TBBSCUBA VALUES ('', '09876543Z', '2', 1, '0049', '0003', '33', '3333333333', 0, 1);
 INSERT INTO TBBSPECO (PECOFJ, PECONIF, PECODISCRI, PECONOMBRE) VALUES ('', '09876543Z', '2', 'PEIO OTXOA');
 )sql";
-
-// Runs `paso` on the modal window once it is on screen (inside its own loop).
-inline void CuandoModal(std::function<void(QWidget*)> paso, int intentos = 500)
-{
-    QTimer::singleShot(10, [paso = std::move(paso), intentos]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible())
-            paso(modal);
-        else if (intentos > 0)
-            CuandoModal(std::move(paso), intentos - 1);
-    });
-}
 
 class ImportaFixture : public ::testing::Test {
 protected:

@@ -314,7 +314,7 @@ namespace {
 // Picks a file in the chooser and accepts, or cancels it.
 void EligeFichero(const QString& nombre)
 {
-    CuandoModal([nombre](QWidget* selector) {
+    cuandoModal([nombre](QWidget* selector) {
         auto* ficheros = selector->findChild<ui::FileList*>("FICHEROS");
         ASSERT_TRUE(ficheros);
         const auto items = ficheros->findItems(nombre, Qt::MatchExactly);
@@ -326,7 +326,7 @@ void EligeFichero(const QString& nombre)
 
 void CancelaSelector()
 {
-    CuandoModal([](QWidget* selector) {
+    cuandoModal([](QWidget* selector) {
         QTest::mouseClick(selector->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
     });
 }

@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "Fixture.h"
+#include "support/Muestra.h"
 #include "FrmEntid.h"
-#include "Accessible.h"
-#include "Controls.h"
-#include "Instalado.h"
+#include "support/Accessible.h"
+#include "support/Controls.h"
+#include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ModVar.h"
-#include "Pruebas.h"
+#include "support/Pruebas.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
 #include "ui/Grid.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Fixture.h"
+#include "support/Muestra.h"
 #include "ModProyecto.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "FrmIdioma.h"
 #include "ui/Hourglass.h"
 #include "FrmUbiFich.h"
-#include "Instalado.h"
+#include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ModIdioma.h"
-#include "Pruebas.h"
+#include "support/Pruebas.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/Navigator.h"
@@ -45,10 +45,13 @@ public:
 };
 
 // The stand-in of the entity list: counts how often it is put on show.
-class Lista : public ui::ChildScreen {
+class Lista : public ListaEntidades {
 public:
     Lista() { resize(788, 502); }
     int veces = 0;
+    bool entidades = false;
+
+    bool Hay_Entidades() const override { return entidades; }
 
 protected:
     void shown() override { ++veces; }
@@ -412,6 +415,55 @@ TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
     QApplication::sendEvent(ventana.get(), &cierre);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(fines.empty());
+}
+
+TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName)
+{
+    Local();
+    auto* lista = new Lista;
+    Nueva().Cambia_Lista_Entidades([lista] { return lista; });
+    int exporta = 0, cuenta = 0, datos = 0;
+    ventana->Cambia_Orden("EXPORTA", [&] { ++exporta; });
+    ventana->Cambia_Orden("CUENTA", [&] { ++cuenta; });
+    ASSERT_TRUE(ventana->Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+
+    Pulsa("EXPORTA");
+    Pulsa("CUENTA");
+    EXPECT_EQ(exporta + cuenta, 0);
+    lista->entidades = true;
+    Pulsa("EXPORTA");
+    Pulsa("CUENTA");
+    EXPECT_EQ(exporta, 1);
+    EXPECT_EQ(cuenta, 1);
+    // a list taken off the workspace holds none
+    ventana->Descarga_Entidades();
+    Pulsa("EXPORTA");
+    EXPECT_EQ(exporta, 1);
+
+    EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
+    EXPECT_FALSE(ventana->Muestra_Pantalla("FrmDat01"));
+    ventana->Cambia_Pantalla("FrmDat01", [&] { ++datos; });
+    EXPECT_TRUE(ventana->Hay_Pantalla("FrmDat01"));
+    EXPECT_TRUE(ventana->Muestra_Pantalla("FrmDat01"));
+    EXPECT_EQ(datos, 1);
+    ventana->Cambia_Pantalla("FrmDat01", {});
+    EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
+}
+
+TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne)
+{
+    ASSERT_TRUE(Nuevo_ADO());
+    const com::Ptr<QZ8005LIB::_QZADO05> primero = goADO;
+    ASSERT_TRUE(primero);
+    ASSERT_TRUE(Nuevo_ADO());
+    EXPECT_NE(goADO.get(), primero.get());
+    const com::Ptr<QZ8005LIB::_QZADO05> segundo = goADO;
+    // a registry without the data library
+    setenv("QZ_COM_REGISTRY", QFile::encodeName(carpeta + "ninguno.reg").constData(), 1);
+    EXPECT_FALSE(Nuevo_ADO());
+    EXPECT_EQ(goADO.get(), segundo.get());
 }
 
 TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses)

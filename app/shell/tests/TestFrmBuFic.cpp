@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Accessible.h"
+#include "support/Accessible.h"
 #include "FrmBuFic.h"
 #include "ModVar.h"
 #include "ui/FileLists.h"

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Accessible.h"
+#include "support/Accessible.h"
 #include "FrmBuFic.h"
 #include "FrmUbiFich.h"
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModVar.h"
-#include "Pruebas.h"
+#include "support/Pruebas.h"
 #include "ui/FileLists.h"
 #include "ui/TitleBar.h"
 

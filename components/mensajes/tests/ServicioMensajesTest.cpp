@@ -13,6 +13,7 @@
 
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,7 @@ protected:
     }
 
     void SetUp() override {
-        char tmpl[] = "/tmp/qzmensajesXXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir_ = tmpl;
+        dir_ = tmp_.dir();
         setenv("QZ_COM_REGISTRY", (dir_ / "components.reg").c_str(), 1);
         ASSERT_EQ(com::S_OK, com::RegisterServer(MENSAJES_LIBRARY));
         ASSERT_EQ(com::S_OK, com::CreateInstance(CLSID_ServicioMensajes, service_));
@@ -63,7 +62,6 @@ protected:
     void TearDown() override {
         service_.reset();
         unsetenv("QZ_COM_REGISTRY");
-        fs::remove_all(dir_);
     }
 
     // Shows a message and lets the user act on it once it is on screen.
@@ -100,6 +98,7 @@ protected:
         return answer;
     }
 
+    qztest::TempDir tmp_;
     fs::path dir_;
     com::Ptr<_ServicioMensajes> service_;
 };

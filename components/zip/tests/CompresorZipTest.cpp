@@ -12,6 +12,7 @@
 #include "CompresorZip/CompresorZip.h"
 #include "EntradasZip.h"
 #include "com/Runtime.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using compresor::_CompresorZip;
@@ -30,8 +31,7 @@ using prueba_zip::Entradas;
 class Compresor : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/compresorzipXXXXXX";
-        dir_ = mkdtemp(tmpl);
+        dir_ = tmp_.dir();
         setenv("QZ_COM_REGISTRY", (dir_ / "components.reg").c_str(), 1);
         ASSERT_EQ(com::S_OK, com::RegisterServer(COMPRESOR_ZIP));
         ASSERT_EQ(com::S_OK, com::CreateInstance(compresor::CLSID_CompresorZip, zip_));
@@ -41,10 +41,10 @@ protected:
         zip_.reset();
         fs::current_path(previo_);
         unsetenv("QZ_COM_REGISTRY");
-        fs::remove_all(dir_);
     }
     void Escribe(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
+    qztest::TempDir tmp_;
     fs::path dir_, previo_;
     com::Ptr<_CompresorZip> zip_;
 };

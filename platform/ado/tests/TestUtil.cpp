@@ -1,24 +1,10 @@
 #include "TestUtil.h"
 
 #include <sqlcipher/sqlite3.h>
-#include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace adotest {
-
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qzado-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
 
 void MakeDatabase(const std::string& path, const std::string& sql, const std::string& password) {
     sqlite3* db = nullptr;
@@ -31,18 +17,6 @@ void MakeDatabase(const std::string& path, const std::string& sql, const std::st
     sqlite3_free(msg);
     sqlite3_close(db);
     if (rc != SQLITE_OK) throw std::runtime_error("fixture SQL failed: " + err);
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 ado::ConnectionPtr OpenDb(const std::string& path, const std::string& password, long mode) {

@@ -11,6 +11,7 @@
 #include "TestComponent.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace com;
@@ -28,16 +29,15 @@ std::string ReadFile(const fs::path& p) {
 class Runtime : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qzcomXXXXXX";
-        dir_ = mkdtemp(tmpl);
+        dir_ = tmp_.dir();
         registry_ = dir_ / "components.reg";
         setenv("QZ_COM_REGISTRY", registry_.c_str(), 1);
     }
     void TearDown() override {
         unsetenv("QZ_COM_REGISTRY");
-        fs::remove_all(dir_);
     }
     static void RegisterTestComponent() { ASSERT_EQ(S_OK, RegisterServer(TEST_COMPONENT)); }
+    qztest::TempDir tmp_;
     fs::path dir_;
     fs::path registry_;
 };

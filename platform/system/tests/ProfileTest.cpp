@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "Listing.h"
 
 using sys::GetPrivateProfileString;
 using sys::WritePrivateProfileString;
@@ -20,7 +20,7 @@ struct ReadCase {
 void expectReads(const std::string& contents, std::initializer_list<ReadCase> cases) {
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
-    writeBytes(file, contents);
+    WriteBytes(file, contents);
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file), c.expected)
             << "[" << c.section << "] " << c.key;
@@ -35,7 +35,7 @@ TEST(Profile, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "dflt  ", file), "dflt");
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", dir.path()), "");  // a folder
 
-    writeBytes(file, "TOP=1\r\n[Parametros]\r\nUBICA=C:\\DATOS\\\r\nVACIO=\r\n[Exporta]\r\nUBIEXP=X\r\n");
+    WriteBytes(file, "TOP=1\r\n[Parametros]\r\nUBICA=C:\\DATOS\\\r\nVACIO=\r\n[Exporta]\r\nUBIEXP=X\r\n");
     struct Case {
         const char* section;
         const char* key;
@@ -113,7 +113,7 @@ TEST(Profile, EveryCodeFrom1To254RoundTrips) {
     EXPECT_EQ(GetPrivateProfileString("Parametros", "BASPWD", "", file), value);
     EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", file), "/d/");
     EXPECT_EQ(GetPrivateProfileString("Exporta", "UBIEXP", "", file), "/e/");
-    EXPECT_EQ(readBytes(file), "[Parametros]\r\nBASPWD=" + value + "\r\nUBICA=/d/\r\n[Exporta]\r\nUBIEXP=/e/\r\n");
+    EXPECT_EQ(ReadBytes(file), "[Parametros]\r\nBASPWD=" + value + "\r\nUBICA=/d/\r\n[Exporta]\r\nUBIEXP=/e/\r\n");
 }
 
 TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
@@ -162,9 +162,9 @@ TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
     for (const auto& c : cases) {
         TempDir dir;
         const std::string file = dir / "QZ8005.ini";
-        writeBytes(file, c.initial);
+        WriteBytes(file, c.initial);
         EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file)) << c.name;
-        EXPECT_EQ(readBytes(file), c.expected) << c.name;
+        EXPECT_EQ(ReadBytes(file), c.expected) << c.name;
         EXPECT_EQ(listing(dir.path()), "QZ8005.ini;") << c.name;  // no temporary left
     }
 }
@@ -173,7 +173,7 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
     const std::string before = "[A]\r\nK=1\r\n";
-    writeBytes(file, before);
+    WriteBytes(file, before);
     struct Case {
         const char* section;
         const char* key;
@@ -185,12 +185,12 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
     for (const auto& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file))
             << c.section << "/" << c.key;
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 
-    writeBytes(file, "[A]\nK=1\n");  // in an LF-only file a lone LF is a line break
+    WriteBytes(file, "[A]\nK=1\n");  // in an LF-only file a lone LF is a line break
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "1\nL=2", file));
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "1\r", file));
-    EXPECT_EQ(readBytes(file), "[A]\nK=1\n");
+    EXPECT_EQ(ReadBytes(file), "[A]\nK=1\n");
 
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir / "missing/QZ8005.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir.path()));
@@ -211,10 +211,10 @@ TEST(Profile, CorruptFileReadsWhatItCanAndIsNotRewritten) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         TempDir dir;
         const std::string file = dir / "QZ8005.ini";
-        writeBytes(file, cases[i]);
+        WriteBytes(file, cases[i]);
         EXPECT_EQ(GetPrivateProfileString("Parametros", "UBICA", "", file), expectedUbica[i]) << i;
         EXPECT_EQ(GetPrivateProfileString("Parametros", "BASQZ", "", file), "") << i;
-        EXPECT_EQ(readBytes(file), cases[i]) << i;
+        EXPECT_EQ(ReadBytes(file), cases[i]) << i;
         EXPECT_EQ(listing(dir.path()), "QZ8005.ini;") << i;
     }
 }

@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
-#include "TempDir.h"
+#include "Listing.h"
 
 TEST(System, CreateDirectoryMakesOneFolder) {
     TempDir dir;
@@ -19,7 +19,7 @@ TEST(System, CreateDirectoryMakesOneFolder) {
 
 TEST(System, FileAndFolderExistence) {
     TempDir dir;
-    writeBytes(dir / "a.txt", "x");
+    WriteBytes(dir / "a.txt", "x");
     EXPECT_TRUE(sys::FileExists(dir / "a.txt"));
     EXPECT_FALSE(sys::FolderExists(dir / "a.txt"));
     EXPECT_TRUE(sys::FolderExists(dir.path()));
@@ -32,22 +32,22 @@ TEST(System, CopyFile) {
     TempDir dir;
     const std::string src = dir / "BSQZ80.zip";
     const std::string data = std::string("PK\x03\x04\0\xff", 6) + std::string(200000, 'z');
-    writeBytes(src, data);
+    WriteBytes(src, data);
 
     EXPECT_TRUE(sys::CopyFile(src, dir / "copy.zip", true));
-    EXPECT_EQ(readBytes(dir / "copy.zip"), data);
+    EXPECT_EQ(ReadBytes(dir / "copy.zip"), data);
 
-    writeBytes(dir / "kept.zip", "old");
+    WriteBytes(dir / "kept.zip", "old");
     EXPECT_FALSE(sys::CopyFile(src, dir / "kept.zip", true));
-    EXPECT_EQ(readBytes(dir / "kept.zip"), "old");
+    EXPECT_EQ(ReadBytes(dir / "kept.zip"), "old");
     EXPECT_TRUE(sys::CopyFile(src, dir / "kept.zip", false));
-    EXPECT_EQ(readBytes(dir / "kept.zip"), data);
+    EXPECT_EQ(ReadBytes(dir / "kept.zip"), data);
     EXPECT_EQ(listing(dir.path()), "BSQZ80.zip;copy.zip;kept.zip;");
 }
 
 TEST(System, FailedCopyLeavesNoFile) {
     TempDir dir;
-    writeBytes(dir / "src.zip", "data");
+    WriteBytes(dir / "src.zip", "data");
     ASSERT_TRUE(sys::CreateDirectory(dir / "out"));
     ASSERT_TRUE(sys::CreateDirectory(dir / "out/taken"));
     struct Case {

@@ -16,55 +16,41 @@ namespace ui {
 
 namespace {
 
-bool onToolBar(ControlKind kind)
-{
+bool onToolBar(ControlKind kind) {
     return kind == ControlKind::ToolButton || kind == ControlKind::Separator;
 }
 
-QWidget* create(ControlKind kind, QWidget* parent)
-{
+QWidget* create(ControlKind kind, QWidget* parent) {
     switch (kind) {
-    case ControlKind::Label:
-        return new QLabel(parent);
-    case ControlKind::TextBox:
-        return new QLineEdit(parent);
-    case ControlKind::Button:
-        return new QPushButton(parent);
-    case ControlKind::PictureButton:
-        return new PictureButton(parent);
+    case ControlKind::Label: return new QLabel(parent);
+    case ControlKind::TextBox: return new QLineEdit(parent);
+    case ControlKind::Button: return new QPushButton(parent);
+    case ControlKind::PictureButton: return new PictureButton(parent);
     case ControlKind::Frame: {
         auto* frame = new QFrame(parent);
         frame->setFrameShape(QFrame::StyledPanel);
         return frame;
     }
-    case ControlKind::GroupBox:
-        return new QGroupBox(parent);
-    case ControlKind::OptionButton:
-        return new OptionButton(parent);
-    case ControlKind::ComboBox:
-        return new QComboBox(parent);
-    case ControlKind::CheckBox:
-        return new QCheckBox(parent);
-    case ControlKind::Grid:
-        return new Grid(parent);
-    case ControlKind::TitleBar:
-        return new TitleBar(parent);
+    case ControlKind::GroupBox: return new QGroupBox(parent);
+    case ControlKind::OptionButton: return new OptionButton(parent);
+    case ControlKind::ComboBox: return new QComboBox(parent);
+    case ControlKind::CheckBox: return new QCheckBox(parent);
+    case ControlKind::Grid: return new Grid(parent);
+    case ControlKind::TitleBar: return new TitleBar(parent);
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignCenter);
         return picture;
     }
     case ControlKind::ToolButton:
-    case ControlKind::Separator:
-        break;
+    case ControlKind::Separator: break;
     }
     return nullptr;
 }
 
 }  // namespace
 
-QString plainCaption(QString caption)
-{
+QString plainCaption(QString caption) {
     // "&&" stands for a literal "&"
     static const QChar marca(0xE000);
     caption.replace(QLatin1String("&&"), marca);
@@ -73,11 +59,9 @@ QString plainCaption(QString caption)
     return caption;
 }
 
-Controls::Controls(QWidget* form, ControlTable table) : form_(form), table_(table)
-{
+Controls::Controls(QWidget* form, ControlTable table) : form_(form), table_(table) {
     for (const ControlSpec& c : table_) {
-        if (onToolBar(c.kind) || !c.name)
-            continue;
+        if (onToolBar(c.kind) || !c.name) continue;
         QWidget* parent = c.parent ? widgets_.value(QLatin1String(c.parent), form_) : form_;
         QWidget* w = create(c.kind, parent);
         w->setObjectName(QLatin1String(c.name));
@@ -95,25 +79,17 @@ Controls::Controls(QWidget* form, ControlTable table) : form_(form), table_(tabl
                 label->setBuddy(widgets_.value(QLatin1String(c.buddy)));
 }
 
-void Controls::loadCaptions(const CaptionSource& text) const
-{
+void Controls::loadCaptions(const CaptionSource& text) const {
     for (const ControlSpec& c : table_) {
-        if (c.caption == 0 || !c.name)
-            continue;
+        if (c.caption == 0 || !c.name) continue;
         QWidget* w = widgets_.value(QLatin1String(c.name));
-        if (!w)
-            continue;
+        if (!w) continue;
         const QString caption = text(c.caption);
-        if (auto* label = qobject_cast<QLabel*>(w); label && c.kind == ControlKind::Label)
-            label->setText(caption);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(caption);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(caption);
-        else if (auto* bar = qobject_cast<TitleBar*>(w))
-            bar->setTitulo(caption);
-        else
-            w->setAccessibleName(plainCaption(caption));
+        if (auto* label = qobject_cast<QLabel*>(w); label && c.kind == ControlKind::Label) label->setText(caption);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
+        else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(caption);
+        else if (auto* bar = qobject_cast<TitleBar*>(w)) bar->setTitulo(caption);
+        else w->setAccessibleName(plainCaption(caption));
         if (c.kind == ControlKind::Label && c.buddy)
             if (QWidget* named = widgets_.value(QLatin1String(c.buddy)))
                 named->setAccessibleName(plainCaption(caption));

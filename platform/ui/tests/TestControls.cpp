@@ -34,13 +34,11 @@ constexpr ui::ControlSpec kTabla[] = {
     {.name = "SALIR", .kind = K::ToolButton, .caption = 2},
 };
 
-QString Texto(int n)
-{
+QString Texto(int n) {
     return QStringLiteral("&Texto %1").arg(n);
 }
 
-TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent)
-{
+TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent) {
     QWidget form;
     const ui::Controls controles(&form, kTabla);
     auto* marco = controles.get<QGroupBox>("Marco_0");
@@ -77,8 +75,7 @@ TEST(Controls, BuildsEachKindNamedAndPlacedInItsParent)
     EXPECT_FALSE(form.findChild<QWidget*>("SALIR"));
 }
 
-TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels)
-{
+TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels) {
     QWidget form;
     const ui::Controls controles(&form, kTabla);
     controles.loadCaptions(&Texto);
@@ -95,8 +92,7 @@ TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels)
     EXPECT_TRUE(controles.get<QLabel>("Imagen")->text().isEmpty());
 }
 
-TEST(Controls, PlainCaptionDropsAccessKeyMarks)
-{
+TEST(Controls, PlainCaptionDropsAccessKeyMarks) {
     EXPECT_EQ(ui::plainCaption("&Aceptar"), "Aceptar");
     EXPECT_EQ(ui::plainCaption("Datos && cuentas"), "Datos & cuentas");
     EXPECT_EQ(ui::plainCaption("Nº Cuenta"), "Nº Cuenta");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,12 +16,7 @@ namespace {
 
 class DbBuildTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qzdbbuild.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = tmp_.dir(); }
 
     std::string write(const std::string& name, const std::string& text) {
         fs::path p = dir_ / name;
@@ -29,6 +25,7 @@ protected:
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    qztest::TempDir tmp_;
     fs::path dir_;
 };
 

@@ -59,14 +59,12 @@ public:
 
     // A control by name; nullptr when the table has none of that name and type.
     template <class T = QWidget>
-    T* get(const QString& name) const
-    {
+    T* get(const QString& name) const {
         return qobject_cast<T*>(widgets_.value(name));
     }
     // Element `index` of a control array: get("Dato", 3) is "Dato_3".
     template <class T = QWidget>
-    T* get(const QString& array, int index) const
-    {
+    T* get(const QString& array, int index) const {
         return get<T>(array + QLatin1Char('_') + QString::number(index));
     }
 

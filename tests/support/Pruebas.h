@@ -7,10 +7,11 @@
 
 #include <functional>
 
-// Runs `paso` on the modal window once it is on screen (inside its own loop).
-inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 200)
+// Runs `paso` on the modal window once it is on screen (inside its own loop),
+// looking for it every 10 ms, at most five seconds.
+inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 500)
 {
-    QTimer::singleShot(0, [paso = std::move(paso), intentos]() mutable {
+    QTimer::singleShot(10, [paso = std::move(paso), intentos]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
             paso(modal);

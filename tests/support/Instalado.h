@@ -2,9 +2,7 @@
 // A program folder laid out by the installation in a temporary folder, with a
 // component registry of its own that holds the real data access library and
 // the scripted message service.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GuionMensajes.h"
+#include "support/GuionMensajes.h"
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModUtil.h"
@@ -37,48 +35,10 @@ protected:
         QMessageBox::Icon icono;
     };
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        carpeta = tmp.path() + "/QZ8005/";
-        ASSERT_EQ(0, QProcess::execute(QZINSTALL, {carpeta}));
-        instalacion = Instalacion::En(carpeta);
-        clave = Lee_Clave_Cifrado(instalacion.ficheroClave);
-        contrasena = Cifra_Descifra(clave, Lee_Ini("Parametros", "BASPWD", instalacion.ficheroIni), 2);
-        base = carpeta + "BASES/BASQZ.MDB";
-        ASSERT_TRUE(QFile::exists(base));
+    void SetUp() override;
+    void TearDown() override;
 
-        setenv("QZ_COM_REGISTRY", QFile::encodeName(carpeta + "components.reg").constData(), 1);
-        if (registraLib)
-            RegistraLib();
-        if (registraGuion) {
-            ASSERT_TRUE(guion::Registra());
-        }
-        guion::Reinicia();
-
-        previoMensaje = Cambia_Mensaje_Simple([this](QWidget*, const QString& t, const QString& x, QMessageBox::Icon i) {
-            avisos.push_back({t, x, i});
-        });
-        previoFin = Cambia_Fin_Programa([this](int estado) { fines.push_back(estado); });
-        gsIdioma.clear();
-        giIdioma = 0;
-    }
-
-    void TearDown() override
-    {
-        Cambia_Mensaje_Simple(previoMensaje);
-        Cambia_Fin_Programa(previoFin);
-        goADO.reset();
-        goRQ05.reset();
-        goProyecto.reset();
-        goMensaje.reset();
-        unsetenv("QZ_COM_REGISTRY");
-    }
-
-    static void RegistraLib()
-    {
-        ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_SO));
-    }
+    static void RegistraLib();
 
     // The settings as a first run leaves them: the data are local.
     void Local() { ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "L", instalacion.ficheroIni)); }

@@ -18,12 +18,20 @@ namespace fixture {
 
 inline const std::string kClave = "Cl@ve-2005";
 
-// Every column of TBBSDAGE, for copying between databases by name.
-inline const char* const kColumnasDage =
-    "DAGEFJ, DAGEFJE, DAGENIF, DAGEDISCRI, DAGEDISMC, DAGENREF, DAGERAZSOCIAL, DAGEDEPARTAMENTO,"
-    " DAGEDOMSOCIAL, DAGEMUNSOCIAL, DAGECPOSSOCIAL, DAGEWEBSOCIAL, DAGEEMAILSOCIAL, DAGETFNOSOCIAL,"
-    " DAGETFNOSOCIAL2, DAGEFAXSOCIAL, DAGEDOMFISCAL, DAGEMUNFISCAL, DAGECPOSFISCAL, DAGEEMAILFISCAL,"
-    " DAGETFNOFISCAL, DAGETFNOFISCAL2, DAGEFAXFISCAL, DAGEDATOSCOR";
+// The six tables of an entity's general data.
+inline const char* const kTablasEntidad[6] = {"TBBSDAGE", "TBBSREPR", "TBBSCNAE", "TBBSCUBA", "TBBSDOCU", "TBBSPECO"};
+
+// The columns of a table of an attached database, by name, for copying
+// between databases ("a, b, c").
+inline std::string Columnas(const ado::ConnectionPtr& cn, const std::string& tabla)
+{
+    auto rs = cn->Execute("SELECT * FROM " + tabla + " WHERE 0");
+    std::string columnas;
+    for (long i = 0; i < rs->Fields().Count(); ++i)
+        columnas += (i ? ", " : "") + rs->Fields()[static_cast<int>(i)].Name();
+    rs->Close();
+    return columnas;
+}
 
 inline ado::ConnectionPtr Abre(const std::string& path)
 {
@@ -44,8 +52,9 @@ inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name =
     return path;
 }
 
-// The entities of the sample general-data file and a free project row for each
-// of their three aid lines, copied over an open connection.
+// The entities of the sample general-data file, every table of them, and a
+// free project row for each of their three aid lines, copied over an open
+// connection.
 inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& cn)
 {
     const std::string muestra = dir.filePath(QStringLiteral("MUESTRA.MDB")).toStdString();
@@ -55,8 +64,11 @@ inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& c
     }
     {
         ado::ScopedAttach src(cn, muestra, "src");
-        cn->Execute(std::string("INSERT INTO TBBSDAGE (") + kColumnasDage + ") SELECT " + kColumnasDage +
-                    " FROM src.TBBSDAGE");
+        for (const char* tabla : kTablasEntidad) {
+            const std::string columnas = Columnas(cn, std::string("src.") + tabla);
+            cn->Execute(std::string("INSERT INTO ") + tabla + " (" + columnas + ") SELECT " + columnas + " FROM src." +
+                        tabla);
+        }
     }
     const char* const acciones[3] = {"T", "I", "C"};
     for (int n = 1; n <= 3; ++n)
