@@ -18,11 +18,11 @@ if(BUILD_TESTING)
   # library, Ordoxa3 and the zip component registered.
   qz_add_test(qzexporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ModExportaTest.cpp
-    LIBS qzexportacore ordoxa3_core qzguionmensajes qzdbbuild_lib qzdata_paths qztest_gui Qt6::Test
+    LIBS qzexportacore ordoxa3_core qztest_gui Qt6::Test
          PkgConfig::LIBZIP ${CMAKE_DL_LIBS})
   if(TARGET qzexporta_tests)
     target_include_directories(qzexporta_tests PRIVATE ${CMAKE_SOURCE_DIR}/xmlexport/src
-      ${CMAKE_CURRENT_LIST_DIR}/../employer/tests ${CMAKE_CURRENT_LIST_DIR}/../shell/tests)
+      ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
     add_dependencies(qzexporta_tests QZ8005LIB Ordoxa3 CompresorZip)
     target_compile_definitions(qzexporta_tests PRIVATE
       QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>"
