@@ -30,3 +30,14 @@ if(BUILD_TESTING)
       COMPRESOR_ZIP="$<TARGET_FILE:CompresorZip>")
   endif()
 endif()
+
+# The sending type dialog.
+add_library(qzexporta STATIC ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.h)
+set_target_properties(qzexporta PROPERTIES AUTOMOC ON)
+target_link_libraries(qzexporta PUBLIC qzexportacore qzshell qzui qzresources Qt6::Widgets)
+
+if(BUILD_TESTING)
+  qz_add_test(qzexporta_gui_tests GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp
+    LIBS qzexporta qztest_gui Qt6::Test)
+endif()
