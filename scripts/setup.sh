@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   qt6-translations-l10n
   xvfb openbox x11-utils
+  poppler-utils
 )
 
 missing=()

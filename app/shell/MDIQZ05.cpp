@@ -30,6 +30,7 @@
 #include "ado/Connection.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "report/ControlInforme.h"
 #include "resources/Recursos.h"
 #include "ui/Controls.h"
 #include "ui/Navigator.h"
@@ -136,6 +137,13 @@ MDIQZ05::~MDIQZ05()
     goMensaje.reset();
     if (gVentana == this)
         gVentana = nullptr;
+}
+
+report::Informe& MDIQZ05::Informe() {
+    if (!Informe_)
+        Informe_ = std::make_unique<report::ControlInforme>(
+            Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("IMPRESORA"), gsFicheroIni));
+    return *Informe_;
 }
 
 MDIQZ05* MDIQZ05::actual()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Programa.h"
 #include "ui/Navigator.h"
@@ -15,6 +16,10 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 class QWindow;
+
+namespace report {
+class Informe;
+}
 
 namespace ui {
 class Navigator;
@@ -79,6 +84,10 @@ public:
     // Shows the screen; false when none was given.
     bool Muestra_Pantalla(const QString& psPantalla);
 
+    // The report control, printing to the printer of the settings (key
+    // IMPRESORA of section Plataforma), made when first used.
+    report::Informe& Informe();
+
     // The main window of the running program; nullptr when there is none.
     static MDIQZ05* actual();
 
@@ -117,4 +126,5 @@ private:
     QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring
+    std::unique_ptr<report::Informe> Informe_;
 };

@@ -90,6 +90,7 @@ bool EnsureSettings(const QString& prefix, const QString& file, const QString& k
         {"Informe", "UBIRPT", prefix + QStringLiteral("INFORMES/")},
         {"Informe", "RPT1", QStringLiteral("QZ8005_1.RPT")},
         {"Informe", "RPT2", QStringLiteral("QZ8005_2.RPT")},
+        {"Plataforma", "IMPRESORA", QString()},
         {"Plataforma", "DISQUETE", QStringLiteral("/media/floppy/")},
     };
     // Written under a temporary name, so an interrupted install leaves none.
@@ -111,6 +112,26 @@ bool EnsureDatabase(const QString& file, const std::string& password, const std:
     std::string error;
     if (!dbbuild::BuildDatabase(QFile::encodeName(file).toStdString(), password, sql, error))
         return Fail(QStringLiteral("cannot build %1: %2").arg(file, QString::fromStdString(error)));
+    return true;
+}
+
+// The report templates are program files: copied into the report folder of the
+// settings on every install, replacing what is there.
+bool InstallReports(const QString& prefix, const QString& settings) {
+    QString folder = Lee_Ini(QStringLiteral("Informe"), QStringLiteral("UBIRPT"), settings);
+    if (!folder.startsWith(QLatin1Char('/'))) folder = prefix + QStringLiteral("INFORMES/");
+    if (!QDir().mkpath(folder)) return Fail(QStringLiteral("cannot create ") + folder);
+    const QDir source(QString::fromUtf8(qzdata::kReportsDir));
+    const QStringList templates = source.entryList({QStringLiteral("*.RPT")}, QDir::Files, QDir::Name);
+    if (templates.isEmpty()) return Fail(QStringLiteral("no report templates in ") + source.path());
+    for (const QString& name : templates) {
+        const QString target = QDir(folder).filePath(name);
+        const QString temp = target + QStringLiteral(".tmp");
+        QFile::remove(temp);
+        if (!QFile::copy(source.filePath(name), temp)) return Fail(QStringLiteral("cannot write ") + target);
+        QFile::remove(target);
+        if (!QFile::rename(temp, target)) return Fail(QStringLiteral("cannot write ") + target);
+    }
     return true;
 }
 
@@ -147,5 +168,6 @@ int main(int argc, char** argv)
               EnsureDatabase(data + QStringLiteral("BASAX.MDB"), secret, qzdata::auxiliarySql()) &&
               EnsureDatabase(data + QStringLiteral("DISK/BASEXP.MDB"), {}, qzdata::exportTemplateSql()) &&
               EnsureDatabase(data + QStringLiteral("IMPORTA/RQ05MUESTRA.MDB"), {}, qzdata::sampleSql());
+    ok = ok && InstallReports(prefix, prefix + QStringLiteral("QZ8005.ini"));
     return ok ? 0 : 1;
 }

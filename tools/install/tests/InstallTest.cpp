@@ -81,6 +81,9 @@ TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
         EXPECT_FALSE(v->isEmpty());
     EXPECT_TRUE(QDir(gsUbiTemporal).exists());
     EXPECT_NE(0, gsExtenXmlC.compare("zip", Qt::CaseInsensitive));
+    // the extension the sending folder's cleanup looks for
+    EXPECT_EQ(gsExtenXmlC, "S05");
+    EXPECT_EQ(gsDisquete, "/media/floppy/");
     EXPECT_EQ(16, gsClave.size());
     // The stored password is not the password.
     EXPECT_FALSE(QFile(prefix + "QZ8005.ini").open(QIODevice::ReadOnly) &&
@@ -91,6 +94,37 @@ TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
     EXPECT_GT(TableCount(gsUbica + gsBaseAux, gsClave), 0);
     EXPECT_GT(TableCount(gsUbiExporta + gsBaseExporta, ""), 0);
     EXPECT_GT(TableCount(gsRutaImporta + "RQ05MUESTRA.MDB", ""), 0);
+
+    // The printer: the system's default one.
+    QFile ini(prefix + "QZ8005.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[Plataforma]\r\nIMPRESORA=\r\n"));
+    EXPECT_TRUE(QFile::exists(gsUbiInforme + gsInforme1));
+    EXPECT_TRUE(QFile::exists(gsUbiInforme + gsInforme2));
+}
+
+TEST(Install, ReportTemplatesAreProgramFilesReplacedOnInstall) {
+    QTemporaryDir tmp;
+    const QString prefix = tmp.path() + "/";
+    ASSERT_EQ(0, Install(prefix));
+    const QString plantilla = prefix + "INFORMES/QZ8005_1.RPT";
+    QFile f(plantilla);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entregada = f.readAll();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("changed");
+    f.close();
+    ASSERT_EQ(0, Install(prefix));
+    // the report folder of the settings, wherever it is
+    ASSERT_TRUE(Escribe_Ini("Informe", "UBIRPT", prefix + "OTRA/", prefix + "QZ8005.ini"));
+    ASSERT_EQ(0, Install(prefix));
+    for (const QString& fichero : {plantilla, prefix + "OTRA/QZ8005_1.RPT"}) {
+        QFile g(fichero);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << fichero.toStdString();
+        EXPECT_EQ(g.readAll(), entregada) << fichero.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(prefix + "OTRA/QZ8005_2.RPT"));
 }
 
 TEST(Install, InstallingAgainReplacesNothing)

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+#include "report/Informe.h"
+
+namespace report {
+
+// The report layer: templates of our own (see Plantilla.h for their format),
+// laid out with QTextDocument on A4 and sent to a printer or a PDF file.
+//
+// Printer setting: empty = the system's default printer; a queue name = that
+// queue; "PDF:" + folder = one PDF file per run in that folder, named
+// <template>-<yyyymmddhhmmss>-<n>.pdf. No print dialog is shown.
+class ControlInforme : public Informe {
+public:
+    explicit ControlInforme(const QString& psImpresora = QString());
+    ~ControlInforme() override;
+
+    void Reinicia() override;
+    void Plantilla(const QString& psFichero) override;
+    void FicheroDatos(int piIndice, const QString& psFichero) override;
+    void Formula(int piIndice, const QString& psFormula) override;
+    void Contrasena(const QString& psTexto) override;
+    void Seleccion(const QString& psFormula) override;
+    int NumeroSubinformes() override;
+    QString NombreSubinforme(int piIndice) override;
+    void Subinforme(const QString& psNombre) override;
+    void Destino(std::int32_t plDestino) override;
+    void Copias(std::int16_t piCopias) override;
+    void Accion(std::int16_t piAccion) override;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> d_;
+};
+
+}  // namespace report

@@ -1,0 +1,319 @@
+#include "report/ControlInforme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include <optional>
+
+#include "Motor.h"
+#include "Plantilla.h"
+#include "com/Error.h"
+#include "report/Errores.h"
+
+namespace report {
+
+Informe::~Informe() = default;
+
+namespace {
+
+const QString kPdf = QStringLiteral("PDF:");
+constexpr int kPuntos = 1200;         // resolution the form is laid out at
+constexpr double kAltoPie = 12;       // mm: the box at each page's foot
+constexpr double kSeparacionPie = 4;  // mm between the body and the box
+constexpr double kRellenoPie = 2;     // mm inside the box
+
+[[noreturn]] void Error(long numero, const QString& descripcion) {
+    throw com::Error(numero, descripcion.toStdString());
+}
+
+double Puntos(double mm) {
+    return mm / 25.4 * kPuntos;
+}
+
+}  // namespace
+
+struct ControlInforme::Estado {
+    QString impresora;
+    QString fichero;
+    std::optional<detail::Modelo> modelo;
+    std::vector<detail::Ajustes> ajustes;  // main report, then each subreport
+    std::vector<detail::Condicion> seleccion;
+    int actual = 0;
+    std::int32_t destino = 1;
+    std::int16_t copias = 1;
+
+    const detail::Modelo& cargado() const {
+        if (!modelo) Error(err::SinPlantilla, QStringLiteral("No report template has been loaded"));
+        return *modelo;
+    }
+    const detail::Informe& actualInforme() const {
+        return actual == 0 ? cargado().principal : cargado().subinformes[actual - 1];
+    }
+};
+
+ControlInforme::ControlInforme(const QString& psImpresora) : d_(std::make_unique<Estado>()) {
+    d_->impresora = psImpresora;
+}
+
+ControlInforme::~ControlInforme() = default;
+
+void ControlInforme::Reinicia() {
+    const QString impresora = d_->impresora;
+    *d_ = Estado();
+    d_->impresora = impresora;
+}
+
+void ControlInforme::Plantilla(const QString& psFichero) {
+    Reinicia();
+    detail::Modelo modelo = detail::LeePlantilla(psFichero);
+    d_->fichero = psFichero;
+    d_->ajustes.resize(modelo.subinformes.size() + 1);
+    d_->ajustes[0].ficheros.resize(modelo.principal.tablas.size());
+    for (std::size_t s = 0; s < modelo.subinformes.size(); ++s)
+        d_->ajustes[s + 1].ficheros.resize(modelo.subinformes[s].tablas.size());
+    d_->modelo = std::move(modelo);
+}
+
+void ControlInforme::FicheroDatos(int piIndice, const QString& psFichero) {
+    const detail::Informe& r = d_->actualInforme();
+    if (piIndice < 0 || piIndice >= int(r.tablas.size()))
+        Error(err::IndiceTabla, QStringLiteral("The report has no table %1").arg(piIndice));
+    d_->ajustes[d_->actual].ficheros[piIndice] = psFichero;
+}
+
+void ControlInforme::Formula(int piIndice, const QString& psFormula) {
+    const detail::Informe& r = d_->actualInforme();
+    if (piIndice < 0) Error(err::FormulaNoValida, QStringLiteral("No formula slot %1").arg(piIndice));
+    const QString texto = psFormula.trimmed();
+    const qsizetype igual = texto.indexOf(QLatin1Char('='));
+    const QString nombre = texto.left(igual).trimmed();
+    qsizetype pos = igual + 1;
+    while (pos < texto.size() && texto.at(pos) == QLatin1Char(' ')) ++pos;
+    QString valor;
+    if (igual < 0 || !detail::EsNombre(nombre) || !detail::LeeLiteral(texto, pos, valor) || pos != texto.size())
+        Error(err::FormulaNoValida, QStringLiteral("The formula %1 is not NAME='text'").arg(psFormula));
+    if (r.buscaFormula(nombre) < 0)
+        Error(err::FormulaDesconocida, QStringLiteral("The report has no formula %1").arg(nombre));
+    d_->ajustes[d_->actual].formulas[nombre.toUpper()] = valor;
+}
+
+void ControlInforme::Contrasena(const QString& psTexto) {
+    d_->cargado();
+    const qsizetype salto = psTexto.indexOf(QLatin1Char('\n'));
+    d_->ajustes[d_->actual].contrasena = salto < 0 ? psTexto : psTexto.mid(salto + 1);
+}
+
+void ControlInforme::Seleccion(const QString& psFormula) {
+    const detail::Informe& principal = d_->cargado().principal;
+    auto falla = [&] {
+        Error(err::SeleccionNoValida,
+              QStringLiteral("The selection %1 is not {TABLE.COLUMN} = 'text' joined by AND").arg(psFormula));
+    };
+    std::vector<detail::Condicion> condiciones;
+    const QString& s = psFormula;
+    qsizetype i = 0;
+    auto blancos = [&] {
+        while (i < s.size() && s.at(i).isSpace()) ++i;
+    };
+    blancos();
+    while (i < s.size()) {
+        if (s.at(i) != QLatin1Char('{')) falla();
+        const qsizetype cierre = s.indexOf(QLatin1Char('}'), i);
+        if (cierre < 0) falla();
+        const QString campo = s.mid(i + 1, cierre - i - 1);
+        const qsizetype punto = campo.indexOf(QLatin1Char('.'));
+        const QString alias = campo.left(punto);
+        const QString columna = campo.mid(punto + 1);
+        if (punto < 0 || !detail::EsNombre(alias) || !detail::EsNombre(columna)) falla();
+        const int tabla = principal.buscaTabla(alias);
+        if (tabla < 0) falla();
+        i = cierre + 1;
+        blancos();
+        if (i >= s.size() || s.at(i) != QLatin1Char('=')) falla();
+        ++i;
+        blancos();
+        QString valor;
+        if (!detail::LeeLiteral(s, i, valor)) falla();
+        condiciones.push_back({tabla, columna, valor});
+        blancos();
+        if (i >= s.size()) break;
+        if (s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || i + 3 >= s.size() ||
+            !s.at(i + 3).isSpace())
+            falla();
+        i += 3;
+        blancos();
+        if (i >= s.size()) falla();
+    }
+    d_->seleccion = std::move(condiciones);
+}
+
+int ControlInforme::NumeroSubinformes() {
+    return int(d_->cargado().subinformes.size());
+}
+
+QString ControlInforme::NombreSubinforme(int piIndice) {
+    const detail::Modelo& m = d_->cargado();
+    if (piIndice < 0 || piIndice >= int(m.subinformes.size()))
+        Error(err::SubinformeDesconocido, QStringLiteral("The report has no subreport %1").arg(piIndice));
+    return m.subinformes[piIndice].nombre;
+}
+
+void ControlInforme::Subinforme(const QString& psNombre) {
+    const detail::Modelo& m = d_->cargado();
+    if (psNombre.isEmpty()) {
+        d_->actual = 0;
+        return;
+    }
+    for (std::size_t s = 0; s < m.subinformes.size(); ++s) {
+        if (m.subinformes[s].nombre.compare(psNombre, Qt::CaseInsensitive) == 0) {
+            d_->actual = int(s) + 1;
+            return;
+        }
+    }
+    Error(err::SubinformeDesconocido, QStringLiteral("The report has no subreport %1").arg(psNombre));
+}
+
+void ControlInforme::Destino(std::int32_t plDestino) {
+    if (plDestino != 1) Error(err::ValorNoValido, QStringLiteral("Unknown destination %1").arg(plDestino));
+    d_->destino = plDestino;
+}
+
+void ControlInforme::Copias(std::int16_t piCopias) {
+    if (piCopias < 1) Error(err::ValorNoValido, QStringLiteral("Cannot print %1 copies").arg(piCopias));
+    d_->copias = piCopias;
+}
+
+namespace {
+
+// The form laid out on A4 at kPuntos dots per inch, before anything is sent.
+struct Maqueta {
+    QImage medida{1, 1, QImage::Format_RGB32};
+    QTextDocument cuerpo;
+    QTextDocument pie;
+    QSizeF pagina;    // the body's part of a page
+    double alto = 0;  // the whole printable height
+
+    Maqueta(const detail::Modelo& m, const QString& html, const QString& htmlPie) {
+        const int dpm = qRound(kPuntos / 0.0254);
+        medida.setDotsPerMeterX(dpm);
+        medida.setDotsPerMeterY(dpm);
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+        const double ancho = Puntos(a4.width() - m.margenes[0] - m.margenes[2]);
+        alto = Puntos(a4.height() - m.margenes[1] - m.margenes[3]);
+        pagina = QSizeF(ancho, alto - Puntos(kAltoPie + kSeparacionPie));
+        QFont letra(QStringLiteral("DejaVu Sans"));
+        letra.setPointSizeF(m.letra);
+        // letter spacing, invisibly small, keeps letters apart (no "fi" ligatures),
+        // so the printed text reads and searches as typed
+        letra.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        for (QTextDocument* d : {&cuerpo, &pie}) {
+            d->documentLayout()->setPaintDevice(&medida);
+            d->setDefaultFont(letra);
+            d->setDefaultStyleSheet(m.estilo);
+            d->setDocumentMargin(0);
+        }
+        cuerpo.setHtml(html);
+        cuerpo.setPageSize(pagina);
+        pie.setHtml(htmlPie);
+        pie.setTextWidth(ancho - Puntos(2 * kRellenoPie));
+        cuerpo.pageCount();  // lays the whole form out now
+    }
+
+    void envia(QPagedPaintDevice& dispositivo, const detail::Modelo& m, int copias) {
+        dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(m.margenes[0], m.margenes[1], m.margenes[2], m.margenes[3]),
+                                              QPageLayout::Millimeter));
+        QPainter p;
+        if (!p.begin(&dispositivo)) Error(err::ImpresionFallida, QStringLiteral("The printing could not begin"));
+        const double escala = double(dispositivo.logicalDpiX()) / kPuntos;
+        const int paginas = cuerpo.pageCount();
+        for (int copia = 0; copia < copias; ++copia) {
+            for (int i = 0; i < paginas; ++i) {
+                if ((copia > 0 || i > 0) && !dispositivo.newPage())
+                    Error(err::ImpresionFallida, QStringLiteral("The printing could not go on"));
+                p.save();
+                p.scale(escala, escala);
+                p.save();
+                p.translate(0, -i * pagina.height());
+                cuerpo.drawContents(&p, QRectF(QPointF(0, i * pagina.height()), pagina));
+                p.restore();
+                const QRectF caja(0, alto - Puntos(kAltoPie), pagina.width(), Puntos(kAltoPie));
+                p.setPen(QPen(Qt::black, Puntos(0.3)));
+                p.drawRect(caja);
+                p.translate(caja.left() + Puntos(kRellenoPie), caja.top() + (caja.height() - pie.size().height()) / 2);
+                pie.drawContents(&p);
+                p.restore();
+            }
+        }
+        if (!p.end()) Error(err::ImpresionFallida, QStringLiteral("The printing could not end"));
+    }
+};
+
+// The first free <template>-<stamp>-<n>.pdf of the folder.
+QString NombrePdf(const QString& carpeta, const QString& plantilla) {
+    const QString base =
+        QDir(carpeta).filePath(QFileInfo(plantilla).completeBaseName() + QLatin1Char('-') +
+                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    for (int n = 1;; ++n) {
+        const QString nombre = base + QStringLiteral("-%1.pdf").arg(n);
+        if (!QFileInfo::exists(nombre)) return nombre;
+    }
+}
+
+}  // namespace
+
+void ControlInforme::Accion(std::int16_t piAccion) {
+    const detail::Modelo& m = d_->cargado();
+    if (piAccion != 1) Error(err::ValorNoValido, QStringLiteral("Unknown action %1").arg(piAccion));
+
+    QString html, htmlPie;
+    {
+        detail::Motor motor(m, d_->ajustes, d_->seleccion);
+        html = motor.cuerpo();
+        htmlPie = motor.pie();
+    }
+    Maqueta maqueta(m, html, htmlPie);
+
+    if (d_->impresora.startsWith(kPdf, Qt::CaseInsensitive)) {
+        const QString carpeta = d_->impresora.mid(kPdf.size());
+        if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+            Error(err::PdfNoGrabable, QStringLiteral("The PDF folder %1 cannot be made").arg(carpeta));
+        const QString nombre = NombrePdf(carpeta, d_->fichero);
+        QSaveFile fichero(nombre);
+        if (!fichero.open(QIODevice::WriteOnly))
+            Error(err::PdfNoGrabable, QStringLiteral("The PDF file %1 cannot be written").arg(nombre));
+        {
+            QPdfWriter pdf(&fichero);
+            pdf.setResolution(kPuntos);
+            pdf.setTitle(QFileInfo(d_->fichero).completeBaseName());
+            pdf.setCreator(QStringLiteral("QZ8005"));
+            maqueta.envia(pdf, m, d_->copias);
+        }
+        if (!fichero.commit())
+            Error(err::PdfNoGrabable, QStringLiteral("The PDF file %1 cannot be written").arg(nombre));
+        return;
+    }
+
+    const QPrinterInfo info =
+        d_->impresora.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(d_->impresora);
+    if (info.isNull())
+        Error(err::SinImpresora, d_->impresora.isEmpty() ? QStringLiteral("There is no default printer")
+                                                         : QStringLiteral("There is no printer %1").arg(d_->impresora));
+    QPrinter impresora(info, QPrinter::HighResolution);
+    impresora.setDocName(QFileInfo(d_->fichero).completeBaseName());
+    impresora.setCopyCount(d_->copias);
+    const int copias = impresora.supportsMultipleCopies() ? 1 : d_->copias;
+    maqueta.envia(impresora, m, copias);
+}
+
+}  // namespace report
