@@ -31,13 +31,24 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# The sending type dialog.
-add_library(qzexporta STATIC ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.h)
+# The export screen, the sending type dialog and their wiring into the main window.
+add_library(qzexporta STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmTiEnv.h
+  ${CMAKE_CURRENT_LIST_DIR}/FrmExpor.cpp ${CMAKE_CURRENT_LIST_DIR}/FrmExpor.h
+  ${CMAKE_CURRENT_LIST_DIR}/ConectaExporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ConectaExporta.h)
 set_target_properties(qzexporta PROPERTIES AUTOMOC ON)
-target_link_libraries(qzexporta PUBLIC qzexportacore qzshell qzui qzresources Qt6::Widgets)
+target_link_libraries(qzexporta PUBLIC qzexportacore qzimprime qzimporta qzshell qzui qzresources Qt6::Widgets)
 
 if(BUILD_TESTING)
   qz_add_test(qzexporta_gui_tests GUI
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp
-    LIBS qzexporta qztest_gui Qt6::Test)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/FrmExporTest.cpp
+    LIBS qzexporta qztest_gui Qt6::Test ${CMAKE_DL_LIBS})
+  if(TARGET qzexporta_gui_tests)
+    target_include_directories(qzexporta_gui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
+    add_dependencies(qzexporta_gui_tests QZ8005LIB Ordoxa3 CompresorZip)
+    target_compile_definitions(qzexporta_gui_tests PRIVATE
+      QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>"
+      ORDOXA3_LIB="$<TARGET_FILE:Ordoxa3>"
+      COMPRESOR_ZIP="$<TARGET_FILE:CompresorZip>")
+  endif()
 endif()

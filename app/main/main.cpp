@@ -9,6 +9,7 @@
 // changes.
 #include <QApplication>
 
+#include "ConectaExporta.h"
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
@@ -20,6 +21,7 @@ namespace {
 void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Entidades(ventana);
     Conecta_Importa(ventana);
+    Conecta_Exporta(ventana);
 }
 
 }  // namespace
