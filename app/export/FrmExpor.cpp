@@ -54,36 +54,6 @@ std::vector<ado::Variant> Clave()
 
 FrmExpor::Impresion gImpresion;
 
-// A connection to the application database through goADO, closed when it goes.
-class Conexion {
-public:
-    ~Conexion()
-    {
-        if (cn_ && goADO) goADO->DesConectaADO(cn_);
-    }
-    bool Abre()
-    {
-        const ado::ConnectionParams p = Datos_Aplicacion(gsBaseSys);
-        return goADO && goADO->ConectaADO(cn_, p.dataSource, p.systemDatabase, p.password) == 0 && cn_;
-    }
-    bool Abre(ado::RecordsetPtr& rs, const char* sql, T_Bloqueo bloqueo)
-    {
-        return Abre() && goADO->RsADO(rs, cn_, sql, bloqueo, Clave()) == 0 && rs &&
-               rs->State() == ado::adStateOpen;
-    }
-
-private:
-    ado::ConnectionPtr cn_;
-};
-
-void Cierra(const ado::RecordsetPtr& rs)
-{
-    try {
-        if (rs && rs->State() == ado::adStateOpen) rs->Close();
-    } catch (...) {
-    }
-}
-
 QString Texto_Campo(const ado::RecordsetPtr& rs, const char* campo)
 {
     const ado::Variant v = rs->Fields()[campo].Value();
@@ -253,11 +223,11 @@ bool FrmExpor::Existe_Cuenta_Bancaria()
     com::Ptr<_QZADO05> ado;
     if (com::Failed(com::CreateInstance(CLSID_QZADO05, ado))) return false;
     goADO = std::move(ado);
-    Conexion cn;
+    Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     bool hay = false;
     try {
-        hay = cn.Abre(rs, "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Solo_Lectura) &&
+        hay = cn.Abre(rs, "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Solo_Lectura, Clave()) &&
               !(rs->Bof() && rs->Eof());
     } catch (...) {
         hay = false;
@@ -268,10 +238,10 @@ bool FrmExpor::Existe_Cuenta_Bancaria()
 
 bool FrmExpor::Lee_Ultima_Exportacion()
 {
-    Conexion cn;
+    Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     try {
-        if (!cn.Abre(rs, kUltima, Sin_Bloqueo) || rs->Eof()) {
+        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) || rs->Eof()) {
             Cierra(rs);
             return false;
         }
@@ -288,10 +258,10 @@ bool FrmExpor::Lee_Ultima_Exportacion()
 
 void FrmExpor::Graba_Ultima_Exportacion()
 {
-    Conexion cn;
+    Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     try {
-        if (!cn.Abre(rs, kUltima, Sin_Bloqueo)) {
+        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
             Cierra(rs);
             return;
         }

@@ -25,6 +25,7 @@
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Names.h"
+#include "ado/Recordset.h"
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
 #include "system/System.h"
@@ -100,24 +101,6 @@ QString Normal(const QString& carpeta)
 
 QString Stem() { return QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp); }
 
-// A connection through the shared goADO, closed when it goes.
-class Conexion {
-public:
-    ~Conexion()
-    {
-        if (cn_ && goADO) goADO->DesConectaADO(cn_);
-    }
-    bool Abre()
-    {
-        const ado::ConnectionParams p = Datos_Aplicacion(gsBaseSys);
-        return goADO && goADO->ConectaADO(cn_, p.dataSource, p.systemDatabase, p.password) == 0 && cn_;
-    }
-    const ado::ConnectionPtr& cn() const { return cn_; }
-
-private:
-    ado::ConnectionPtr cn_;
-};
-
 // Column names of every table of a database file without password.
 std::map<std::string, std::vector<std::string>> Columnas(const std::string& base)
 {
@@ -173,6 +156,31 @@ int Mensaje_Disquete(int error)
 
 }  // namespace
 
+Conexion_Aplicacion::~Conexion_Aplicacion()
+{
+    if (cn_ && goADO) goADO->DesConectaADO(cn_);
+}
+
+bool Conexion_Aplicacion::Abre()
+{
+    const ado::ConnectionParams p = Datos_Aplicacion(gsBaseSys);
+    return goADO && goADO->ConectaADO(cn_, p.dataSource, p.systemDatabase, p.password) == 0 && cn_;
+}
+
+bool Conexion_Aplicacion::Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
+                               const std::vector<ado::Variant>& parametros)
+{
+    return Abre() && goADO->RsADO(rs, cn_, sql, bloqueo, parametros) == 0 && rs && rs->State() == ado::adStateOpen;
+}
+
+void Cierra(const ado::RecordsetPtr& rs)
+{
+    try {
+        if (rs && rs->State() == ado::adStateOpen) rs->Close();
+    } catch (...) {
+    }
+}
+
 bool Prepara_Exportacion()
 {
     if (!Existe_Base_Exportacion() || !Prepara_Temporal() ||
@@ -220,7 +228,7 @@ bool Prepara_Temporal()
 
 bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase)
 {
-    Conexion cn;
+    Conexion_Aplicacion cn;
     if (!cn.Abre()) return false;
     try {
         const std::string copia = Local(psBase);

@@ -4,7 +4,12 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "Ordoxa3/Ordoxa3.h"
+#include "QZ8005LIB/Types.h"
+#include "ado/Connection.h"
+#include "ado/Variant.h"
 
 // The export of the selected entity (gsNIF + gsDiscri): a fresh copy of the
 // export template in the working folder filled with the entity's rows, the
@@ -80,6 +85,28 @@ CopiaConError Cambia_Copia_Disquete(CopiaConError nueva);
 // screens set it; without one nothing more is shown.
 using CajaPlana = std::function<void(const QString& titulo, const QString& texto)>;
 CajaPlana Cambia_Caja_Plana(CajaPlana nueva);
+
+// A connection to the application database through goADO (gsUbica +
+// gsBaseDatos, gsBaseSys, gsClave), closed when it goes.
+class Conexion_Aplicacion {
+public:
+    Conexion_Aplicacion() = default;
+    ~Conexion_Aplicacion();
+    Conexion_Aplicacion(const Conexion_Aplicacion&) = delete;
+    Conexion_Aplicacion& operator=(const Conexion_Aplicacion&) = delete;
+
+    bool Abre();
+    // Opens the connection and a recordset of the statement on it.
+    bool Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
+              const std::vector<ado::Variant>& parametros);
+    const ado::ConnectionPtr& cn() const { return cn_; }
+
+private:
+    ado::ConnectionPtr cn_;
+};
+
+// Closes an open recordset, errors ignored.
+void Cierra(const ado::RecordsetPtr& rs);
 
 // Message 5031's detail: the error number, " - " and its description in the
 // session language.
