@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ constexpr const char* kFichero = "RQ05";
 QString msNIF;
 QString msDiscri;
 
-// Column names of each table, upper case and sorted.
+// Columns of each table, upper case and sorted, each with its declared type.
 using Estructura = std::map<std::string, std::vector<std::string>>;
 
 Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
@@ -52,14 +53,17 @@ Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
     Estructura e;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
         std::vector<std::string> columnas;
-        for (const ado::ColumnInfo& c : t.Columns) columnas.push_back(ado::UpperAscii(c.Name));
+        for (const ado::ColumnInfo& c : t.Columns)
+            columnas.push_back(ado::UpperAscii(c.Name) + " " + std::to_string(static_cast<long>(c.Type)) + " " +
+                               std::to_string(c.DefinedSize));
         std::sort(columnas.begin(), columnas.end());
         e[ado::UpperAscii(t.Name)] = std::move(columnas);
     }
     return e;
 }
 
-// The file holds the six tables with the columns of the application database.
+// The file holds the six tables with the columns of the application database,
+// of the same types.
 bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion)
 {
     for (const TablaEntidad& t : kTablas) {
@@ -156,14 +160,28 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     return hay ? Existe : NoExiste;
 }
 
+// The engine's own check of the attached file: a damaged file (cut short, pages
+// overwritten) is refused before anything is copied from it.
+void Comprueba_Fichero(const ado::ConnectionPtr& cn) {
+    const ado::RecordsetPtr rs = cn->Execute(std::string("PRAGMA ") + kFichero + ".integrity_check");
+    // one row "ok", or a row per fault found
+    bool sano = !rs->Eof() && rs->Fields()[0].Value().AsText() == "ok";
+    if (sano) {
+        rs->MoveNext();
+        sano = rs->Eof();
+    }
+    rs->Close();
+    if (!sano) throw std::runtime_error("damaged general-data file");
+}
+
 // Steps run inside the transaction; any failure raises.
 void Copia_Fichero(const ado::ConnectionPtr& cn)
 {
     // Every entity of the file, its first one included: their stored rows go first.
     std::vector<std::pair<ado::Variant, ado::Variant>> claves;
     {
-        const ado::RecordsetPtr rs =
-            cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero + ".TBBSDAGE");
+        const ado::RecordsetPtr rs = cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero +
+                                                 ".TBBSDAGE WHERE DAGENIF IS NOT NULL AND DAGEDISCRI IS NOT NULL");
         for (; !rs->Eof(); rs->MoveNext())
             claves.emplace_back(rs->Fields()[0].Value(), rs->Fields()[1].Value());
         rs->Close();
@@ -175,19 +193,22 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 
     for (const TablaEntidad& t : kTablas) {
         const std::string tabla = t.nombre;
-        const std::string prefijo = t.prefijo;
-        const std::string borra =
-            "DELETE FROM main." + tabla + " WHERE " + prefijo + "NIF = ? AND " + prefijo + "DISCRI = ?";
-        for (const auto& [nif, discri] : claves) cn->Execute(borra, {nif, discri});
+        const std::string nif = ado::QuoteIdent(std::string(t.prefijo) + "NIF");
+        const std::string discri = ado::QuoteIdent(std::string(t.prefijo) + "DISCRI");
+        const std::string borra = "DELETE FROM main." + tabla + " WHERE " + nif + " = ? AND " + discri + " = ?";
+        for (const auto& [n, d] : claves) cn->Execute(borra, {n, d});
 
+        // Only the rows of the file's entities: a row of no entity would be added
+        // again at every import.
         std::string lista;
         for (const std::string& c : columnas.at(tabla)) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(c);
         cn->Execute("INSERT INTO main." + tabla + " (" + lista + ") SELECT " + lista + " FROM " + kFichero + "." +
-                    tabla);
+                    tabla + " AS f WHERE EXISTS (SELECT 1 FROM " + kFichero + ".TBBSDAGE AS e WHERE e.DAGENIF = f." +
+                    nif + " AND e.DAGEDISCRI = f." + discri + ")");
     }
 
-    // The project rows of the first entity, where it has none yet.
-    Crea_Proyectos(cn, msNIF.toStdString(), msDiscri.toStdString());
+    // The project rows of every entity of the file, where it has none yet.
+    for (const auto& [nif, discri] : claves) Crea_Proyectos(cn, nif.AsText(), discri.AsText());
 }
 
 // A message of the import, under its title.
@@ -230,6 +251,7 @@ bool Importa_Entidad(const QString& psFichero)
     bool copiado = false;
     try {
         ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
+        Comprueba_Fichero(cn.cn());
         ado::Transaction transaccion(cn.cn());
         Copia_Fichero(cn.cn());
         transaccion.Commit();

@@ -1,25 +1,15 @@
 #include "ModProyecto.h"
 
-#include <QThread>
-
 #include <exception>
 #include <string>
 
-#include "ado/Connection.h"
 #include "ModIni.h"
+#include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/Retry.h"
 #include "com/Error.h"
 
 namespace {
-
-// Another program writing the file at that moment: worth another try.
-bool bloqueoPasajero(const com::Error& e)
-{
-    return e.description().find("locked") != std::string::npos;
-}
-
-constexpr int kIntentos = 60;     // for about three seconds
-constexpr int kPausaMs = 50;
 
 Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Variant>& key)
 {
@@ -48,18 +38,10 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
     const ado::ConnectionParams params = Datos_Conexion(psBase, psBasSys, psClave);
     const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
                                         ado::Variant(piProyecto)};
-    for (int intento = 1;; ++intento) {
-        try {
-            return reclama(params, key);
-        } catch (const com::Error& e) {
-            // Opening a file that another program is writing fails at once
-            // instead of waiting for it.
-            if (!bloqueoPasajero(e) || intento == kIntentos)
-                return Reclamo::Fallo;
-        } catch (const std::exception&) {
-            return Reclamo::Fallo;
-        }
-        QThread::msleep(kPausaMs);
+    try {
+        return ado::RetryOnLock([&] { return reclama(params, key); });
+    } catch (const std::exception&) {
+        return Reclamo::Fallo;
     }
 }
 

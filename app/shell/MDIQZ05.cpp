@@ -174,8 +174,10 @@ bool MDIQZ05::Carga()
             return false;
         }
         Lee_Parametros(clave, instalacion_.ficheroIni);
+        Retiene_Base();
         Desbloquea_Proyectos(gsUbica + gsBaseDatos, Base_Sys_Ubicada(), gsClave);
         Carga_Idioma();
+        Retiene_Base();  // another copy may have held it alone a moment before
         Prepara_Ventana();
         Crea(QZ8005LIB::CLSID_QZADO05, goADO);
         Crea(QZ8005LIB::CLSID_QZRQ05, goRQ05);
@@ -203,6 +205,15 @@ void MDIQZ05::Carga_Idioma()
     giIdioma = Obten_Idioma(gsUsuario).toInt();
     gsIdioma = giIdioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
     Aplica_Idioma_Qt();
+}
+
+void MDIQZ05::Retiene_Base() {
+    if (baseRetenida_) return;
+    try {
+        baseRetenida_ = std::make_unique<ado::ShareHold>((gsUbica + gsBaseDatos).toStdString());
+    } catch (const com::Error&) {
+        // missing or held alone elsewhere: the start-up reports what follows from it
+    }
 }
 
 // Clears the in-use flag of every project row on a connection that holds the

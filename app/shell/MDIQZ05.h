@@ -17,6 +17,10 @@ class QMdiArea;
 class QToolBar;
 class QWindow;
 
+namespace ado {
+class ShareHold;
+}
+
 namespace report {
 class Informe;
 }
@@ -102,6 +106,7 @@ private:
     void Carga_Idioma();
     static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys,
                                              const QString& psClave);
+    void Retiene_Base();
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
     QSize Marco() const;
@@ -126,5 +131,8 @@ private:
     QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring
+    // The application database counts as open in this program for its whole life,
+    // so that another copy's exclusive open at its start-up fails.
+    std::unique_ptr<ado::ShareHold> baseRetenida_;
     std::unique_ptr<report::Informe> Informe_;
 };

@@ -4,7 +4,9 @@
 --
 -- Types are the engine-neutral names the data layer reads values by:
 -- TEXT(n), LONGTEXT (memo), BYTE, SHORT, LONG, DOUBLE, DATETIME, YESNO.
--- Dates are stored as 'YYYY-MM-DD HH:MM:SS', yes/no as 1/0.
+-- Dates are stored as 'YYYY-MM-DD HH:MM:SS', yes/no as 1/0. Every column
+-- refuses a value of another kind: a text in a number column, anything but 0
+-- or 1 in a yes/no column, anything but that form in a date column.
 -- Entity key: *NIF (nine characters: "0" without legal-form letter, else a
 -- blank, then the last eight characters of the tax number) and *DISCRI.
 
@@ -14,7 +16,7 @@ CREATE TABLE TBBSDAGE (
     DAGENIF           TEXT(9)   CHECK(length(DAGENIF) <= 9),
     DAGEDISCRI        TEXT(10)  CHECK(length(DAGEDISCRI) <= 10),
     DAGEDISMC         TEXT(255) CHECK(length(DAGEDISMC) <= 255),
-    DAGENREF          LONG,
+    DAGENREF          LONG CHECK(typeof(DAGENREF) IN ('integer', 'null')),
     DAGERAZSOCIAL     TEXT(255) CHECK(length(DAGERAZSOCIAL) <= 255),
     DAGEDEPARTAMENTO  TEXT(255) CHECK(length(DAGEDEPARTAMENTO) <= 255),
     DAGEDOMSOCIAL     TEXT(50)  CHECK(length(DAGEDOMSOCIAL) <= 50),
@@ -32,7 +34,7 @@ CREATE TABLE TBBSDAGE (
     DAGETFNOFISCAL    TEXT(15)  CHECK(length(DAGETFNOFISCAL) <= 15),
     DAGETFNOFISCAL2   TEXT(15)  CHECK(length(DAGETFNOFISCAL2) <= 15),
     DAGEFAXFISCAL     TEXT(15)  CHECK(length(DAGEFAXFISCAL) <= 15),
-    DAGEDATOSCOR      YESNO
+    DAGEDATOSCOR      YESNO CHECK(DAGEDATOSCOR IN (0, 1))
 );
 -- Not unique: one key may hold rows of several departments.
 CREATE INDEX TBBSDAGE_KEY ON TBBSDAGE (DAGENIF, DAGEDISCRI);
@@ -56,7 +58,7 @@ CREATE TABLE TBBSCNAE (
     CNAEDISCRI  TEXT(10)  CHECK(length(CNAEDISCRI) <= 10),
     CNAECOD     TEXT(10)  CHECK(length(CNAECOD) <= 10),
     CNAEDESC    TEXT(255) CHECK(length(CNAEDESC) <= 255),
-    CNAEREEF    YESNO
+    CNAEREEF    YESNO CHECK(CNAEREEF IN (0, 1))
 );
 CREATE INDEX TBBSCNAE_KEY ON TBBSCNAE (CNAENIF, CNAEDISCRI);
 
@@ -65,13 +67,13 @@ CREATE TABLE TBBSCUBA (
     CUBAFJ      TEXT(1)   CHECK(length(CUBAFJ) <= 1),
     CUBANIF     TEXT(9)   CHECK(length(CUBANIF) <= 9),
     CUBADISCRI  TEXT(10)  CHECK(length(CUBADISCRI) <= 10),
-    CUBANCU     LONG,
+    CUBANCU     LONG CHECK(typeof(CUBANCU) IN ('integer', 'null')),
     CUBACEF     TEXT(4)   CHECK(length(CUBACEF) <= 4),
     CUBACS      TEXT(4)   CHECK(length(CUBACS) <= 4),
     CUBADIGC    TEXT(2)   CHECK(length(CUBADIGC) <= 2),
     CUBANCB     TEXT(10)  CHECK(length(CUBANCB) <= 10),
-    CUBACGAS    YESNO,
-    CUBAACT     YESNO
+    CUBACGAS    YESNO CHECK(CUBACGAS IN (0, 1)),
+    CUBAACT     YESNO CHECK(CUBAACT IN (0, 1))
 );
 CREATE UNIQUE INDEX TBBSCUBA_KEY ON TBBSCUBA (CUBANIF, CUBADISCRI, CUBANCU);
 
@@ -81,7 +83,7 @@ CREATE TABLE TBBSDOCU (
     DOCUNIF        TEXT(9)  CHECK(length(DOCUNIF) <= 9),
     DOCUDISCRI     TEXT(10) CHECK(length(DOCUDISCRI) <= 10),
     DOCUCODDOC     TEXT(10) CHECK(length(DOCUCODDOC) <= 10),
-    DOCUENTREGADO  YESNO
+    DOCUENTREGADO  YESNO CHECK(DOCUENTREGADO IN (0, 1))
 );
 CREATE INDEX TBBSDOCU_KEY ON TBBSDOCU (DOCUNIF, DOCUDISCRI);
 

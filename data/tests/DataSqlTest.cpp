@@ -387,3 +387,58 @@ TEST_F(BuiltFromSql, QueriesGiveWorkersOfAllLinesAndDocumentDescriptions) {
 }
 
 }  // namespace
+
+// As Jet refused them: a text in a number column (even one that reads as a
+// number: the data layer writes numbers as numbers), anything but 0 or 1 in a
+// yes/no column, anything but a real date in the stored form in a date column;
+// in every table of every delivered database.
+TEST(DeliveredDatabases, NumberYesNoAndDateColumnsRefuseAValueOfAnotherKind) {
+    const std::map<std::string, std::vector<std::pair<std::string, int>>> values = {
+        {"LONG", {{"12", SQLITE_OK}, {"'uno'", SQLITE_CONSTRAINT_CHECK}, {"'12'", SQLITE_CONSTRAINT_CHECK}}},
+        {"SHORT", {{"2", SQLITE_OK}, {"'dos'", SQLITE_CONSTRAINT_CHECK}}},
+        {"BYTE", {{"1", SQLITE_OK}, {"'H'", SQLITE_CONSTRAINT_CHECK}}},
+        {"DOUBLE", {{"1.5", SQLITE_OK}, {"7", SQLITE_OK}, {"'1,5'", SQLITE_CONSTRAINT_CHECK}}},
+        {"YESNO",
+         {{"0", SQLITE_OK}, {"1", SQLITE_OK}, {"'NO'", SQLITE_CONSTRAINT_CHECK}, {"-1", SQLITE_CONSTRAINT_CHECK}}},
+        {"DATETIME",
+         {{"'2005-12-31 00:00:00'", SQLITE_OK},
+          {"'31/12/2005'", SQLITE_CONSTRAINT_CHECK},
+          {"'2005-02-30 00:00:00'", SQLITE_CONSTRAINT_CHECK},
+          {"'2005-12-31'", SQLITE_CONSTRAINT_CHECK},
+          {"38717", SQLITE_CONSTRAINT_CHECK}}},
+    };
+    std::string tmpl = (fs::temp_directory_path() / "qzkinds.XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    for (const Database& d : deliveredDatabases()) {
+        SCOPED_TRACE(d.file);
+        const fs::path copy = dir / d.file;
+        fs::copy_file(built(d.file), copy);
+        Db db = open(copy.string(), SQLITE_OPEN_READWRITE);
+        for (const auto& [table, type] : d.objects) {
+            if (type != "table") continue;
+            // cid, name, type, notnull, default, pk
+            const auto info = rows(db.get(), "PRAGMA table_info(" + table + ")");
+            for (const auto& column : info) {
+                const auto kind = values.find(column[2]);
+                if (kind == values.end()) continue;
+                for (const auto& [value, result] : kind->second) {
+                    std::string names, given;
+                    for (const auto& other : info) {
+                        if (other[1] != column[1] && other[3] == "0") continue;
+                        names += (names.empty() ? "" : ", ") + other[1];
+                        given += given.empty() ? "" : ", ";
+                        given += other[1] == column[1] ? value : other[2].rfind("TEXT", 0) == 0 ? "'1'" : "1";
+                    }
+                    ASSERT_EQ(exec(db.get(), "SAVEPOINT kind"), SQLITE_OK);
+                    EXPECT_EQ(exec(db.get(), "INSERT INTO " + table + " (" + names + ") VALUES (" + given + ")"),
+                              result)
+                        << table << "." << column[1] << " = " << value;
+                    exec(db.get(), "ROLLBACK TO kind");
+                    exec(db.get(), "RELEASE kind");
+                }
+            }
+        }
+    }
+    fs::remove_all(dir);
+}

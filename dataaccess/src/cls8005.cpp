@@ -273,7 +273,7 @@ bool DeleteRows(const char* table, const Database& db, const Key& key) {
     } catch (const com::Error&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw com::Error(com::E_OUTOFMEMORY, "Out of memory.", "QZ8005LIB");
+        throw com::Error(com::E_OUTOFMEMORY, "Memoria insuficiente.", "QZ8005LIB");
     } catch (const std::exception& e) {
         throw com::Error(com::E_FAIL, e.what(), "QZ8005LIB");
     }

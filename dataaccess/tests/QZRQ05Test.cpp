@@ -76,7 +76,11 @@ TEST_F(QZRQ05Test, NullsReadAsEmptyTextFalseAndZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exec(base_, "DELETE FROM TBBSDAGE");
-        Exec(base_, std::string("INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI") + c.columns + ")", {kNif, kDiscri});
+        // as a database installed before its columns refused values of another kind
+        auto cn = Connect(base_);
+        cn->Execute("PRAGMA ignore_check_constraints = 1");
+        cn->Execute(std::string("INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI") + c.columns + ")", {kNif, kDiscri});
+        cn->Close();
         T_clsDG expected;
         expected.DAGENIF = kNif;
         expected.DAGEDISCRI = kDiscri;

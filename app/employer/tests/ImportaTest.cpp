@@ -152,9 +152,11 @@ TEST_F(Importa, TheSampleFileImportedTwiceHoldsEachRowOnce)
         std::sort(delFichero.begin(), delFichero.end());
         EXPECT_EQ(guardadas, delFichero) << t.nombre;
     }
-    // project rows for the first entity only, as after the first import
-    EXPECT_EQ(Filas("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO FROM TBBS80PR ORDER BY BSQZIDPRO"),
-              (std::vector<std::string>{" 95123456|0|1", " 95123456|0|2", " 95123456|0|3"}));
+    // the project rows of every entity of the file, once, as after the first import
+    EXPECT_EQ(Filas("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO FROM TBBS80PR ORDER BY BSQZNIF, BSQZIDPRO"),
+              (std::vector<std::string>{" 48765432|1|1", " 48765432|1|2", " 48765432|1|3", " 95123456|0|1",
+                                        " 95123456|0|2", " 95123456|0|3", "06052417G|0|1", "06052417G|0|2",
+                                        "06052417G|0|3"}));
     EXPECT_EQ(Volcado().size(), primera.size());
 }
 
@@ -167,7 +169,10 @@ TEST_F(Importa, AFileOfTwoEntitiesCopiesBothAndConcernsTheFirst)
     EXPECT_EQ(gsDiscriImportado, "2");
     for (const Tabla& t : kTablas)
         EXPECT_EQ(FilasDe(base_, gsClave, t.nombre), FilasDe(fichero, {}, t.nombre)) << t.nombre;
-    EXPECT_EQ(Filas("SELECT DISTINCT BSQZNIF, BSQZDISCRI FROM TBBS80PR"), std::vector<std::string>{"09876543Z|2"});
+    // each entity with its three aid lines, open for editing
+    EXPECT_EQ(Filas("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZBLOQUEO FROM TBBS80PR ORDER BY BSQZNIF, BSQZIDPRO"),
+              (std::vector<std::string>{" 12345678|0|1|Falso", " 12345678|0|2|Falso", " 12345678|0|3|Falso",
+                                        "09876543Z|2|1|Falso", "09876543Z|2|2|Falso", "09876543Z|2|3|Falso"}));
 
     // the second entity imported again on its own file: it is asked about, as
     // it was imported before
@@ -269,12 +274,92 @@ TEST_F(Importa, ATruncatedFileLeavesTheDatabaseAsItWas)
     for (int i = 0; i < 400; ++i)
         filas += "INSERT INTO TBBSREPR VALUES ('A', ' 12345678', '0', '" + std::to_string(10000000 + i) +
                  "', 'X', '" + std::string(200, 'N') + "', '01');\n";
-    const QString fichero = Fichero("RQ05CORTADA.MDB", filas);
-    QFile f(fichero);
-    const qint64 size = f.size();
-    ASSERT_GT(size, 40000);
-    ASSERT_TRUE(f.resize(size / 2));
-    EsperaSinCambios(fichero, Volcado());
+    const std::string antes = Volcado();
+    // cut in half, and cut inside its last page only (the engine then reads the
+    // missing end of that page as zeros)
+    for (const qint64 corte : {qint64(-1), qint64(1000)}) {
+        SCOPED_TRACE(corte);
+        guion::Reinicia();
+        const QString fichero = Fichero(QStringLiteral("RQ05CORTADA%1.MDB").arg(corte), filas);
+        QFile f(fichero);
+        const qint64 size = f.size();
+        ASSERT_GT(size, 40000);
+        ASSERT_TRUE(f.resize(corte < 0 ? size / 2 : size - corte));
+        EsperaSinCambios(fichero, antes);
+    }
+}
+
+// Values of another kind in a file, and a column of another type: refused.
+TEST_F(Importa, AFileWithValuesOrColumnsOfAnotherKindIsRefused) {
+    const QString previa = Fichero("RQ05PREVIA.MDB", kOtraEntidad);
+    ASSERT_TRUE(Importa_Entidad(previa));
+    const std::string antes = Volcado();
+
+    // as a file written by a program whose tables do not refuse them
+    const auto sinReglas = [](const QString& f, const std::string& sql) {
+        auto cn = Connect(f);
+        cn->Execute("PRAGMA ignore_check_constraints = 1");
+        cn->Execute(sql);
+        cn->Close();
+    };
+    struct Caso {
+        const char* nombre;
+        std::string sql;
+        bool reglas;  // run with the tables' rules on
+    };
+    const Caso casos[] = {
+        {"a text in a number column", "UPDATE TBBSCUBA SET CUBANCU = 'uno' WHERE CUBANCU = 2", false},
+        {"a text in a yes/no column", "UPDATE TBBSCUBA SET CUBAACT = 'NO' WHERE CUBANCU = 2", false},
+        {"a number in a yes/no column", "UPDATE TBBSDOCU SET DOCUENTREGADO = -1", false},
+        {"a number column declared as text",
+         "DROP TABLE TBBSCUBA; CREATE TABLE TBBSCUBA (CUBAFJ TEXT(1), CUBANIF TEXT(9), CUBADISCRI TEXT(10), "
+         "CUBANCU TEXT(20), CUBACEF TEXT(4), CUBACS TEXT(4), CUBADIGC TEXT(2), CUBANCB TEXT(10), CUBACGAS YESNO, "
+         "CUBAACT YESNO)",
+         true},
+        {"a yes/no column declared as a number",
+         "DROP TABLE TBBSDOCU; CREATE TABLE TBBSDOCU (DOCUFJ TEXT(1), DOCUNIF TEXT(9), DOCUDISCRI TEXT(10), "
+         "DOCUCODDOC TEXT(10), DOCUENTREGADO LONG)",
+         true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion::Reinicia();
+        const QString f = Fichero(QStringLiteral("RQ05TIPO%1.MDB").arg(++n), kEntidad);
+        if (c.reglas) {
+            auto cn = Connect(f);
+            for (const std::string& sentencia : {c.sql.substr(0, c.sql.find(';')), c.sql.substr(c.sql.find(';') + 1)})
+                cn->Execute(sentencia);
+            cn->Close();
+        } else {
+            sinReglas(f, c.sql);
+        }
+        EsperaSinCambios(f, antes);
+    }
+}
+
+// Rows of the five other tables that belong to no entity of the file (another
+// key, a Null key) stay out, also when the file is imported again.
+TEST_F(Importa, RowsOfNoEntityOfTheFileAreLeftOut) {
+    const std::string ajenas = R"sql(
+INSERT INTO TBBSREPR VALUES ('B', ' 55555555', '0', '33333333', 'P', 'AJENO', '01');
+INSERT INTO TBBSREPR VALUES ('A', NULL, NULL, '44444444', 'Q', 'SIN CLAVE', '01');
+INSERT INTO TBBSCUBA VALUES ('A', ' 12345678', '9', 7, '2095', '0007', '77', '7777777777', 0, 1);
+INSERT INTO TBBSDOCU VALUES ('A', ' 12345678', NULL, '02', 1);
+INSERT INTO TBBSPECO (PECOFJ, PECONIF, PECODISCRI, PECONOMBRE) VALUES ('B', ' 55555555', '0', 'AJENO');
+INSERT INTO TBBSCNAE VALUES ('', NULL, '0', '29', 'Otra', 0);
+INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES (NULL, NULL, 'SIN CLAVE');
+)sql";
+    const QString fichero = Fichero("RQ05AJENAS.MDB", std::string(kEntidad) + ajenas);
+    const QString limpio = Fichero("RQ05LIMPIO.MDB", kEntidad);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        guion::Responde(mensajes::RespuestaSi);
+        gsSeleccion = fichero;
+        ASSERT_TRUE(Importa_Entidad(fichero));
+        for (const Tabla& t : kTablas)
+            EXPECT_EQ(FilasDe(base_, gsClave, t.nombre), FilasDe(limpio, {}, t.nombre)) << t.nombre;
+    }
 }
 
 TEST_F(Importa, AnApplicationDatabaseThatCannotBeOpenedShowsNothing)

@@ -13,14 +13,15 @@
 #include <QToolButton>
 
 #include "FrmIdioma.h"
-#include "ui/Hourglass.h"
 #include "FrmUbiFich.h"
 #include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ModIdioma.h"
 #include "support/Pruebas.h"
 #include "Textos.h"
+#include "com/Error.h"
 #include "resources/Recursos.h"
+#include "ui/Hourglass.h"
 #include "ui/Navigator.h"
 #include "ui/NoClose.h"
 
@@ -42,6 +43,28 @@ public:
     }
     QProcess proceso;
     bool abierto = false;
+};
+
+// A copy of the program itself, started on the installed program folder (the
+// executable copied there, as the installation lays it out) and left running
+// until the object ends.
+class Copia {
+public:
+    explicit Copia(const QString& programa) {
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(programa, {});
+        arrancada = proceso.waitForStarted(30000);
+    }
+    ~Copia() { Termina(); }
+    void Termina() {
+        if (proceso.state() == QProcess::NotRunning) return;
+        proceso.terminate();
+        if (!proceso.waitForFinished(30000)) proceso.kill();
+        proceso.waitForFinished(30000);
+    }
+    bool Corre() const { return proceso.state() == QProcess::Running; }
+    QProcess proceso;
+    bool arrancada = false;
 };
 
 // The stand-in of the entity list: counts how often it is put on show.
@@ -116,6 +139,29 @@ protected:
         const QRect p = ventana->screen()->geometry();
         const QSize m = ventana->frameGeometry().size();
         return {(p.width() - m.width()) / 2, (p.height() - m.height()) / 2};
+    }
+
+    // Waits for the start-up of another copy of the program to reach the user's
+    // language (it stores a row for the new user, so the test empties CONFIGURA
+    // before), opening the database only once the file has changed: by then
+    // that start has tried to have it alone, and the test does not hinder it.
+    bool Espera_Arranque(const QByteArray& huellaAntes) const {
+        return QTest::qWaitFor([&] { return Huella(base) != huellaAntes; }, 30000) &&
+               QTest::qWaitFor(
+                   [&] {
+                       try {
+                           return Columna("SELECT COUNT(*) FROM CONFIGURA")[0].AsLong() == 1;
+                       } catch (const com::Error&) {
+                           return false;  // held alone by a start-up at that moment
+                       }
+                   },
+                   30000);
+    }
+
+    // The program itself, copied into the installed program folder.
+    QString Programa() const {
+        const QString programa = carpeta + "QZ8005";
+        return QFile::exists(programa) || QFile::copy(QZ8005_EXE, programa) ? programa : QString();
     }
 
     std::unique_ptr<MDIQZ05> ventana;
@@ -244,6 +290,76 @@ TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn)
         EXPECT_TRUE(goMensaje);
     }
     EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+}
+
+// Two copies of the program on one database: the second start finds it open in
+// the first, which keeps the in-use flags of its aid lines.
+TEST_F(Arranque, ASecondCopyLeavesTheFlagsOfTheFirst) {
+    Local();
+    const QString programa = Programa();
+    ASSERT_FALSE(programa.isEmpty());
+    Proyectos_En_Uso();
+
+    QByteArray huella = Huella(base);
+    Copia primera(programa);
+    ASSERT_TRUE(primera.arrancada);
+    // its start clears the flags left set by a program that ended inside its aid lines
+    ASSERT_TRUE(Espera_Arranque(huella)) << primera.proceso.readAll().toStdString();
+    ASSERT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
+    // the first copy edits its aid lines
+    Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1");
+    Ejecuta("DELETE FROM CONFIGURA");
+
+    huella = Huella(base);
+    {
+        Copia segunda(programa);
+        ASSERT_TRUE(segunda.arrancada);
+        ASSERT_TRUE(Espera_Arranque(huella)) << segunda.proceso.readAll().toStdString();
+        EXPECT_TRUE(segunda.Corre());
+        EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+    }
+    // the first still has the database open: nobody else gets it alone
+    ASSERT_TRUE(primera.Corre());
+    EXPECT_FALSE(OtroPrograma("exclusivo", base, contrasena).abierto);
+    EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+    primera.Termina();
+    EXPECT_TRUE(OtroPrograma("exclusivo", base, contrasena).abierto);
+}
+
+// This program holds its database for its whole life, and still opens it alone
+// itself once the other copy that tried in vain has ended.
+TEST_F(Arranque, TheRunningProgramStillHasItsDatabaseAloneAfterAnotherCopyTried) {
+    Local();
+    const QString programa = Programa();
+    ASSERT_FALSE(programa.isEmpty());
+    Proyectos_En_Uso();
+    ASSERT_TRUE(Nueva().Carga());
+    EXPECT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
+    Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1 WHERE BSQZIDPRO = 1");
+    Ejecuta("DELETE FROM CONFIGURA");
+    const QByteArray huella = Huella(base);
+    {
+        Copia otra(programa);
+        ASSERT_TRUE(otra.arrancada);
+        ASSERT_TRUE(Espera_Arranque(huella)) << otra.proceso.readAll().toStdString();
+        EXPECT_EQ(Banderas(), (std::vector<bool>{true, false, false}));
+        EXPECT_FALSE(OtroPrograma("exclusivo", base, contrasena).abierto);
+    }
+    // an exclusive open of this program, as its start-up makes
+    auto cn = ado::Connection::Create();
+    ado::ConnectionParams datos;
+    datos.dataSource = base.toStdString();
+    datos.password = contrasena.toStdString();
+    cn->SetParams(datos);
+    cn->SetMode(ado::adModeShareExclusive);
+    ASSERT_NO_THROW(cn->Open());
+    cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
+    cn->Close();
+    EXPECT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
+    // and the share is back: another copy still cannot have it alone
+    EXPECT_FALSE(OtroPrograma("exclusivo", base, contrasena).abierto);
+    ventana.reset();
+    EXPECT_TRUE(OtroPrograma("exclusivo", base, contrasena).abierto);
 }
 
 TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError)

@@ -7,8 +7,8 @@ namespace ado {
 RecordsetPtr Command::Execute(long* recordsAffected) const {
     if (!connection_)
         detail::Raise(err::ConnectionInvalid,
-                      "The connection cannot be used to perform this operation. It is either closed or "
-                      "invalid in this context.");
+                      "No se puede usar la conexión para realizar esta operación. Está cerrada o no es "
+                      "válida en este contexto.");
     return connection_->Execute(text_, params_, recordsAffected);
 }
 

@@ -20,8 +20,8 @@ namespace detail {
 sqlite3* OpenDb(const ConnectionPtr& connection) {
     if (!connection || !connection->Core().IsOpen())
         Raise(err::ConnectionInvalid,
-              "The connection cannot be used to perform this operation. It is either closed or "
-              "invalid in this context.");
+              "No se puede usar la conexión para realizar esta operación. Está cerrada o no es "
+              "válida en este contexto.");
     return connection->Core().db;
 }
 
@@ -43,12 +43,12 @@ bool ExclusiveMode(long mode) {
 bool CheckDatabaseFile(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        Raise(err::Unspecified, "Could not find file '" + path + "'.");
-    if (!S_ISREG(st.st_mode)) Raise(err::Unspecified, "'" + path + "' is not a valid path.");
-    if (st.st_size == 0) Raise(err::Unspecified, "Unrecognized database format '" + path + "'.");
+        Raise(err::Unspecified, "No se encuentra el archivo '" + path + "'.");
+    if (!S_ISREG(st.st_mode)) Raise(err::Unspecified, "'" + path + "' no es una ruta de acceso válida.");
+    if (st.st_size == 0) Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.");
     char header[16] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Raise(err::Unspecified, "Could not open file '" + path + "'.");
+    if (!f) Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.");
     const size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
     return n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
@@ -69,9 +69,9 @@ void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& p
         if (rc == SQLITE_ROW) return;
     }
     const int code = sqlite3_errcode(db);
-    if (code == SQLITE_NOTADB && keyed) Raise(err::NotValidPassword, "Not a valid password.");
+    if (code == SQLITE_NOTADB && keyed) Raise(err::NotValidPassword, "No es una contraseña válida.", code);
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-        Raise(err::Unspecified, "Unrecognized database format '" + path + "'.");
+        Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.", code);
     RaiseSqlite(db, rc);
 }
 
@@ -114,13 +114,13 @@ std::string Connection::ConnectionString() const {
 }
 
 void Connection::SetConnectionString(std::string_view text) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     d_->params = ParseConnectionString(text);
     d_->configured = !text.empty();
 }
 
 void Connection::SetParams(const ConnectionParams& params) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     d_->params = params;
     d_->configured = true;
 }
@@ -130,7 +130,7 @@ void Connection::SetCursorLocation(CursorLocationEnum location) { d_->location =
 long Connection::Mode() const { return d_->mode; }
 
 void Connection::SetMode(long mode) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     d_->mode = mode;
 }
 
@@ -139,17 +139,17 @@ ObjectStateEnum Connection::State() const {
 }
 
 void Connection::Open(std::string_view connectionString, std::string_view, std::string_view, long) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     if (!connectionString.empty()) d_->params = ParseConnectionString(connectionString);
     const ConnectionParams params = d_->params;
     Open(params);
 }
 
 void Connection::Open(const ConnectionParams& params) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     if (!ProviderIsJet(params.provider))
-        Raise(err::ProviderNotFound,
-              "Provider cannot be found. It may not be properly installed ('" + params.provider + "').");
+        Raise(err::ProviderNotFound, "No se encuentra el proveedor. Es posible que no esté instalado correctamente ('" +
+                                         params.provider + "').");
     d_->params = params;
     d_->configured = true;
     const std::string& path = params.dataSource;
@@ -157,9 +157,10 @@ void Connection::Open(const ConnectionParams& params) {
     if (!params.systemDatabase.empty()) {
         struct stat st {};
         if (::stat(params.systemDatabase.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            Raise(err::Unspecified,
-                  "The workgroup information file is missing or opened exclusively by another user ('" +
-                      params.systemDatabase + "').");
+            Raise(
+                err::Unspecified,
+                "Falta el archivo de información del grupo de trabajo o está abierto en modo exclusivo por otro usuario ('" +
+                    params.systemDatabase + "').");
     }
     const bool plain = CheckDatabaseFile(path);
     FileLock lock = FileLock::Acquire(path, ExclusiveMode(d_->mode));
@@ -170,15 +171,15 @@ void Connection::Open(const ConnectionParams& params) {
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, DbCloser> db(raw);
     if (rc != SQLITE_OK) {
-        if (!db) Raise(err::Unspecified, "Out of memory.");
-        Raise(err::Unspecified, "Could not open file '" + path + "' (" + sqlite3_errmsg(db.get()) + ").");
+        if (!db) Raise(err::Unspecified, "Memoria insuficiente.");
+        Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.", sqlite3_extended_errcode(db.get()));
     }
     // Before the first read, so a file another program is writing makes us wait, not fail.
     sqlite3_busy_timeout(db.get(), 3000);
     const bool keyed = !plain && !params.password.empty();
     if (keyed) {
         if (sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
-            Raise(err::NotValidPassword, "Not a valid password.");
+            Raise(err::NotValidPassword, "No es una contraseña válida.");
     }
     VerifyReadable(db.get(), "main", path, keyed);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -190,7 +191,7 @@ void Connection::Open(const ConnectionParams& params) {
 }
 
 void Connection::Close() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
     auto recordsets = std::move(d_->recordsets);
     d_->recordsets.clear();
     for (auto& w : recordsets) {
@@ -213,7 +214,7 @@ void Connection::Close() {
 RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant>& params,
                                  long* recordsAffected) {
     if (recordsAffected) *recordsAffected = 0;
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
     sqlite3* db = d_->db;
     StmtPtr stmt = Prepare(db, sql);
     BindAll(stmt.get(), params);
@@ -229,7 +230,7 @@ RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant
 }
 
 long Connection::BeginTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
     if (d_->transLevel == 0) {
         Exec(d_->db, "BEGIN");
     } else {
@@ -240,8 +241,8 @@ long Connection::BeginTrans() {
 }
 
 void Connection::CommitTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
-    if (d_->transLevel == 0) Raise(err::NoTransaction, "No transaction is active.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (d_->transLevel == 0) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
     if (d_->transLevel == 1) {
         Exec(d_->db, "COMMIT");
     } else {
@@ -252,8 +253,8 @@ void Connection::CommitTrans() {
 }
 
 void Connection::RollbackTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
-    if (d_->transLevel == 0) Raise(err::NoTransaction, "No transaction is active.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (d_->transLevel == 0) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
     if (d_->transLevel == 1) {
         if (!sqlite3_get_autocommit(d_->db)) Exec(d_->db, "ROLLBACK");
     } else {
@@ -264,12 +265,12 @@ void Connection::RollbackTrans() {
 }
 
 void Connection::Attach(const std::string& path, const std::string& alias, const std::string& password) {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
-    if (!ValidAlias(alias)) Raise(err::InvalidArgument, "'" + alias + "' is not a valid database name.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!ValidAlias(alias)) Raise(err::InvalidArgument, "'" + alias + "' no es un nombre de base de datos válido.");
     const std::string key = LowerAscii(alias);
-    if (d_->attached.count(key)) Raise(err::InvalidArgument, "Database '" + alias + "' is already attached.");
+    if (d_->attached.count(key)) Raise(err::InvalidArgument, "La base de datos '" + alias + "' ya está adjunta.");
     if (!sqlite3_get_autocommit(d_->db))
-        Raise(err::Unspecified, "Another database file cannot be attached within a transaction.");
+        Raise(err::Unspecified, "No se puede adjuntar otro archivo de base de datos dentro de una transacción.");
     const bool plain = CheckDatabaseFile(path);
     FileLock lock = FileLock::Acquire(path, false);
 
@@ -291,11 +292,11 @@ void Connection::Attach(const std::string& path, const std::string& alias, const
 }
 
 void Connection::Detach(const std::string& alias) {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
     const auto it = d_->attached.find(LowerAscii(alias));
-    if (it == d_->attached.end()) Raise(err::InvalidArgument, "Database '" + alias + "' is not attached.");
+    if (it == d_->attached.end()) Raise(err::InvalidArgument, "La base de datos '" + alias + "' no está adjunta.");
     if (!sqlite3_get_autocommit(d_->db))
-        Raise(err::Unspecified, "An attached database file cannot be detached within a transaction.");
+        Raise(err::Unspecified, "No se puede separar un archivo de base de datos adjunto dentro de una transacción.");
     StmtPtr stmt = Prepare(d_->db, "DETACH DATABASE ?");
     BindValue(stmt.get(), 1, Variant(alias));
     RunToEnd(d_->db, stmt.get());
@@ -305,7 +306,7 @@ void Connection::Detach(const std::string& alias) {
 ScopedAttach::ScopedAttach(ConnectionPtr connection, const std::string& path, const std::string& alias,
                            const std::string& password)
     : connection_(std::move(connection)), alias_(alias) {
-    if (!connection_) Raise(err::ConnectionInvalid, "No connection to attach to.");
+    if (!connection_) Raise(err::ConnectionInvalid, "No hay ninguna conexión a la que adjuntar la base de datos.");
     connection_->Attach(path, alias, password);
 }
 
@@ -317,7 +318,7 @@ ScopedAttach::~ScopedAttach() {
 }
 
 Transaction::Transaction(ConnectionPtr connection) : connection_(std::move(connection)) {
-    if (!connection_) Raise(err::ConnectionInvalid, "No connection to begin a transaction on.");
+    if (!connection_) Raise(err::ConnectionInvalid, "No hay ninguna conexión en la que comenzar una transacción.");
     connection_->BeginTrans();
     open_ = true;
 }
@@ -330,8 +331,12 @@ Transaction::~Transaction() {
     }
 }
 
+ShareHold::ShareHold(const std::string& path) : lock_(std::make_unique<FileLock>(FileLock::Hold(path))) {}
+
+ShareHold::~ShareHold() = default;
+
 void Transaction::Commit() {
-    if (!open_) Raise(err::NoTransaction, "No transaction is active.");
+    if (!open_) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
     connection_->CommitTrans();
     open_ = false;
 }

@@ -90,7 +90,7 @@ ConnectionParams ParseConnectionString(std::string_view text) {
             }
             if (!closed)
                 detail::Raise(err::InvalidArgument,
-                              "The connection string has a quoted value without its closing quote.");
+                              "La cadena de conexión tiene un valor entre comillas sin la comilla de cierre.");
             const size_t next = text.find(';', k);
             i = next == std::string_view::npos ? text.size() : next + 1;
         } else {

@@ -31,19 +31,19 @@ struct Row {
 const char* Str(const char* p) { return p ? p : ""; }
 
 [[noreturn]] void Closed() {
-    Raise(err::ObjectClosed, "Operation is not allowed when the object is closed.");
+    Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
 }
 
 [[noreturn]] void NoCurrent() {
     Raise(err::NoCurrentRecord,
-          "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-          "requires a current record.");
+          "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un "
+          "registro actual.");
 }
 
 [[noreturn]] void NotUpdatableError() {
     Raise(err::NotUpdatable,
-          "Current Recordset does not support updating. This may be a limitation of the provider, "
-          "or of the selected locktype.");
+          "El conjunto de registros actual no admite actualizaciones. Puede que se trate de una "
+          "limitación del proveedor o del tipo de bloqueo seleccionado.");
 }
 
 size_t SkipBlanks(std::string_view s, size_t pos) {
@@ -301,8 +301,8 @@ struct Recordset::Impl {
                 RunToEnd(db, stmt.get());
                 if (sqlite3_changes(db) == 0)
                     Raise(err::RowNotFound,
-                          "Row cannot be located for updating. Some values may have been changed "
-                          "since it was last read.");
+                          "No se encuentra la fila para actualizarla. Puede que algunos valores hayan "
+                          "cambiado desde la última lectura.");
                 row.values = buffer;
                 try {
                     ReadBack(row);
@@ -328,7 +328,9 @@ struct Recordset::Impl {
         if (edit != EditModeEnum::None) return buffer[static_cast<size_t>(index)];
         if (!OnRow()) NoCurrent();
         const Row& r = rows[static_cast<size_t>(pos)];
-        if (r.deleted) Raise(err::DeletedRow, "Row handle referred to a deleted row or a row marked for deletion.");
+        if (r.deleted)
+            Raise(err::DeletedRow,
+                  "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
         return r.values[static_cast<size_t>(index)];
     }
 
@@ -340,12 +342,15 @@ struct Recordset::Impl {
         try {
             v = CoerceTo(value, c.type);
         } catch (const com::Error& e) {
-            Raise(err::MultipleStep, "The value cannot be stored in field '" + c.name + "' (" + e.description() + ").");
+            Raise(err::MultipleStep,
+                  "No se puede guardar el valor en el campo '" + c.name + "' (" + e.description() + ").");
         }
         if (edit == EditModeEnum::None) {
             if (!OnRow()) NoCurrent();
             const Row& r = rows[static_cast<size_t>(pos)];
-            if (r.deleted) Raise(err::DeletedRow, "Row handle referred to a deleted row or a row marked for deletion.");
+            if (r.deleted)
+                Raise(err::DeletedRow,
+                      "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
             buffer = r.values;
             changed.assign(columns.size(), false);
             edit = EditModeEnum::InProgress;
@@ -355,7 +360,8 @@ struct Recordset::Impl {
     }
 
     [[noreturn]] static void ItemNotFound() {
-        Raise(err::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+        Raise(err::ItemNotFound,
+              "No se encontró el elemento en la colección correspondiente al nombre o al ordinal solicitado.");
     }
 
     int IndexOf(std::string_view name) const {
@@ -393,15 +399,17 @@ Recordset::~Recordset() = default;
 
 void Recordset::Open(std::string_view source, const ConnectionPtr& connection, CursorTypeEnum cursorType,
                      LockTypeEnum lockType, long options, const std::vector<Variant>& params) {
-    if (d_->open) Raise(err::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (d_->open) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
     sqlite3* db = OpenDb(connection);
     std::string sql;
     if (options == CommandTypeEnum::Table) {
-        if (!TableSource(source, sql)) Raise(err::NoSuchTable, "Cannot find the input table or query '" + std::string(source) + "'.");
+        if (!TableSource(source, sql))
+            Raise(err::NoSuchTable,
+                  "No se puede encontrar la tabla o consulta de entrada '" + std::string(source) + "'.");
     } else if (options == CommandTypeEnum::Text || !TableSource(source, sql)) {
         sql = std::string(source);
     }
-    if (SkipBlanks(sql, 0) == sql.size()) Raise(err::InvalidArgument, "The command text is empty.");
+    if (SkipBlanks(sql, 0) == sql.size()) Raise(err::InvalidArgument, "El texto del comando está vacío.");
 
     StmtPtr stmt = Prepare(db, sql);
     const int n = sqlite3_column_count(stmt.get());
@@ -553,7 +561,9 @@ long Recordset::AbsolutePosition() const {
 void Recordset::SetAbsolutePosition(long position) {
     d_->RequireOpen();
     if (position < 1 || position > d_->live)
-        Raise(err::InvalidArgument, "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+        Raise(
+            err::InvalidArgument,
+            "Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o están en conflicto unos con otros.");
     d_->Update();
     long n = 0;
     for (long i = 0; i < d_->Size(); ++i) {
@@ -599,7 +609,7 @@ void Recordset::Delete() {
     sqlite3_bind_int64(stmt.get(), 1, row.rowid);
     RunToEnd(db, stmt.get());
     if (sqlite3_changes(db) == 0)
-        Raise(err::RowNotFound, "Row cannot be located for deleting. It may have been deleted by another user.");
+        Raise(err::RowNotFound, "No se encuentra la fila para eliminarla. Puede que otro usuario la haya eliminado.");
     d_->CancelUpdate();
     row.deleted = true;
     --d_->live;

@@ -1,6 +1,6 @@
 // Spanish and Basque text rules: a LIKE that ignores case and accents (ñ stays a letter of
 // its own), and the SPANISH collation, which orders by the same folded letters with ñ
-// between n and o.
+// between n and o, breaking ties by accent and then by case.
 #include <string>
 #include <string_view>
 
@@ -69,6 +69,23 @@ char32_t Fold(char32_t c) {
         if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
         return c;
     }
+}
+
+// Accent of a Latin-1 letter, for ties that the letters leave: none first, then
+// acute, grave, circumflex, ring, diaeresis, tilde, cedilla (ñ is a letter).
+// One digit per code point from U+00C0 to U+00FF.
+constexpr char kAccents[] =
+    "2136540721352135"   // À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "0021365002135100"   // Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "2136540721352135"   // à á â ã ä å æ ç è é ê ë ì í î ï
+    "0021365002135105";  // ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+
+int Accent(char32_t c) {
+    return c >= 0xC0 && c <= 0xFF ? kAccents[c - 0xC0] - '0' : 0;
+}
+
+bool IsUpper(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
 }
 
 std::u32string Folded(std::string_view s) {
@@ -162,7 +179,19 @@ int CompareSpanish(std::string_view a, std::string_view b) {
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
-    return 0;
+    // The same letters: the first accent that differs decides (the plain letter
+    // first), then the first case that differs (lower case first), then the bytes,
+    // so that only equal texts are equal and every order is stable.
+    int caseOrder = 0;
+    for (i = j = 0; i < a.size() && j < b.size();) {
+        const char32_t ca = NextCodePoint(a, i), cb = NextCodePoint(b, j);
+        const int aa = Accent(ca), ab = Accent(cb);
+        if (aa != ab) return aa < ab ? -1 : 1;
+        if (caseOrder == 0 && IsUpper(ca) != IsUpper(cb)) caseOrder = IsUpper(ca) ? 1 : -1;
+    }
+    if (caseOrder != 0) return caseOrder;
+    const int bytes = a.compare(b);
+    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
 }
 
 void RegisterSpanish(sqlite3* db) {

@@ -36,46 +36,52 @@ void RaiseSqlite(sqlite3* db, int rc) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     switch (ext & 0xff) {
     case SQLITE_CONSTRAINT:
-        if (ext == SQLITE_CONSTRAINT_CHECK)
+        if (ext == SQLITE_CONSTRAINT_CHECK) {
+            // "CHECK constraint failed: <table>"
+            const size_t colon = msg.rfind(": ");
+            const std::string where = colon == std::string::npos ? std::string() : msg.substr(colon + 2);
             Raise(err::Unspecified,
-                  "The field is too small to accept the amount of data you attempted to add, or a "
-                  "value breaks a validation rule of the table (" + msg + ").");
+                  "El campo es demasiado pequeño para aceptar la cantidad de datos que intenta agregar, o "
+                  "un valor no es válido según las reglas de validación de '" +
+                      where + "'.",
+                  ext);
+        }
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
             Raise(err::Unspecified,
-                  "The changes you requested to the table were not successful because they would "
-                  "create duplicate values in the index or primary key (" + msg + ").");
-        if (ext == SQLITE_CONSTRAINT_NOTNULL)
-            Raise(err::Unspecified, "A field cannot contain a Null value (" + msg + ").");
-        Raise(err::Unspecified, "A rule of the table refuses the change (" + msg + ").");
+                  "Los cambios solicitados en la tabla no se realizaron correctamente, porque crearían "
+                  "valores duplicados en el índice o la clave principal.",
+                  ext);
+        if (ext == SQLITE_CONSTRAINT_NOTNULL) Raise(err::Unspecified, "Un campo no puede contener un valor Null.", ext);
+        Raise(err::Unspecified, "Una regla de la tabla impide el cambio.", ext);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        Raise(err::Unspecified, "Could not update; the database is locked by another user (" + msg + ").");
+        Raise(err::Unspecified, "No se pudo actualizar; la base de datos está bloqueada por otro usuario.", ext);
     case SQLITE_READONLY:
-        Raise(err::Unspecified, "Cannot update. Database or object is read-only (" + msg + ").");
+        Raise(err::Unspecified, "No se puede actualizar. La base de datos o el objeto es de sólo lectura.", ext);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        Raise(err::Unspecified, "Unrecognized database format (" + msg + ").");
-    case SQLITE_FULL:
-        Raise(err::Unspecified, "The disk is full (" + msg + ").");
+    case SQLITE_CORRUPT: Raise(err::Unspecified, "Formato de base de datos no reconocido.", ext);
+    case SQLITE_FULL: Raise(err::Unspecified, "El disco está lleno.", ext);
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        Raise(err::Unspecified, "Disk or network error (" + msg + ").");
-    case SQLITE_NOMEM:
-        Raise(err::Unspecified, "Out of memory.");
+    case SQLITE_CANTOPEN: Raise(err::Unspecified, "Error de disco o de red.", ext);
+    case SQLITE_NOMEM: Raise(err::Unspecified, "Memoria insuficiente.", ext);
     case SQLITE_ERROR:
         if (StartsWith(msg, "no such table: ")) {
             std::string name = msg.substr(15);
             if (StartsWith(name, "main.")) name = name.substr(5);
-            Raise(err::NoSuchTable, "Cannot find the input table or query '" + name +
-                                        "'. Make sure it exists and that its name is spelled correctly.");
+            Raise(err::NoSuchTable,
+                  "No se puede encontrar la tabla o consulta de entrada '" + name +
+                      "'. Asegúrese de que existe y de que su nombre está escrito correctamente.",
+                  ext);
         }
         if (StartsWith(msg, "no such column: "))
-            Raise(err::MissingParameter, "No value given for one or more required parameters (" + msg + ").");
+            Raise(err::MissingParameter,
+                  "No se han especificado valores para algunos de los parámetros requeridos ('" + msg.substr(16) +
+                      "').",
+                  ext);
         if (msg.find("syntax error") != std::string::npos || StartsWith(msg, "near "))
-            Raise(err::SyntaxError, "Syntax error in SQL statement (" + msg + ").");
-        Raise(err::Unspecified, msg);
-    default:
-        Raise(err::Unspecified, msg);
+            Raise(err::SyntaxError, "Error de sintaxis en la instrucción SQL.", ext);
+        Raise(err::Unspecified, "Error no especificado.", ext);
+    default: Raise(err::Unspecified, "Error no especificado.", ext);
     }
 }
 
@@ -85,13 +91,13 @@ StmtPtr Prepare(sqlite3* db, std::string_view sql) {
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) RaiseSqlite(db, rc);
-    if (!stmt) Raise(err::SyntaxError, "Invalid SQL statement; expected a statement.");
+    if (!stmt) Raise(err::SyntaxError, "Instrucción SQL no válida; se esperaba una instrucción.");
     const size_t used = static_cast<size_t>(tail - sql.data());
     if (SkipSpace(sql, used) < sql.size()) {
         // One ";" may end the statement.
         size_t pos = SkipSpace(sql, used);
         if (sql[pos] == ';' && SkipSpace(sql, pos + 1) == sql.size()) return stmt;
-        Raise(err::SyntaxError, "Characters found after end of SQL statement.");
+        Raise(err::SyntaxError, "Se encontraron caracteres después del final de la instrucción SQL.");
     }
     return stmt;
 }
@@ -123,9 +129,9 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
 void BindAll(sqlite3_stmt* stmt, const std::vector<Variant>& params) {
     const int n = sqlite3_bind_parameter_count(stmt);
     if (static_cast<int>(params.size()) < n)
-        Raise(err::MissingParameter, "No value given for one or more required parameters.");
+        Raise(err::MissingParameter, "No se han especificado valores para algunos de los parámetros requeridos.");
     if (static_cast<int>(params.size()) > n)
-        Raise(err::InvalidArgument, "More parameter values were given than the statement has markers.");
+        Raise(err::InvalidArgument, "Se dieron más valores de parámetros que marcadores tiene la instrucción.");
     for (int i = 0; i < n; ++i) BindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
 }
 
@@ -210,8 +216,9 @@ Variant ReadColumn(sqlite3_stmt* stmt, int i, DataTypeEnum type) {
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Variant(sqlite3_column_double(stmt, i));
         return Variant(ColumnText(stmt, i));
     case DataTypeEnum::Date: {
+        // A number outside the date range (a damaged file) raises Overflow.
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return Variant::MakeDate(sqlite3_column_double(stmt, i));
+            return Variant::MakeDate(Variant(sqlite3_column_double(stmt, i)).AsDate());
         std::string s = ColumnText(stmt, i);
         double d = 0;
         if (ParseStorageDate(s, d) || ParseSpanishDate(s, d)) return Variant::MakeDate(d);

@@ -11,8 +11,8 @@
 namespace ado {
 
 namespace detail {
-void Raise(long number, const std::string& description) {
-    throw com::Error(number, description, "qzado");
+void Raise(long number, const std::string& description, int engineCode) {
+    throw com::Error(number, description, "qzado", engineCode);
 }
 }  // namespace detail
 
@@ -44,6 +44,12 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 }
 
 const long long kEpoch = DaysFromCivil(1899, 12, 30);
+
+// The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time;
+// false for infinities and NaN too.
+bool InDateRange(double serial) {
+    return serial > -657435.0 && serial < 2958466.0;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -107,7 +113,7 @@ double Combine(double datePart, double time) {
 
 std::int32_t ToInt32(double d) {
     const double r = std::nearbyint(d);  // half to even, as CLng
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(err::Overflow, "Overflow");
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(err::Overflow, "Desbordamiento");
     return static_cast<std::int32_t>(r);
 }
 
@@ -117,14 +123,14 @@ double TextToNumber(const std::string& s) {
     const std::string_view t = Trim(s);
     if (EqualsNoCase(t, "Verdadero") || EqualsNoCase(t, "True")) return -1;
     if (EqualsNoCase(t, "Falso") || EqualsNoCase(t, "False")) return 0;
-    Raise(err::TypeMismatch, "Type mismatch");
+    Raise(err::TypeMismatch, "No coinciden los tipos");
 }
 
 }  // namespace
 
 Variant::Variant(long v) {
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        Raise(err::Overflow, "Overflow");
+        Raise(err::Overflow, "Desbordamiento");
     v_ = static_cast<std::int32_t>(v);
 }
 
@@ -149,7 +155,7 @@ std::string Variant::AsText() const { return ToText(*this); }
 double Variant::AsDouble() const {
     switch (v_.index()) {
     case 0: return 0;
-    case 1: Raise(err::InvalidUseOfNull, "Invalid use of Null");
+    case 1: Raise(err::InvalidUseOfNull, "Uso no válido de Null");
     case 2: return TextToNumber(std::get<2>(v_));
     case 3: return std::get<3>(v_);
     case 4: return std::get<4>(v_);
@@ -171,14 +177,14 @@ std::int32_t Variant::AsLong() const {
 
 std::int16_t Variant::AsShort() const {
     const std::int32_t v = AsLong();
-    if (v < -32768 || v > 32767) Raise(err::Overflow, "Overflow");
+    if (v < -32768 || v > 32767) Raise(err::Overflow, "Desbordamiento");
     return static_cast<std::int16_t>(v);
 }
 
 std::uint8_t Variant::AsByte() const {
     if (const bool* b = std::get_if<bool>(&v_)) return *b ? 255 : 0;
     const std::int32_t v = AsLong();
-    if (v < 0 || v > 255) Raise(err::Overflow, "Overflow");
+    if (v < 0 || v > 255) Raise(err::Overflow, "Desbordamiento");
     return static_cast<std::uint8_t>(v);
 }
 
@@ -186,11 +192,10 @@ double Variant::AsDate() const {
     if (const std::string* s = std::get_if<std::string>(&v_)) {
         double d = 0;
         if (ParseSpanishDate(*s, d) || ParseStorageDate(*s, d)) return d;
-        Raise(err::TypeMismatch, "Type mismatch");
+        Raise(err::TypeMismatch, "No coinciden los tipos");
     }
-    // The date type holds 01/01/100 (-657434) to 31/12/9999 (2958465) with its time.
     const double d = AsDouble();
-    if (!(d > -657435.0 && d < 2958466.0)) Raise(err::Overflow, "Overflow");
+    if (!InDateRange(d)) Raise(err::Overflow, "Desbordamiento");
     return d;
 }
 
@@ -253,6 +258,7 @@ double MakeDateTime(const DateParts& p) {
 }
 
 DateParts SplitDate(double serial) {
+    if (!InDateRange(serial)) Raise(err::Overflow, "Desbordamiento");
     long long day = static_cast<long long>(std::trunc(serial));
     double frac = std::fabs(serial - static_cast<double>(day));
     long long secs = std::llround(frac * 86400.0);

@@ -183,6 +183,30 @@ TEST(SpanishText, LikeAndCollation) {
     EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI ORDER BY MUNIMUNI COLLATE SPANISH"), "MUNIMUNI"),
               (V{"100% Ñ", "Abanto y Ciérvana", "ábside", "Bilbao", "Çelik", "Güeñes", "Mundaka", "Muñika", "Muskiz",
                  "Orozko"}));
-    EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI WHERE MUNIPROV = 'alava' COLLATE SPANISH"), "MUNIMUNI"),
+    // Only equal texts are equal; LIKE is the comparison that ignores case and accents.
+    EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI WHERE MUNIPROV = 'ÁLAVA' COLLATE SPANISH"), "MUNIMUNI"),
               V{"ábside"});
+    EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI WHERE MUNIPROV = 'alava' COLLATE SPANISH"), "MUNIMUNI"),
+              V{});
+}
+
+TEST(SpanishText, TiesOfTheLettersAreBrokenByAccentThenCase) {
+    using V = std::vector<std::string>;
+    const V names = {"Éibar",  "Ária",   "Aria",   "ARIA",   "aria",  "Eibar",
+                     "Güeñes", "Gueñes", "Ibarra", "Ibarrá", "Muñika"};
+    const V ordered = {"aria",   "Aria",   "ARIA",   "Ária",   "Eibar", "Éibar",
+                       "Gueñes", "Güeñes", "Ibarra", "Ibarrá", "Muñika"};
+    // Whatever the stored order.
+    for (bool reversed : {false, true}) {
+        adotest::TempDir dir;
+        const std::string path = dir.Path("aux.db");
+        std::string sql = "CREATE TABLE TBBSMUNI (MUNIMUNI TEXT(50));";
+        for (size_t k = 0; k < names.size(); ++k)
+            sql += "INSERT INTO TBBSMUNI VALUES ('" + names[reversed ? names.size() - 1 - k : k] + "');";
+        adotest::MakeDatabase(path, sql);
+        auto cn = adotest::OpenDb(path);
+        EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI ORDER BY MUNIMUNI COLLATE SPANISH"), "MUNIMUNI"),
+                  ordered)
+            << reversed;
+    }
 }

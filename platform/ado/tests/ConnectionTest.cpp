@@ -7,6 +7,7 @@
 
 #include "TestUtil.h"
 #include "ado/Recordset.h"
+#include "ado/Retry.h"
 
 using adotest::ErrorOf;
 using adotest::OpenDb;
@@ -211,6 +212,124 @@ TEST_F(ConnectionTest, ExclusiveModeAgainstOtherConnections) {
         EXPECT_EQ(ErrorOf([&] { OpenDb(path, {}, adModeShareExclusive); }), err::Unspecified);
         auto second = OpenDb(path);  // sharing is fine
         EXPECT_EQ(second->State(), adStateOpen);
+    }
+}
+
+// A running program keeps a share of its database for its whole life: another
+// process cannot have it alone meanwhile, while this process can, again and again.
+TEST_F(ConnectionTest, AShareHoldKeepsOtherProcessesFromExclusiveOpensOnly) {
+    const std::string path = dir.Path("held.db");
+    adotest::MakeDatabase(path, kSchema);
+    {
+        ShareHold hold(path);
+        EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), err::Unspecified);
+        EXPECT_EQ(OtherProcess("shared", path, false).Result(), 0);
+        for (int i = 0; i < 2; ++i) {
+            auto own = OpenDb(path, {}, adModeShareExclusive);
+            // held alone while open: nobody else gets in, not even to share
+            EXPECT_EQ(OtherProcess("shared", path, false).Result(), err::Unspecified);
+            EXPECT_EQ(ErrorOf([&] { OpenDb(path); }), err::Unspecified);
+            own->Execute("UPDATE CONFIGURA SET NEGRITA = 0");
+            own->Close();
+            // back to the share: another process still cannot have it alone
+            EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), err::Unspecified);
+        }
+        {
+            // an own exclusive open that finds another process sharing the file
+            // fails, and the hold survives it
+            OtherProcess sharer("shared", path, true);
+            ASSERT_EQ(sharer.Result(), 0);
+            EXPECT_EQ(ErrorOf([&] { OpenDb(path, {}, adModeShareExclusive); }), err::Unspecified);
+        }
+        EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), err::Unspecified);
+        OpenDb(path, {}, adModeShareExclusive)->Close();
+        {
+            // a shared connection of this process keeps its own exclusive opens out
+            auto shared = OpenDb(path);
+            EXPECT_EQ(ErrorOf([&] { OpenDb(path, {}, adModeShareExclusive); }), err::Unspecified);
+        }
+        EXPECT_EQ(ErrorOf([&] { ShareHold missing(dir.Path("none.db")); }), err::Unspecified);
+    }
+    // released with the hold
+    EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), 0);
+    {
+        OtherProcess holder("exclusive", path, true);
+        ASSERT_EQ(holder.Result(), 0);
+        EXPECT_EQ(ErrorOf([&] { ShareHold refused(path); }), err::Unspecified);
+    }
+}
+
+// A lock is told by the engine's code, whatever the description's language.
+TEST_F(ConnectionTest, RetryOnLockRetriesPassingLocksOnly) {
+    struct Case {
+        const char* what;
+        com::Error error;
+        int calls;  // until the third call succeeds, or the failure is raised
+    } cases[] = {
+        {"busy, described in Spanish", com::Error(err::Unspecified, "La base de datos está bloqueada.", "", 5), 3},
+        {"locked table", com::Error(err::Unspecified, "Tabla en uso.", "", 6), 3},
+        {"extended busy code", com::Error(err::Unspecified, "Ocupada.", "", 5 | (2 << 8)), 3},
+        {"'locked' without the code", com::Error(err::Unspecified, "database is locked"), 1},
+        {"another engine failure", com::Error(err::Unspecified, "Formato no reconocido.", "", 26), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        try {
+            EXPECT_EQ(RetryOnLock([&] {
+                          if (++calls < 3) throw c.error;
+                          return 7;
+                      }),
+                      7);
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.description(), c.error.description());
+        }
+        EXPECT_EQ(calls, c.calls);
+    }
+    // a lock that lasts: the last failure, after the attempts
+    int calls = 0;
+    EXPECT_EQ(ErrorOf([&] {
+                  RetryOnLock([&] {
+                      ++calls;
+                      throw cases[0].error;
+                  });
+              }),
+              err::Unspecified);
+    EXPECT_EQ(calls, kLockAttempts);
+}
+
+// The engine's code comes with the error it gives.
+TEST_F(ConnectionTest, EngineFailuresCarryTheEngineCode) {
+    const std::string path = dir.Path("codes.db");
+    adotest::MakeDatabase(path, kSchema);
+    auto cn = OpenDb(path);
+    try {
+        cn->Execute("INSERT INTO CONFIGURA VALUES ('ANA', 'CE', 1)");
+        ADD_FAILURE() << "a text too long was stored";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), err::Unspecified);
+        EXPECT_EQ(e.engineCode(), 275);  // SQLITE_CONSTRAINT_CHECK
+        EXPECT_EQ(e.primaryEngineCode(), 19);
+        EXPECT_FALSE(IsPassingLock(e));
+    }
+    try {
+        cn->Execute("SELECT * FROM NOHAY");
+        ADD_FAILURE();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), err::NoSuchTable);
+        EXPECT_EQ(e.primaryEngineCode(), 1);
+        EXPECT_EQ(e.description(),
+                  "No se puede encontrar la tabla o consulta de entrada 'NOHAY'. Asegúrese de que "
+                  "existe y de que su nombre está escrito correctamente.");
+    }
+    // a failure of the layer itself has none
+    try {
+        cn->Close();
+        cn->Close();
+        ADD_FAILURE();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.engineCode(), 0);
+        EXPECT_EQ(e.description(), "No se permite realizar la operación si el objeto está cerrado.");
     }
 }
 

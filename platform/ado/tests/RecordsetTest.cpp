@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestUtil.h"
 #include "ado/Command.h"
 #include "ado/Recordset.h"
@@ -92,6 +94,34 @@ TEST_F(RecordsetTest, ValuesAreTypedByTheDeclaredColumnType) {
     auto second = OpenKey(adLockReadOnly, 2);
     EXPECT_EQ(second->Fields()["BSQZDAOK"].Value(), Variant(true));
     EXPECT_TRUE(second->Fields()["BSQZFECNAC"].Value().IsNull());
+}
+
+TEST_F(RecordsetTest, ANumberOutsideTheDateRangeInADateColumnRaisesOverflow) {
+    // What a damaged or hand-edited file may hold: the engine gives it back as a number.
+    const double first = DateSerial(100, 1, 1);
+    const double last = DateSerial(9999, 12, 31) + TimeSerial(23, 59, 59);
+    struct Case {
+        double stored;
+        long error;
+        const char* text;
+    } cases[] = {
+        {1e308, err::Overflow, ""},     {-1e308, err::Overflow, ""},
+        {HUGE_VAL, err::Overflow, ""},  {-HUGE_VAL, err::Overflow, ""},
+        {first - 1, err::Overflow, ""}, {last + 1, err::Overflow, ""},
+        {first, 0, "01/01/0100"},       {last, 0, "31/12/9999 23:59:59"},
+        {std::nan(""), 0, ""},  // the engine stores NaN as NULL
+    };
+    for (const Case& c : cases) {
+        cn->Execute("UPDATE TBBS80DT SET BSQZFECNAC = ? WHERE BSQZIDEC = 2", {Variant(c.stored)});
+        // Reading the row raises, so no list or export ever holds such a value.
+        RecordsetPtr rs;
+        EXPECT_EQ(ErrorOf([&] { rs = OpenKey(adLockReadOnly, 2); }), c.error) << c.stored;
+        if (!c.error) {
+            EXPECT_EQ(ToText(rs->Fields()["BSQZFECNAC"].Value()), c.text) << c.stored;
+        }
+    }
+    // Another row of the same table still reads.
+    EXPECT_EQ(ToText(OpenKey(adLockReadOnly, 1)->Fields()["BSQZFECNAC"].Value()), "31/05/1970");
 }
 
 TEST_F(RecordsetTest, NavigationBofEofAndEmptyResults) {

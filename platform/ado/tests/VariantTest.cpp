@@ -120,8 +120,16 @@ TEST(VariantConversions, DatesOutsideTheDateRangeOverflow) {
     EXPECT_EQ(Variant(first).AsDate(), first);
     EXPECT_EQ(Variant(last + 0.5).AsDate(), last + 0.5);
     EXPECT_EQ(Variant::MakeDate(first - 0.5).AsDate(), first - 0.5);  // 12:00 of the first day
-    for (double bad : {first - 1, last + 1, 1e7, -1e7, std::nan(""), HUGE_VAL}) {
+    for (double bad : {first - 1, last + 1, 1e7, -1e7, 1e308, -1e308, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
         EXPECT_EQ(ErrorOf([&] { (void)Variant(bad).AsDate(); }), ado::err::Overflow) << bad;
         EXPECT_EQ(ErrorOf([&] { (void)Variant::MakeDate(bad).AsDate(); }), ado::err::Overflow) << bad;
+        // Nor can such a date be written out.
+        EXPECT_EQ(ErrorOf([&] { (void)ado::ToText(Variant::MakeDate(bad)); }), ado::err::Overflow) << bad;
+        EXPECT_EQ(ErrorOf([&] { (void)ado::DateToStorage(bad); }), ado::err::Overflow) << bad;
     }
+    const double lastSecond = last + ado::TimeSerial(23, 59, 59);
+    EXPECT_EQ(ado::ToText(Variant::MakeDate(first)), "01/01/0100");
+    EXPECT_EQ(ado::ToText(Variant::MakeDate(lastSecond)), "31/12/9999 23:59:59");
+    EXPECT_EQ(ado::DateToStorage(first - 0.5), "0100-01-01 12:00:00");
+    EXPECT_EQ(ado::DateToStorage(lastSecond), "9999-12-31 23:59:59");
 }

@@ -51,8 +51,13 @@ TEST(Guid, ParsesAndFormats) {
     EXPECT_EQ(0x84C8276Du, g.data1);
     EXPECT_EQ(0xFFu, g.data4[7]);
     for (const char* bad : {"", "{84C8276D-6463-415D-870C-02BB40D3CBF}", "{84C8276D-6463-415D-870C-02BB40D3CBFG}",
-                            "{84C8276D+6463-415D-870C-02BB40D3CBFF}", "(84C8276D-6463-415D-870C-02BB40D3CBFF)"})
+                            "{84C8276D+6463-415D-870C-02BB40D3CBFF}", "(84C8276D-6463-415D-870C-02BB40D3CBFF)",
+                            "00000000-0000-0000-0000--00000000000", "00000000-0000-0000-0000-00000000000-",
+                            "00000000-0000-0000-00000-0000000000", "{00000000-0000-0000-0000-0000000-0000}"})
         EXPECT_FALSE(Guid::parse(bad).has_value()) << bad;
+    // Taken from a longer text, without a terminating zero after it.
+    const std::string line = "00000000-0000-0000-0000--000000000001";
+    EXPECT_FALSE(Guid::parse(std::string_view(line).substr(0, 36)).has_value());
 }
 
 TEST_F(Runtime, CreatesRegisteredClassAndReleasesIt) {

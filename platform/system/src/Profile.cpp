@@ -59,8 +59,9 @@ struct Entry {
     string_view value;
 };
 
-// A file whose lines end CR LF (or that has no line break yet) is split at CR LF
-// only, so that a lone CR or LF inside a value survives; otherwise at LF.
+// A line ends at CR LF, LF or a lone CR, whichever the file uses, as the
+// Windows reader does. New lines end as most of the file's lines do (CR LF
+// for a file without line breaks).
 struct Layout {
     std::vector<Line> lines;
     string_view newline;
@@ -68,18 +69,28 @@ struct Layout {
 
 Layout splitLines(string_view data) {
     Layout l;
-    l.newline = (data.find("\r\n") != string_view::npos || data.find('\n') == string_view::npos)
-                    ? string_view("\r\n")
-                    : string_view("\n");
+    std::size_t crlf = 0, lf = 0, cr = 0;
     while (!data.empty()) {
-        auto at = data.find(l.newline);
+        const auto at = data.find_first_of("\r\n");
         if (at == string_view::npos) {
             l.lines.push_back({data, {}});
             break;
         }
-        l.lines.push_back({data.substr(0, at), data.substr(at, l.newline.size())});
-        data.remove_prefix(at + l.newline.size());
+        std::size_t len = 1;
+        if (data[at] == '\n') {
+            ++lf;
+        } else if (at + 1 < data.size() && data[at + 1] == '\n') {
+            ++crlf;
+            len = 2;
+        } else {
+            ++cr;
+        }
+        l.lines.push_back({data.substr(0, at), data.substr(at, len)});
+        data.remove_prefix(at + len);
     }
+    if (lf > crlf && lf >= cr) l.newline = "\n";
+    else if (cr > crlf && cr > lf) l.newline = "\r";
+    else l.newline = "\r\n";
     return l;
 }
 
@@ -163,18 +174,17 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     const string_view sec = trim(cString(section));
     const string_view k = trim(cString(key));
     const string_view val = cString(value);
+    // A CR or LF anywhere would end the line when read back.
     auto hasBreak = [](string_view s) { return s.find_first_of("\r\n") != string_view::npos; };
     if (hasBreak(sec) || sec.find(']') != string_view::npos) return false;
     if (hasBreak(k) || k.find('=') != string_view::npos) return false;
     if (!k.empty() && (k.front() == ';' || k.front() == '[')) return false;
+    if (hasBreak(val)) return false;
 
     std::string data;
     if (detail::readFile(file, data) == detail::ReadStatus::Failed) return false;
     Layout layout = splitLines(data);
     const string_view nl = layout.newline;
-    // The value must not hold this file's line break, nor end in half of one.
-    if (val.find(nl) != string_view::npos) return false;
-    if (nl == "\n" && !val.empty() && val.back() == '\r') return false;
 
     Place p = locate(layout.lines, sec, k);
     std::string keyLine;

@@ -85,6 +85,57 @@ TEST(Profile, LfOnlyFileReads) {
     expectReads("[A]\nK1=one\nK2 = two\n\n[B]\nK1=three", {{"A", "K1", "one"}, {"A", "K2", "two"}, {"B", "K1", "three"}});
 }
 
+TEST(Profile, EveryLineEndReadsAndWritesJoinNoLines) {
+    // The same settings with their lines ended in every way a file may hold them.
+    const char* lines[] = {"[Parametros]", "UBICA=/x/", "NETCONFIG=L", "[Informe]", "RPT1=a.rpt"};
+    struct Ends {
+        const char* name;
+        const char* ends[5];
+    } cases[] = {
+        {"LF", {"\n", "\n", "\n", "\n", "\n"}},
+        {"CR LF", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"lone CR", {"\r", "\r", "\r", "\r", "\r"}},
+        {"LF, one line CR", {"\n", "\n", "\r", "\n", "\n"}},
+        {"LF, last line CR", {"\n", "\n", "\n", "\n", "\r"}},
+        {"CR LF, one line LF", {"\r\n", "\n", "\r\n", "\r\n", "\r\n"}},
+        {"CR LF, one line CR", {"\r\n", "\r\n", "\r", "\r\n", "\r\n"}},
+        {"all three", {"\r", "\r\n", "\n", "\r", "\r\n"}},
+        {"LF, no final end", {"\n", "\n", "\n", "\n", ""}},
+        {"CR LF, no final end", {"\r\n", "\r\n", "\r\n", "\r\n", ""}},
+        {"lone CR, no final end", {"\r", "\r", "\r", "\r", ""}},
+        {"mixed, no final end", {"\r\n", "\n", "\r", "\r\n", ""}},
+    };
+    for (const auto& c : cases) {
+        std::string initial;
+        for (int i = 0; i < 5; ++i) initial.append(lines[i]).append(c.ends[i]);
+        TempDir dir;
+        const std::string file = dir / "QZ8005.ini";
+        WriteBytes(file, initial);
+        auto expectAll = [&](const char* after, const char* ubica, bool basqz, bool ubiexp) {
+            const ReadCase all[] = {{"Parametros", "UBICA", ubica},
+                                    {"Parametros", "NETCONFIG", "L"},
+                                    {"Informe", "RPT1", "a.rpt"},
+                                    {"Parametros", "BASQZ", basqz ? "QZ" : ""},
+                                    {"Exporta", "UBIEXP", ubiexp ? "/e/" : ""}};
+            for (const auto& r : all)
+                EXPECT_EQ(GetPrivateProfileString(r.section, r.key, "", file), r.expected)
+                    << c.name << ", " << after << ": [" << r.section << "] " << r.key;
+        };
+        expectAll("read", "/x/", false, false);
+
+        ASSERT_TRUE(WritePrivateProfileString("Parametros", "UBICA", "/y/", file)) << c.name;
+        std::string replaced = initial;
+        replaced.replace(replaced.find("/x/"), 3, "/y/");
+        EXPECT_EQ(ReadBytes(file), replaced) << c.name;  // every line end kept
+        expectAll("existing key", "/y/", false, false);
+
+        ASSERT_TRUE(WritePrivateProfileString("Parametros", "BASQZ", "QZ", file)) << c.name;
+        expectAll("new key", "/y/", true, false);
+        ASSERT_TRUE(WritePrivateProfileString("Exporta", "UBIEXP", "/e/", file)) << c.name;
+        expectAll("new section", "/y/", true, true);
+    }
+}
+
 TEST(Profile, ValueIsCutToTheBuffer) {
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
@@ -98,9 +149,10 @@ TEST(Profile, ValueIsCutToTheBuffer) {
     EXPECT_EQ(GetPrivateProfileString("Exporta", "NONE", std::string(300, 'x'), file).size(), 254u);
 }
 
-TEST(Profile, EveryCodeFrom1To254RoundTrips) {
+TEST(Profile, EveryCodeFrom1To254ButCrAndLfRoundTrips) {
     std::string value;
-    for (int c = 1; c <= 254; ++c) value += static_cast<char>(c);
+    for (int c = 1; c <= 254; ++c)
+        if (c != '\r' && c != '\n') value += static_cast<char>(c);
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
     // Into a new file, then replaced in place in a file with other lines around it.
@@ -156,6 +208,10 @@ TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
         {"add to an empty section", "[A]\r\n[B]\r\nX=1\r\n", "a", "K", "v", "[A]\r\nK=v\r\n[B]\r\nX=1\r\n"},
         {"empty file", "", "A", "K", "v", "[A]\r\nK=v\r\n"},
         {"LF-only file keeps its line ends", "[A]\nX=1\n", "A", "K", "v", "[A]\nX=1\nK=v\n"},
+        {"LF file whose last line ends in a lone CR", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r", "Exporta", "UBIEXP",
+         "/e/", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r[Exporta]\nUBIEXP=/e/\n"},
+        {"CR LF file with one line ending in LF", "[A]\r\nX=1\nY=2\r\n", "A", "K", "v", "[A]\r\nX=1\nY=2\r\nK=v\r\n"},
+        {"lone-CR file", "[A]\rX=1", "A", "K", "v", "[A]\rX=1\rK=v\r"},
         {"binary file", "\x7f" "ELF\0\x01\x02\r\n\xff"s, "A", "K", "v",
          "\x7f" "ELF\0\x01\x02\r\n\xff\r\n[A]\r\nK=v\r\n"s},
     };
@@ -179,18 +235,13 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "K=2", "v"}, {"A]", "K", "v"},   {"A\r\nB", "K", "v"}, {"A", "K\n", "v"},
-        {"A", ";K", "v"},  {"A", "[K]", "v"},  {"A", "K", "1\r\nL=2"},
+        {"A", "K=2", "v"}, {"A]", "K", "v"},       {"A\r\nB", "K", "v"}, {"A", "K\n", "v"},    {"A", ";K", "v"},
+        {"A", "[K]", "v"}, {"A", "K", "1\r\nL=2"}, {"A", "K", "1\rL=2"}, {"A", "K", "1\nL=2"}, {"A", "K", "1\r"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file))
             << c.section << "/" << c.key;
     EXPECT_EQ(ReadBytes(file), before);
-
-    WriteBytes(file, "[A]\nK=1\n");  // in an LF-only file a lone LF is a line break
-    EXPECT_FALSE(WritePrivateProfileString("A", "K", "1\nL=2", file));
-    EXPECT_FALSE(WritePrivateProfileString("A", "K", "1\r", file));
-    EXPECT_EQ(ReadBytes(file), "[A]\nK=1\n");
 
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir / "missing/QZ8005.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir.path()));

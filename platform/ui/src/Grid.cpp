@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
-#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -15,6 +14,7 @@
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
+#include "ado/Retry.h"
 #include "com/Error.h"
 #include "ui/Twips.h"
 
@@ -23,8 +23,6 @@ namespace ui {
 namespace {
 
 constexpr int kDefaultColumnTwips = 1500;
-constexpr int kOpenAttempts = 60;  // about three seconds
-constexpr int kOpenPauseMs = 50;
 
 bool isNumber(const ado::Variant& v)
 {
@@ -529,23 +527,17 @@ bool Grid::fetch(bool keepLayout)
     std::vector<QString> names;
     std::vector<std::vector<ado::Variant>> rows;
     bool ok = false;
-    for (int attempt = 1; !ok; ++attempt) {
-        names.clear();
-        rows.clear();
-        try {
+    try {
+        ado::RetryOnLock([&] {
+            names.clear();
+            rows.clear();
             read(names, rows);
-            ok = true;
-        } catch (const com::Error& e) {
-            lastError_ = QString::fromStdString(e.description());
-            // Opening a file that another program is writing fails at once
-            // instead of waiting for it: try again for a while.
-            if (e.description().find("locked") == std::string::npos || attempt == kOpenAttempts)
-                break;
-            QThread::msleep(kOpenPauseMs);
-        } catch (const std::exception& e) {
-            lastError_ = QString::fromLocal8Bit(e.what());
-            break;
-        }
+        });
+        ok = true;
+    } catch (const com::Error& e) {
+        lastError_ = QString::fromStdString(e.description());
+    } catch (const std::exception& e) {
+        lastError_ = QString::fromLocal8Bit(e.what());
     }
     if (ok)
         lastError_.clear();

@@ -142,6 +142,11 @@ TEST_F(GridTest, WaitsForAnotherProgramWriting)
 
 TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason)
 {
+    // A damaged date: a number far outside the date type's range.
+    auto cn = adotest::OpenDb(path_, kPassword);
+    cn->Execute("CREATE TABLE FECHAS (F DATETIME)");
+    cn->Execute("INSERT INTO FECHAS VALUES (1e308)");
+    cn->Close();
     struct Case {
         const char* what;
         QString connection;
@@ -157,6 +162,7 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason)
         {"syntax", connectionText(), "SELEC"},
         {"unterminated quote", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"abc", kStatement},
         {"empty", "", ""},
+        {"date outside the date range", connectionText(), "SELECT F FROM FECHAS"},
     };
     for (const Case& c : cases) {
         bind();

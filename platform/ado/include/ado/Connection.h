@@ -17,6 +17,7 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 
 namespace detail {
 struct ConnectionCore;
+class FileLock;
 }
 
 // A connection to one database file, opened from a Jet connection string or from
@@ -27,7 +28,8 @@ struct ConnectionCore;
 // other connection (in any process) has it open.
 //
 // Every connection has a LIKE (wildcards % and _, case- and accent-insensitive, ñ a
-// letter of its own) and a collation SPANISH that orders text as Spanish does.
+// letter of its own) and a collation SPANISH that orders text as Spanish does, letters
+// first, then accents (the plain letter first), then case (lower case first).
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection();
@@ -111,6 +113,22 @@ public:
 private:
     ConnectionPtr connection_;
     bool open_ = false;
+};
+
+// Counts, for other processes, as a connection that has the file open, for the life
+// of the object (as a program that keeps its database open): their exclusive opens
+// fail meanwhile. This process's own exclusive opens still succeed while no other
+// connection of it has the file open. Raises when the file is missing or held
+// exclusively by another connection.
+class ShareHold {
+public:
+    explicit ShareHold(const std::string& path);
+    ~ShareHold();
+    ShareHold(const ShareHold&) = delete;
+    ShareHold& operator=(const ShareHold&) = delete;
+
+private:
+    std::unique_ptr<detail::FileLock> lock_;
 };
 
 }  // namespace ado

@@ -40,11 +40,17 @@ constexpr std::optional<Guid> Guid::parse(std::string_view t) {
         t = t.substr(1, 36);
     }
     if (t.size() != 36) return std::nullopt;
-    if (t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') return std::nullopt;
+    // Dashes at exactly these places, hex digits everywhere else: the groups have
+    // even lengths, so every pair lies within the text.
+    auto isDash = [](std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; };
     std::uint8_t bytes[16]{};
     int n = 0;
     for (std::size_t i = 0; i < t.size();) {
-        if (t[i] == '-') { ++i; continue; }
+        if (isDash(i)) {
+            if (t[i] != '-') return std::nullopt;
+            ++i;
+            continue;
+        }
         int hi = detail::hexValue(t[i]);
         int lo = detail::hexValue(t[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;

@@ -1,0 +1,12 @@
+#include "ado/Retry.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace ado {
+
+bool IsPassingLock(const com::Error& error) noexcept {
+    const int code = error.primaryEngineCode();
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+}  // namespace ado
