@@ -11,6 +11,7 @@
 
 #include "ConectaDatos.h"
 #include "ConectaEditores.h"
+#include "ConectaExporta.h"
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
@@ -24,6 +25,7 @@ void Conecta_Pantallas(MDIQZ05& ventana) {
     Conecta_Datos_Generales(ventana);
     Conecta_Importa(ventana);
     Conecta_Editores(ventana);
+    Conecta_Exporta(ventana);
 }
 
 }  // namespace

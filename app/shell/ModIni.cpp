@@ -92,6 +92,9 @@ void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni)
     gsUbiInforme = Lee_Ini(informe, QStringLiteral("UBIRPT"), gsFicheroIni);
     gsInforme1 = Lee_Ini(informe, QStringLiteral("RPT1"), gsFicheroIni);
     gsInforme2 = Lee_Ini(informe, QStringLiteral("RPT2"), gsFicheroIni);
+    gsDisquete = Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("DISQUETE"), gsFicheroIni);
+    if (gsDisquete.isEmpty()) gsDisquete = QStringLiteral("/media/floppy/");
+    if (!gsDisquete.endsWith(QLatin1Char('/'))) gsDisquete += QLatin1Char('/');
 }
 
 QString Base_Sys_Ubicada()

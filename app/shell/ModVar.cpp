@@ -24,6 +24,7 @@ QString gsExtenXmlC;
 QString gsUbiInforme;
 QString gsInforme1;
 QString gsInforme2;
+QString gsDisquete;
 
 QString gsUsuario;
 int giIdioma = 0;

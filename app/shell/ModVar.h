@@ -26,6 +26,7 @@ extern QString gsExtenXmlC;     // extension of the packed export file
 extern QString gsUbiInforme;    // folder of the report templates
 extern QString gsInforme1;      // first report template
 extern QString gsInforme2;      // second report template
+extern QString gsDisquete;      // root of the diskette's file system, ending in "/"
 
 // User and language
 extern QString gsUsuario;       // user name, key of the user's row in CONFIGURA

@@ -86,11 +86,12 @@ bool EnsureSettings(const QString& prefix, const QString& file, const QString& k
         {"Exporta", "UBIEXP", data + QStringLiteral("DISK/")},
         {"Exporta", "UBITMP", data + QStringLiteral("TEMP/")},
         {"Exporta", "NOMBREXML", QStringLiteral("BSQZ80")},
-        {"Exporta", "EXTENXMLC", QStringLiteral("Q80")},
+        {"Exporta", "EXTENXMLC", QStringLiteral("S05")},
         {"Informe", "UBIRPT", prefix + QStringLiteral("INFORMES/")},
         {"Informe", "RPT1", QStringLiteral("QZ8005_1.RPT")},
         {"Informe", "RPT2", QStringLiteral("QZ8005_2.RPT")},
         {"Plataforma", "IMPRESORA", QString()},
+        {"Plataforma", "DISQUETE", QStringLiteral("/media/floppy/")},
     };
     // Written under a temporary name, so an interrupted install leaves none.
     const QString temp = file + QStringLiteral(".tmp");

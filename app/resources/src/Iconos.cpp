@@ -204,6 +204,16 @@ void Importa(QPainter& p) {
     Polygon(p, {{16, 25}, {10, 18.5}, {13.5, 18.5}, {13.5, 3}, {18.5, 3}, {18.5, 18.5}, {22, 18.5}});
 }
 
+void Discoduro(QPainter& p) {
+    Shape(p, colour::grey);
+    p.drawRoundedRect(QRectF(3, 9, 26, 14), 2.5, 2.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour::green);
+    p.drawEllipse(QRectF(23, 14.5, 3, 3));
+    Stroke(p, colour::ink, 1.5);
+    p.drawLine(QPointF(7, 16), QPointF(18, 16));
+}
+
 void Imprimir(QPainter& p) {
     Shape(p, colour::paper);
     p.drawRect(QRectF(9, 3, 14, 9));
@@ -408,6 +418,8 @@ const QHash<QString, NamedIcon>& NamedIcons() {
         {QStringLiteral("CONTRATA"), {nullptr, &Contrata}},
         {QStringLiteral("CUENTA"), {nullptr, &Cuenta}},
         {QStringLiteral("DATOS"), {"x-office-document", &Datos}},
+        {QStringLiteral("DISCODURO"), {"drive-harddisk", &Discoduro}},
+        {QStringLiteral("DISQUETE"), {"media-floppy", &Generar}},
         {QStringLiteral("ENVIO"), {"mail-send", &Envio}},
         {QStringLiteral("GENERAR"), {"document-save", &Generar}},
         {QStringLiteral("IDIOMA"), {"preferences-desktop-locale", &Idioma}},

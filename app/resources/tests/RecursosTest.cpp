@@ -123,7 +123,8 @@ TEST_F(NamedIcons, EveryNameRendersWithoutADesktopTheme) {
                            "COMP", "CUENTA", "DATOS", "ENVIO", "GENERAR",
                            "IDIOMA", "IMPORTA", "IMPRIMIR", "INDEFINIDO", "MODIFICAR",
                            "NUEVO", "PANPRIN", "SALIR", "SELEC", "SIGUIENTE",
-                           "TRANSFORMA", "CEES", "CONTRATA", "INSERTA", "0RQ05"};
+                           "TRANSFORMA", "CEES", "CONTRATA", "INSERTA", "0RQ05",
+                           "DISQUETE", "DISCODURO"};
     for (const char* name : names) {
         const QIcon icon = Icono(QString::fromLatin1(name));
         ASSERT_FALSE(icon.isNull()) << name;

@@ -70,41 +70,53 @@ bool CreateDirectory(const std::string& path) {
     return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
-    if (to.empty()) return false;
-    struct stat st {};
-    if (failIfExists && ::lstat(to.c_str(), &st) == 0) return false;
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, int* error) {
+    // The errno of the step that failed, EIO when the system gave none.
+    auto fail = [error](int code) {
+        if (error) *error = code ? code : EIO;
         return false;
+    };
+    if (error) *error = 0;
+    if (to.empty()) return fail(ENOENT);
+    struct stat st {};
+    if (failIfExists && ::lstat(to.c_str(), &st) == 0) return fail(EEXIST);
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(errno);
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(in);
+        return fail(code);
     }
     detail::TempFile tmp = detail::createTempBeside(to);
     if (tmp.fd < 0) {
+        const int code = errno;
         ::close(in);
-        return false;
+        return fail(code);
     }
-    bool ok = true;
+    int code = 0;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(in, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = n == 0;
+            if (n < 0) code = errno ? errno : EIO;
             break;
         }
+        errno = 0;
         if (!detail::writeAll(tmp.fd, {buf, static_cast<std::size_t>(n)})) {
-            ok = false;
+            code = errno ? errno : ENOSPC;
             break;
         }
     }
     ::close(in);
-    if (ok) ok = ::fsync(tmp.fd) == 0;
-    ok = (::close(tmp.fd) == 0) && ok;
-    if (ok) ok = moveInto(tmp.path, to, failIfExists);
-    if (!ok) ::unlink(tmp.path.c_str());
-    return ok;
+    if (!code && ::fsync(tmp.fd) != 0) code = errno;
+    if (::close(tmp.fd) != 0 && !code) code = errno;
+    if (!code && !moveInto(tmp.path, to, failIfExists)) code = errno;
+    if (code) {
+        ::unlink(tmp.path.c_str());
+        return fail(code);
+    }
+    return true;
 }
 
 std::string CurrentDirectory() {

@@ -1,6 +1,7 @@
 #include "system/System.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -52,14 +53,17 @@ TEST(System, FailedCopyLeavesNoFile) {
     struct Case {
         std::string from;
         std::string to;
+        int error;
     } cases[] = {
-        {dir / "none.zip", dir / "out/a.zip"},    // missing source
-        {dir / "out", dir / "out/a.zip"},         // source is a folder
-        {dir / "src.zip", dir / "out/x/a.zip"},   // missing target folder
-        {dir / "src.zip", dir / "out/taken"},     // target is a folder: fails after copying
+        {dir / "none.zip", dir / "out/a.zip", ENOENT},    // missing source
+        {dir / "out", dir / "out/a.zip", EISDIR},         // source is a folder
+        {dir / "src.zip", dir / "out/x/a.zip", ENOENT},   // missing target folder
+        {dir / "src.zip", dir / "out/taken", EISDIR},     // target is a folder: fails after copying
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(sys::CopyFile(c.from, c.to, false)) << c.from << " -> " << c.to;
+        int error = -1;
+        EXPECT_FALSE(sys::CopyFile(c.from, c.to, false, &error)) << c.from << " -> " << c.to;
+        EXPECT_EQ(error, c.error) << c.from << " -> " << c.to;
         EXPECT_EQ(listing(dir / "out"), "taken;") << c.from << " -> " << c.to;
     }
 }

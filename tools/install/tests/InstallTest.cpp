@@ -81,6 +81,9 @@ TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
         EXPECT_FALSE(v->isEmpty());
     EXPECT_TRUE(QDir(gsUbiTemporal).exists());
     EXPECT_NE(0, gsExtenXmlC.compare("zip", Qt::CaseInsensitive));
+    // the extension the sending folder's cleanup looks for
+    EXPECT_EQ(gsExtenXmlC, "S05");
+    EXPECT_EQ(gsDisquete, "/media/floppy/");
     EXPECT_EQ(16, gsClave.size());
     // The stored password is not the password.
     EXPECT_FALSE(QFile(prefix + "QZ8005.ini").open(QIODevice::ReadOnly) &&

@@ -18,8 +18,9 @@ bool CreateDirectory(const std::string& path);
 
 // Copies the regular file `from` to `to` through a temporary file in the target
 // folder, so that a failed copy leaves no partial file. With failIfExists an
-// existing `to` is kept and false returned; otherwise it is replaced.
-bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+// existing `to` is kept and false returned; otherwise it is replaced. On
+// failure *error (when given) holds the errno of the step that failed.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, int* error = nullptr);
 
 std::string CurrentDirectory();
 bool SetCurrentDirectory(const std::string& path);

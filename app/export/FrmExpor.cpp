@@ -1,0 +1,285 @@
+#include "FrmExpor.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+
+#include <cmath>
+
+#include "FrmSelCu.h"
+#include "FrmTiEnv.h"
+#include "ImprimeSolicitud.h"
+#include "MensajeSimple.h"
+#include "ModExporta.h"
+#include "ModIni.h"
+#include "ModVar.h"
+#include "QZ8005LIB/QZ8005LIB.h"
+#include "Textos.h"
+#include "ado/ConnectionString.h"
+#include "ado/Recordset.h"
+#include "com/Runtime.h"
+#include "mensajes/ServicioMensajes.h"
+#include "resources/Recursos.h"
+#include "ui/Grid.h"
+#include "ui/NoClose.h"
+#include "ui/PictureButton.h"
+#include "ui/TitleBar.h"
+#include "ui/Twips.h"
+
+using namespace QZ8005LIB;
+
+namespace {
+
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"BarraKW21", K::TitleBar, 120, 60, 10335, 540, 9018},
+    {"GridPro", K::Grid, 120, 660, 10335, 5535},
+    {"DatosExp", K::GroupBox, 120, 6255, 10335, 1095, 249},
+    {"Etiqueta_0", K::Label, 240, 360, 1455, 255, 250, nullptr, "DatosExp"},
+    {"Etiqueta_2", K::Label, 1755, 360, 2895, 255, 0, nullptr, "DatosExp"},
+    {"Etiqueta_1", K::Label, 4770, 360, 1095, 255, 251, nullptr, "DatosExp"},
+    {"Etiqueta_3", K::Label, 5925, 300, 4290, 510, 0, nullptr, "DatosExp"},
+    {"Boton_0", K::PictureButton, 120, 7485, 2415, 735, 9014},
+    {"Boton_1", K::PictureButton, 5625, 7485, 2415, 735, 9019},
+    {"Boton_2", K::PictureButton, 8040, 7485, 2415, 735, 9004},
+};
+
+const char* const kUltima = "SELECT * FROM EXPORTA WHERE NIF = ? AND DISCRI = ?";
+
+std::vector<ado::Variant> Clave()
+{
+    return {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())};
+}
+
+FrmExpor::Impresion gImpresion;
+
+QString Texto_Campo(const ado::RecordsetPtr& rs, const char* campo)
+{
+    const ado::Variant v = rs->Fields()[campo].Value();
+    return v.IsNull() || v.IsMissing() ? QString() : QString::fromStdString(v.AsText());
+}
+
+}  // namespace
+
+ui::ControlTable FrmExpor::Controles()
+{
+    return kControles;
+}
+
+FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva)
+{
+    std::swap(gImpresion, nueva);
+    return nueva;
+}
+
+FrmExpor::FrmExpor(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
+{
+    setObjectName(QStringLiteral("FrmExpor"));
+    setModal(true);
+    setFixedSize(ui::twipsSize(10605, 8400));
+    ui::removeCloseButton(this);
+
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
+    BarraKW21->setTitleSize(12);
+    BarraKW21->setTitleBold(true);
+    GridPro = controles_.get<ui::Grid>(QStringLiteral("GridPro"));
+    GridPro->horizontalHeader()->setSectionsMovable(false);
+    DatosExp = controles_.get<QGroupBox>(QStringLiteral("DatosExp"));
+    QFont negrita = DatosExp->font();
+    negrita.setBold(true);
+    DatosExp->setFont(negrita);
+    for (int i = 0; i < 4; ++i) {
+        Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
+        Etiqueta[i]->setFont(i >= 2 ? negrita : font());
+    }
+    QPalette azul = Etiqueta[2]->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Etiqueta[2]->setPalette(azul);
+    Etiqueta[3]->setPalette(azul);
+    Etiqueta[3]->setWordWrap(true);
+    Etiqueta[3]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 0; i < 3; ++i) {
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
+        Boton[i]->setAutoDefault(false);
+        connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
+    }
+
+    // Load
+    Carga_Literales();
+    Carga_Grid();
+    Boton[2]->setEnabled(false);
+    Boton[1]->setEnabled(GridPro->RowCount() > 0);
+
+    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    if (dueno)
+        move(dueno->geometry().center() - rect().center());
+    else if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void FrmExpor::Carga_Literales()
+{
+    controles_.loadCaptions(&Carga_Texto);
+    BarraKW21->setPicture(Icono(QStringLiteral("ENVIO")));
+    BarraKW21->setTitulo(Carga_Texto(9018));
+    if (!Lee_Ultima_Exportacion()) {
+        msUbicacion.clear();
+        msFichero.clear();
+        msFechaExp.clear();
+    }
+    Muestra_Ultima();
+    Boton[0]->setIcon(Icono(QStringLiteral("PANPRIN")));
+    Boton[1]->setIcon(Icono(QStringLiteral("ENVIO")));
+    Boton[2]->setIcon(Icono(QStringLiteral("IMPRIMIR")));
+}
+
+void FrmExpor::Muestra_Ultima()
+{
+    Etiqueta[2]->setText(msFechaExp);
+    Etiqueta[3]->setText(msUbicacion + msFichero);
+}
+
+void FrmExpor::Carga_Grid()
+{
+    GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+                      QStringLiteral("SELECT * FROM ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ? "
+                                     "ORDER BY BSQZIDPRO, BSQZIDEC"),
+                      Clave());
+    GridPro->Rebind();
+    if (GridPro->ColumnCount() < 13) return;
+    GridPro->SetSortKey(giIdioma == 1 ? 2 : 3);
+    for (int c = 1; c <= 7; ++c) GridPro->Columns(c).SetVisible(false);
+    GridPro->Columns(8).SetCaption(Carga_Texto(169));
+    GridPro->Columns(8).AutoSize();
+    GridPro->Columns(9).SetCaption(QStringLiteral("L"));
+    GridPro->Columns(9).AutoSize();
+    const int ancho = static_cast<int>(
+        std::lround((GridPro->WidthTwips() - GridPro->Columns(8).Width() - GridPro->Columns(9).Width() - 100) / 3.0));
+    for (int c = 10; c <= 12; ++c) {
+        GridPro->Columns(c).SetCaption(Carga_Texto(160 + c));
+        GridPro->Columns(c).SetWidth(ancho);
+    }
+    GridPro->Columns(13).AutoSize();
+}
+
+void FrmExpor::Boton_Click(int index)
+{
+    if (index == 0) {
+        accept();
+        return;
+    }
+    if (index == 2) {
+        Imprime();
+        return;
+    }
+
+    if (!Existe_Cuenta_Bancaria()) {
+        FrmSelCu cuenta(this);
+        cuenta.exec();
+        return;
+    }
+    {
+        FrmTiEnv tipo(this);
+        tipo.exec();
+    }
+    if (gsTipoEnvio != QLatin1String("1") && gsTipoEnvio != QLatin1String("2")) return;
+    if (!Prepara_Exportacion()) return;
+
+    bool copiado;
+    if (gsTipoEnvio == QLatin1String("1")) {
+        const CajaPlana antes = Cambia_Caja_Plana(
+            [this](const QString& titulo, const QString& texto) { Muestra_Mensaje_Simple(this, titulo, texto); });
+        copiado = Copia_A_Disquete();
+        Cambia_Caja_Plana(antes);
+    } else {
+        copiado = Copia_A_Carpeta();
+    }
+    if (!copiado) {
+        Mensaje(9018, 5027, mensajes::Aviso, mensajes::Aceptar);
+        return;
+    }
+    msUbicacion = gsTipoEnvio == QLatin1String("1") ? gsDisquete : gsUbicacionEnvio;
+    msFichero = gsFicheroEnvio;
+    msFechaExp = gsFechaHoraExp;
+    Muestra_Ultima();
+    Graba_Ultima_Exportacion();
+    Mensaje(9018, 5026, mensajes::Informacion, mensajes::Aceptar);
+    Imprime();
+    Boton[2]->setEnabled(true);
+}
+
+void FrmExpor::Imprime()
+{
+    if (gImpresion)
+        gImpresion();
+    else
+        Imprime_Solicitud();
+}
+
+bool FrmExpor::Existe_Cuenta_Bancaria()
+{
+    com::Ptr<_QZADO05> ado;
+    if (com::Failed(com::CreateInstance(CLSID_QZADO05, ado))) return false;
+    goADO = std::move(ado);
+    Conexion_Aplicacion cn;
+    ado::RecordsetPtr rs;
+    bool hay = false;
+    try {
+        hay = cn.Abre(rs, "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Solo_Lectura, Clave()) &&
+              !(rs->Bof() && rs->Eof());
+    } catch (...) {
+        hay = false;
+    }
+    Cierra(rs);
+    return hay;
+}
+
+bool FrmExpor::Lee_Ultima_Exportacion()
+{
+    Conexion_Aplicacion cn;
+    ado::RecordsetPtr rs;
+    try {
+        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) || rs->Eof()) {
+            Cierra(rs);
+            return false;
+        }
+        msUbicacion = Texto_Campo(rs, "UBICACION");
+        msFichero = Texto_Campo(rs, "FICHERO");
+        msFechaExp = Texto_Campo(rs, "FECHAEXP");
+    } catch (...) {
+        Cierra(rs);
+        return false;
+    }
+    Cierra(rs);
+    return true;
+}
+
+void FrmExpor::Graba_Ultima_Exportacion()
+{
+    Conexion_Aplicacion cn;
+    ado::RecordsetPtr rs;
+    try {
+        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
+            Cierra(rs);
+            return;
+        }
+        if (rs->Bof() && rs->Eof()) {
+            rs->AddNew();
+            rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
+            rs->Fields()["DISCRI"] = ado::Variant(gsDiscri.toStdString());
+        }
+        rs->Fields()["UBICACION"] = ado::Variant(msUbicacion.toStdString());
+        rs->Fields()["FICHERO"] = ado::Variant(msFichero.toStdString());
+        rs->Fields()["FECHAEXP"] = ado::Variant(msFechaExp.toStdString());
+        rs->Update();
+    } catch (...) {
+    }
+    Cierra(rs);
+}
+
+void FrmExpor::reject()
+{
+    Boton_Click(0);
+}

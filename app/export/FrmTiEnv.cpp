@@ -1,0 +1,114 @@
+#include "FrmTiEnv.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+
+#include "ModExporta.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "resources/Recursos.h"
+#include "ui/Hourglass.h"
+#include "ui/NoClose.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureButton.h"
+#include "ui/Twips.h"
+
+namespace {
+
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"Frame1", K::Frame, 120, 120, 7695, 2535},
+    {"Image1", K::Picture, 240, 255, 480, 480, 0, nullptr, "Frame1"},
+    {"TipoGen_0", K::OptionButton, 840, 180, 6735, 615, 252, nullptr, "Frame1"},
+    {"Image2", K::Picture, 240, 1035, 480, 480, 0, nullptr, "Frame1"},
+    {"TipoGen_1", K::OptionButton, 840, 960, 6735, 615, 253, nullptr, "Frame1"},
+    {"Etiqueta_0", K::Label, 840, 1740, 6735, 615, 0, nullptr, "Frame1"},
+    {"Boton_0", K::PictureButton, 1560, 2760, 2175, 735, 9013},
+    {"Boton_1", K::PictureButton, 4200, 2760, 2175, 735, 9017},
+};
+
+}  // namespace
+
+ui::ControlTable FrmTiEnv::Controles()
+{
+    return kControles;
+}
+
+FrmTiEnv::FrmTiEnv(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
+{
+    setObjectName(QStringLiteral("FrmTiEnv"));
+    setModal(true);
+    setFixedSize(ui::twipsSize(7935, 3555));
+    ui::removeCloseButton(this);
+    gsTipoEnvio = QStringLiteral("-1");
+
+    Frame1 = controles_.get<QFrame>(QStringLiteral("Frame1"));
+    Image1 = controles_.get<QLabel>(QStringLiteral("Image1"));
+    Image2 = controles_.get<QLabel>(QStringLiteral("Image2"));
+    Image1->setPixmap(Icono(QStringLiteral("DISQUETE")).pixmap(32, 32));
+    Image2->setPixmap(Icono(QStringLiteral("DISCODURO")).pixmap(32, 32));
+    for (int i = 0; i < 2; ++i) {
+        TipoGen[i] = controles_.get<ui::OptionButton>(QStringLiteral("TipoGen"), i);
+        connect(TipoGen[i], &QAbstractButton::clicked, this, [this, i] { TipoGen_Click(i); });
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
+        Boton[i]->setAutoDefault(false);
+        connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
+    }
+    Etiqueta[0] = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
+    Etiqueta[0]->setWordWrap(true);
+    Etiqueta[0]->setFrameShape(QFrame::Box);
+    Etiqueta[0]->setAutoFillBackground(true);
+    QPalette blanco = Etiqueta[0]->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    Etiqueta[0]->setPalette(blanco);
+    TipoGen[1]->setChecked(true);
+
+    // Load
+    {
+        ui::Hourglass reloj;
+        Prepara_Envio();
+    }
+
+    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    if (dueno)
+        move(dueno->geometry().center() - rect().center());
+    else if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void FrmTiEnv::Prepara_Envio()
+{
+    controles_.loadCaptions(&Carga_Texto);
+    Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
+    Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
+
+    gsUbicacionEnvio = Ubicacion_Envio(gsUbica, gsRazon, gsDepartamento, gsNIF, gsDiscri);
+    gsFechaHoraExp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    gsFicheroEnvio = QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp) + QLatin1Char('.') + gsExtenXmlC;
+    Etiqueta[0]->setText(gsUbicacionEnvio + gsFicheroEnvio);
+    TipoGen[1]->setAccessibleDescription(Etiqueta[0]->text());
+}
+
+void FrmTiEnv::TipoGen_Click(int index)
+{
+    Etiqueta[0]->setEnabled(index != 0);
+}
+
+void FrmTiEnv::Boton_Click(int index)
+{
+    if (index == 0) {
+        gsTipoEnvio = TipoGen[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+        accept();
+    } else {
+        gsTipoEnvio = QStringLiteral("-1");
+        QDialog::reject();
+    }
+}
+
+void FrmTiEnv::reject()
+{
+    Boton_Click(1);
+}

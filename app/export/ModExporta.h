@@ -1,0 +1,113 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include <vector>
+
+#include "Ordoxa3/Ordoxa3.h"
+#include "QZ8005LIB/Types.h"
+#include "ado/Connection.h"
+#include "ado/Variant.h"
+
+// The export of the selected entity (gsNIF + gsDiscri): a fresh copy of the
+// export template in the working folder filled with the entity's rows, the
+// export document with its identification and hash, its packed archive, and
+// the copy of that archive to the diskette or to the sending folder. No
+// widgets: messages go through goMensaje, the plain box through a hook.
+
+// The appendix of the document's hash, shared with whoever verifies it.
+inline constexpr const char* kApendiceHash = "V05";
+// The title of the export document.
+inline constexpr const char* kTituloXml = "Solicitudes 2005 - TARVEL - 80";
+
+// Runs the four steps below in turn; true when the archive is ready. Every
+// failure shows message 5027.
+bool Prepara_Exportacion();
+// The export template gsUbiExporta + gsBaseExporta is an ordinary file.
+bool Existe_Base_Exportacion();
+// The working folder gsUbiTemporal emptied of files (or created) and holding a
+// fresh copy of the template. Refuses, deleting nothing, a working folder that
+// is not a safe place to empty (Carpeta_Temporal_Segura).
+bool Prepara_Temporal();
+// The entity's rows of the twelve entity and project tables, and its worker
+// list as TBBSENVIO, copied into the export copy at psBase.
+bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase);
+// Identification, hash, document and archive made in the working folder. The
+// hash read back waits in the pipeline until the archive reaches its target;
+// only then does gsHash take it.
+bool Genera_Fichero_XML();
+// The 18 identification pairs; the last computes the hash.
+Ordoxa3::T_Identificacion Obten_Identificacion();
+// The 32 hexadecimal digits of the document's HASH line, or "" when the file
+// cannot be read or its first HASH line is not exactly "<HASH>", 32 digits and
+// "</HASH>".
+QString Lee_Hash_XML(const QString& psFichero);
+// "<", ">", "&" and the double quote replaced by entities, in that order.
+QString Codifica_XML(const QString& psTexto);
+// The archive copied to the diskette gsDisquete; shows its own failures.
+bool Copia_A_Disquete();
+// The archive copied to the sending folder gsUbicacionEnvio, then the older
+// "*.S05" archives there deleted; shows nothing.
+bool Copia_A_Carpeta();
+
+// Naming of the sending folder and the archive.
+
+// The folder above the data folder's "BASES/" (a whole folder name), else the
+// data folder itself.
+QString Raiz_Envios(const QString& psUbica);
+// One path component from the company name and department: " - " between them
+// when there is a department; "/", "\" and control characters become "-",
+// blanks around and leading dots go, at most 255 bytes; when nothing is left,
+// NIF + "-" + discriminant.
+QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamento, const QString& psNIF,
+                             const QString& psDiscri);
+// Root + "ENVIOS/" + the component + "/".
+QString Ubicacion_Envio(const QString& psUbica, const QString& psRazon, const QString& psDepartamento,
+                        const QString& psNIF, const QString& psDiscri);
+// yymmddhhmiss of a "dd/mm/yyyy hh:mm:ss" time.
+QString Sello_Envio(const QString& psFechaHora);
+
+// False for a working folder that emptying could harm: empty, relative, "/",
+// or the home, data, template, report, program or ENVIOS folder or one above.
+bool Carpeta_Temporal_Segura(const QString& psCarpeta);
+
+// Seams of the diskette copy, for the tests: whether a folder is the root of
+// a mounted, ready file system, and the file copy with its errno. Each answers
+// the one it replaces; an empty function restores the real one.
+using DisqueteListo = std::function<bool(const std::string& carpeta)>;
+using CopiaConError = std::function<bool(const std::string& de, const std::string& a, int* error)>;
+DisqueteListo Cambia_Disquete_Listo(DisqueteListo nuevo);
+CopiaConError Cambia_Copia_Disquete(CopiaConError nueva);
+
+// The plain box of the platform after message 5031 (title "QZ8005"). The
+// screens set it; without one nothing more is shown.
+using CajaPlana = std::function<void(const QString& titulo, const QString& texto)>;
+CajaPlana Cambia_Caja_Plana(CajaPlana nueva);
+
+// A connection to the application database through goADO (gsUbica +
+// gsBaseDatos, gsBaseSys, gsClave), closed when it goes.
+class Conexion_Aplicacion {
+public:
+    Conexion_Aplicacion() = default;
+    ~Conexion_Aplicacion();
+    Conexion_Aplicacion(const Conexion_Aplicacion&) = delete;
+    Conexion_Aplicacion& operator=(const Conexion_Aplicacion&) = delete;
+
+    bool Abre();
+    // Opens the connection and a recordset of the statement on it.
+    bool Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
+              const std::vector<ado::Variant>& parametros);
+    const ado::ConnectionPtr& cn() const { return cn_; }
+
+private:
+    ado::ConnectionPtr cn_;
+};
+
+// Closes an open recordset, errors ignored.
+void Cierra(const ado::RecordsetPtr& rs);
+
+// Message 5031's detail: the error number, " - " and its description in the
+// session language.
+QString Descripcion_Error(int piError);

@@ -1,0 +1,195 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+#include "ExportaFixture.h"
+#include "FrmExpor.h"
+#include "FrmSelCu.h"
+#include "FrmTiEnv.h"
+#include "support/Controls.h"
+#include "ui/Grid.h"
+#include "ui/NoClose.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureButton.h"
+#include "ui/TitleBar.h"
+
+using namespace qztest;
+
+namespace {
+
+class Expor : public ExportaFixture {
+protected:
+    void SetUp() override
+    {
+        ExportaFixture::SetUp();
+        impresiones = 0;
+        FrmExpor::Cambia_Impresion([this] { ++impresiones; });
+    }
+    void TearDown() override
+    {
+        pantalla.reset();
+        FrmExpor::Cambia_Impresion({});
+        ExportaFixture::TearDown();
+    }
+
+    void Abre()
+    {
+        pantalla = std::make_unique<FrmExpor>();
+        pantalla->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+        grid = pantalla->findChild<ui::Grid*>("GridPro");
+        ASSERT_TRUE(grid);
+        for (int i = 0; i < 3; ++i) {
+            boton[i] = pantalla->findChild<ui::PictureButton*>(QStringLiteral("Boton_%1").arg(i));
+            ASSERT_TRUE(boton[i]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            etiqueta[i] = pantalla->findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(i));
+            ASSERT_TRUE(etiqueta[i]);
+        }
+    }
+
+    // Presses export; the sending type dialog answers with the option given
+    // (-1 cancels it).
+    void Exporta_Con(int opcion)
+    {
+        cuandoModal([opcion](QWidget* w) {
+            auto* tipo = qobject_cast<FrmTiEnv*>(w);
+            ASSERT_TRUE(tipo);
+            if (opcion < 0) {
+                QTest::mouseClick(tipo->findChild<ui::PictureButton*>("Boton_1"), Qt::LeftButton);
+                return;
+            }
+            QTest::mouseClick(tipo->findChild<ui::OptionButton*>(QStringLiteral("TipoGen_%1").arg(opcion)),
+                              Qt::LeftButton);
+            QTest::mouseClick(tipo->findChild<ui::PictureButton*>("Boton_0"), Qt::LeftButton);
+        });
+        QTest::mouseClick(boton[1], Qt::LeftButton);
+    }
+
+    std::unique_ptr<FrmExpor> pantalla;
+    ui::Grid* grid = nullptr;
+    ui::PictureButton* boton[3] = {};
+    QLabel* etiqueta[4] = {};
+    int impresiones = 0;
+};
+
+TEST_F(Expor, LoadListsTheWorkersAndTheLastExport)
+{
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', '/x/ENVIOS/T/', 'BSQZ80040101000000.S05', NULL)", {},
+         gsClave);
+    Abre();
+    EXPECT_EQ(pantalla->size(), QSize(707, 560));
+    EXPECT_EQ(misplacedControls(pantalla.get(), FrmExpor::Controles()), QStringList());
+    EXPECT_TRUE(ui::hasCloseButtonRemoved(pantalla.get()));
+    EXPECT_EQ(pantalla->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Exportar Solicitud");
+    EXPECT_EQ(pantalla->findChild<QGroupBox*>("DatosExp")->title(), "Última exportación realizada");
+    EXPECT_EQ(etiqueta[0]->text(), "Fecha y hora:");
+    EXPECT_EQ(etiqueta[1]->text(), "Fichero:");
+    EXPECT_EQ(etiqueta[2]->text(), "");
+    EXPECT_EQ(etiqueta[3]->text(), "/x/ENVIOS/T/BSQZ80040101000000.S05");
+    EXPECT_EQ(boton[0]->text(), "Pantalla principal");
+    EXPECT_EQ(boton[1]->text(), "Exportar");
+    EXPECT_EQ(boton[2]->text(), "Imprimir");
+    EXPECT_FALSE(boton[2]->isEnabled());
+    EXPECT_TRUE(boton[1]->isEnabled());
+
+    ASSERT_EQ(grid->RowCount(), 2);  // the decoy's worker is not listed
+    EXPECT_EQ(grid->SortKey(), 2);
+    for (int c = 1; c <= 7; ++c) EXPECT_FALSE(grid->Columns(c).Visible()) << c;
+    EXPECT_EQ(grid->Columns(8).Caption(), "D.N.I.");
+    EXPECT_EQ(grid->Columns(9).Caption(), "L");
+    EXPECT_EQ(grid->Columns(10).Caption(), "NOMBRE");
+    EXPECT_EQ(grid->Columns(11).Caption(), "APELLIDO 1º");
+    EXPECT_EQ(grid->Columns(12).Caption(), "APELLIDO 2º");
+    EXPECT_EQ(grid->Columns(13).Caption(), "BSQZFECHA");
+    const int ancho = grid->Columns(10).Width();
+    EXPECT_NEAR(ancho, (grid->WidthTwips() - grid->Columns(8).Width() - grid->Columns(9).Width() - 100) / 3.0, 15);
+    EXPECT_EQ(grid->Columns(12).Width(), ancho);
+}
+
+TEST_F(Expor, BasqueSortsByTheBasqueDescription)
+{
+    giIdioma = 2;
+    gsIdioma = "E";
+    Abre();
+    EXPECT_EQ(grid->SortKey(), 3);
+    EXPECT_EQ(boton[1]->text(), "Esportatu");
+    EXPECT_EQ(etiqueta[3]->text(), "");
+}
+
+TEST_F(Expor, ExportToTheFolderRecordsItAndPrints)
+{
+    Abre();
+    Exporta_Con(1);
+    EXPECT_EQ(gsTipoEnvio, "2");
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].texto, "Exportación completada.");
+    EXPECT_EQ(Mensajes()[0].tipo, mensajes::Informacion);
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_TRUE(boton[2]->isEnabled());
+    EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + gsFicheroEnvio));
+    EXPECT_EQ(etiqueta[2]->text(), gsFechaHoraExp);
+    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(Filas("SELECT * FROM EXPORTA"),
+              std::vector<std::string>{(" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp)
+                                           .toStdString()});
+    EXPECT_EQ(gsHash, Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml"));
+
+    QTest::mouseClick(boton[2], Qt::LeftButton);
+    EXPECT_EQ(impresiones, 2);
+
+    // reopened: print is off again, the labels show the stored export
+    pantalla.reset();
+    Abre();
+    EXPECT_FALSE(boton[2]->isEnabled());
+    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+}
+
+TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing)
+{
+    Abre();
+    gsDisquete = dir_ + "floppy/";  // not a mounted file system
+    Exporta_Con(0);
+    EXPECT_EQ(gsTipoEnvio, "1");
+    ASSERT_EQ(Mensajes().size(), 2u);
+    EXPECT_EQ(Mensajes()[0].texto, "El diskette es incorrecto. Verifique que está formateado.");
+    EXPECT_EQ(Mensajes()[1].texto, "No se ha podido completar la exportación.");
+    EXPECT_EQ(impresiones, 0);
+    EXPECT_FALSE(boton[2]->isEnabled());
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM EXPORTA"), 0);
+    EXPECT_EQ(etiqueta[3]->text(), "");
+}
+
+TEST_F(Expor, CancelOrNoAccountExportsNothing)
+{
+    Abre();
+    Exporta_Con(-1);
+    EXPECT_EQ(gsTipoEnvio, "-1");
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(QDir(gsUbiTemporal).exists());
+
+    Exec(base_, "DELETE FROM TBBS80CB", {}, gsClave);
+    bool cuenta = false;
+    cuandoModal([&cuenta](QWidget* w) {
+        cuenta = qobject_cast<FrmSelCu*>(w) != nullptr;
+        w->close();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QTest::mouseClick(boton[1], Qt::LeftButton);
+    EXPECT_TRUE(cuenta);
+    EXPECT_FALSE(QDir(gsUbiTemporal).exists());
+    EXPECT_EQ(impresiones, 0);
+}
+
+TEST_F(Expor, NoWorkersNoExport)
+{
+    gsNIF = "99999999R";
+    Abre();
+    EXPECT_EQ(grid->RowCount(), 0);
+    EXPECT_FALSE(boton[1]->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QWidget>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "Documento.h"
+#include "ExportaFixture.h"
+#include "ModExporta.h"
+#include "Ordoxa3/Ordoxa3.h"
+
+using namespace qztest;
+
+namespace {
+
+class Exporta : public ExportaFixture {};
+
+TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity)
+{
+    struct Caso {
+        QString ubica, razon, departamento, esperado;
+    } casos[] = {
+        {"/APP/BASES/", "EMPRESA UNO S.L.", "COMPRAS", "/APP/ENVIOS/EMPRESA UNO S.L. - COMPRAS/"},
+        {"/APP/BASES/DATOS/", "EMPRESA UNO S.L.", "", "/APP/ENVIOS/EMPRESA UNO S.L./"},
+        {"/APP/", "E", "", "/APP/ENVIOS/E/"},
+        {"/srv/DATABASES/", "E", "", "/srv/DATABASES/ENVIOS/E/"},
+        {"/srv/DATABASES/BASES/", "E", "", "/srv/DATABASES/ENVIOS/E/"},
+        {"/APP/BASES/", "A/B\\C", "D\tE", "/APP/ENVIOS/A-B-C - D-E/"},
+        {"/APP/BASES/", "../../etc", "", "/APP/ENVIOS/-..-etc/"},
+        {"/APP/BASES/", "  ..oculta ", "", "/APP/ENVIOS/oculta/"},
+        {"/APP/BASES/", "..", "", "/APP/ENVIOS/ 12345678-0/"},
+        {"/APP/BASES/", "", "", "/APP/ENVIOS/ 12345678-0/"},
+        {"/APP/BASES/", "€ ’ & < > \" '", "", "/APP/ENVIOS/€ ’ & < > \" '/"},
+    };
+    for (const Caso& c : casos) {
+        QString esperado = c.esperado;
+        esperado.replace(" 12345678-0", "12345678-0");
+        EXPECT_EQ(Ubicacion_Envio(c.ubica, c.razon, c.departamento, " 12345678", "0"), esperado)
+            << c.ubica.toStdString() << " " << c.razon.toStdString();
+    }
+    const QString largo = Nombre_Carpeta_Envio(QString(200, QChar(0x20AC)), "", "N", "D");
+    EXPECT_LE(largo.toUtf8().size(), 255);
+    EXPECT_EQ(largo, QString(85, QChar(0x20AC)));
+    EXPECT_EQ(Sello_Envio("05/03/2005 09:07:41"), "050305090741");
+}
+
+TEST(ExportaNombres, EscapingIsTheWritersOwn)
+{
+    for (const char* s : {"", "plain", "a<b>c&d\"e'f", "&lt;", "€’<<>>&&\"\""})
+        EXPECT_EQ(Codifica_XML(QString::fromUtf8(s)).toStdString(), Ordoxa3::Codifica_XML(s)) << s;
+    EXPECT_EQ(Codifica_XML("<"), "&amp;lt;");
+}
+
+TEST_F(Exporta, WorkingFolderRefusedWhereEmptyingItCouldHarm)
+{
+    const QString casa = dir_ + "home/";
+    ASSERT_TRUE(QDir().mkpath(casa));
+    qputenv("HOME", QFile::encodeName(casa));
+    const QString envios = dir_ + "ENVIOS/";
+    const QString rechazadas[] = {"", "TEMP/", "/", casa, dir_, gsUbica, dir_ + "BASES/./", gsUbiExporta, gsUbiInforme, envios};
+    for (const QString& t : rechazadas) {
+        ASSERT_TRUE(t.isEmpty() || t == "/" || t == "TEMP/" || QDir().mkpath(t));
+        const QString marca = (t.isEmpty() || t == "/" || t == "TEMP/" ? dir_ : t) + "marca.txt";
+        Escribe(marca);
+        gsUbiTemporal = t;
+        EXPECT_FALSE(Prepara_Temporal()) << t.toStdString();
+        EXPECT_TRUE(QFile::exists(marca)) << t.toStdString();
+        guion::Reinicia();
+        EXPECT_FALSE(Prepara_Exportacion());
+        EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{kFallo}) << t.toStdString();
+        EXPECT_TRUE(QFile::exists(marca)) << t.toStdString();
+    }
+    gsUbiTemporal = gsUbica + "TEMP/";
+    ASSERT_TRUE(QDir().mkpath(gsUbiTemporal + "sub"));
+    Escribe(gsUbiTemporal + "viejo.xml");
+    Escribe(gsUbiTemporal + ".oculto");
+    EXPECT_TRUE(Prepara_Temporal());
+    EXPECT_EQ(Lista(gsUbiTemporal), QStringList{"BASEXP.MDB"});
+    EXPECT_TRUE(QFileInfo(gsUbiTemporal + "sub").isDir());
+}
+
+TEST_F(Exporta, WholeExportCarriesTheEntityOnly)
+{
+    ASSERT_TRUE(Prepara_Exportacion());
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(gsHash, "ANTERIOR");  // not before the archive reached its target
+
+    // the export copy: the entity's rows, none of the decoy's
+    auto cn = Connect(Copia());
+    const char* tablas[] = {"TBBSDAGE", "TBBSCNAE", "TBBSCUBA", "TBBSDOCU", "TBBSREPR", "TBBSPECO",
+                            "TBBS80CB", "TBBS80PR", "TBBS80DT", "TBBS80DI", "TBBS80DC", "TBBS80DCC"};
+    for (const char* t : tablas) {
+        const std::string tabla = t;
+        const std::string discri = tabla.rfind("TBBS80", 0) == 0 ? "BSQZDISCRI" : tabla.substr(4, 4) + "DISCRI";
+        EXPECT_EQ(cn->Execute("SELECT COUNT(*) FROM " + tabla + " WHERE " + discri + " <> '0'")->Fields()[0].Value().AsLong(), 0)
+            << t;
+        EXPECT_EQ(cn->Execute("SELECT COUNT(*) FROM " + tabla)->Fields()[0].Value().AsLong(), tabla == "TBBS80DI" ? 0 : 1)
+            << t;
+    }
+    auto rs = cn->Execute("SELECT BSQZACCI, BSQZFECHA FROM TBBSENVIO ORDER BY BSQZACCI");
+    std::vector<std::string> envio;
+    for (; !rs->Eof(); rs->MoveNext())
+        envio.push_back(ado::ToText(rs->Fields()[0].Value()) + "|" + ado::ToText(rs->Fields()[1].Value()) + "|" +
+                        std::to_string(static_cast<int>(rs->Fields()[1].Value().Type())));
+    rs->Close();
+    cn->Close();
+    ASSERT_EQ(envio.size(), 2u);
+    EXPECT_EQ(envio[0].substr(0, 3), "C||");
+    EXPECT_EQ(envio[1].substr(0, 13), "T|05/03/2005|");
+
+    // the document
+    const QString doc = Documento();
+    EXPECT_TRUE(doc.contains("<RAZON_SOCIAL>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; ’€' S.L.</RAZON_SOCIAL>\r\n"))
+        << doc.left(2000).toStdString();
+    EXPECT_TRUE(doc.contains("<RESP_NOMBRE>ANE &quot;ZUBI&quot; &amp;lt;&amp;&amp;gt;</RESP_NOMBRE>\r\n"));
+    EXPECT_TRUE(doc.contains("<DIRE>Calle &amp;lt;Mayor&amp;gt; &amp; 1</DIRE>\r\n"));
+    EXPECT_TRUE(doc.contains("<NIF> 12345678</NIF>\r\n<DISCRIMINANTE>0</DISCRIMINANTE>\r\n"));
+    EXPECT_TRUE(doc.contains("<FECHA_GEN>05/03/2005 09:07:41</FECHA_GEN>\r\n"));
+    EXPECT_TRUE(doc.contains("05/03/2005")) ;
+    EXPECT_FALSE(doc.contains("2005-03-05"));
+    EXPECT_FALSE(doc.contains("SEÑUELO"));
+    EXPECT_FALSE(doc.contains("44444444"));
+    EXPECT_TRUE(doc.contains("<!-- Solicitudes 2005 - TARVEL - 80 -->"));
+
+    const QString hash = Lee_Hash_XML(Xml());
+    ASSERT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(hash).hasMatch()) << hash.toStdString();
+    EXPECT_TRUE(doc.contains("<HASH>" + hash + "</HASH>\r\n"));
+
+    // the archive: one entry, the document
+    const std::string archivo = Local(gsUbiTemporal + gsFicheroEnvio);
+    int err = 0;
+    zip_t* z = zip_open(archivo.c_str(), ZIP_RDONLY, &err);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(zip_get_num_entries(z, 0), 1);
+    EXPECT_STREQ(zip_get_name(z, 0, 0), "BSQZ80050305090741.xml");
+    zip_close(z);
+
+    // to the sending folder: older archives of the extension go, others stay
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05");
+    Escribe(gsUbicacionEnvio + "viejo.s05");
+    Escribe(gsUbicacionEnvio + "otro.Q80");
+    ASSERT_TRUE(Copia_A_Carpeta());
+    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80050305090741.S05", "otro.Q80"}));
+    EXPECT_EQ(gsHash, hash);
+    EXPECT_TRUE(gsUbicacionEnvio.endsWith("/ENVIOS/TALLERES - COMPRAS/"));
+}
+
+TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"no template", [&] { QFile::remove(gsUbiExporta + gsBaseExporta); }},
+        {"TBBSENVIO in the template",
+         [&] { Exec(gsUbiExporta + gsBaseExporta, "CREATE TABLE TBBSENVIO (BSQZNIF TEXT(9))"); }},
+        {"no application database", [&] { gsBaseDatos = "NINGUNA.MDB"; }},
+        {"Ordoxa3 unregistered", [&] { com::UnregisterServer(ORDOXA3_LIB); }},
+        {"too many workers", [&] {
+             Exec(base_,
+                  "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+                  "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) SELECT ' 12345678', '0', 1, i FROM n",
+                  {}, gsClave);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        ASSERT_TRUE(QDir(dir_ + "BASES").removeRecursively());
+        SetUp();
+        c.prepara();
+        EXPECT_FALSE(Prepara_Exportacion());
+        EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{kFallo});
+        EXPECT_EQ(gsHash, "ANTERIOR");
+    }
+}
+
+TEST_F(Exporta, FailedFolderCopyKeepsTheOldArchive)
+{
+    ASSERT_TRUE(Prepara_Exportacion());
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio + gsFicheroEnvio));  // the target cannot be written
+    Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05");
+    EXPECT_FALSE(Copia_A_Carpeta());
+    EXPECT_EQ(Lista(gsUbicacionEnvio), QStringList{"BSQZ80040101000000.S05"});
+    EXPECT_EQ(gsHash, "ANTERIOR");
+    EXPECT_TRUE(Mensajes().empty());
+
+    gsUbicacionEnvio = dir_ + "fichero/ENVIOS/";
+    Escribe(dir_ + "fichero");
+    EXPECT_FALSE(Copia_A_Carpeta());
+}
+
+TEST_F(Exporta, Diskette)
+{
+    ASSERT_TRUE(Prepara_Exportacion());
+    gsDisquete = dir_ + "floppy/";
+    ASSERT_TRUE(QDir().mkpath(gsDisquete));
+
+    // an ordinary folder is no mounted diskette
+    EXPECT_FALSE(Copia_A_Disquete());
+    EXPECT_EQ(Mensajes_Texto(),
+              std::vector<std::string>{"Exportar Solicitud|El diskette es incorrecto. Verifique que está formateado.|0"});
+
+    Cambia_Disquete_Listo([](const std::string&) { return true; });
+    QStringList cajas;
+    Cambia_Caja_Plana([&](const QString& t, const QString& s) { cajas << t + "|" + s; });
+    struct Caso {
+        int error;
+        const char* texto;
+    } casos[] = {
+        {ENOSPC, "El diskette no está vacío. Borre su contenido o introduzca uno limpio."},
+        {EDQUOT, "El diskette no está vacío. Borre su contenido o introduzca uno limpio."},
+        {EFBIG, "El diskette no está vacío. Borre su contenido o introduzca uno limpio."},
+        {ENOENT, "El diskette es incorrecto. Verifique que está formateado."},
+        {ENOMEDIUM, "El diskette es incorrecto. Verifique que está formateado."},
+        {ENXIO, "El diskette es incorrecto. Verifique que está formateado."},
+        {EROFS, "El disquete está protegido contra escritura."},
+        {EACCES, "El disquete está protegido contra escritura."},
+        {EPERM, "El disquete está protegido contra escritura."},
+    };
+    for (const Caso& c : casos) {
+        guion::Reinicia();
+        Cambia_Copia_Disquete([&](const std::string&, const std::string&, int* e) {
+            *e = c.error;
+            return false;
+        });
+        EXPECT_FALSE(Copia_A_Disquete());
+        EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{std::string("Exportar Solicitud|") + c.texto + "|0"})
+            << c.error;
+    }
+    EXPECT_TRUE(cajas.isEmpty());
+    guion::Reinicia();
+    Cambia_Copia_Disquete([](const std::string&, const std::string&, int* e) {
+        *e = EIO;
+        return false;
+    });
+    EXPECT_FALSE(Copia_A_Disquete());
+    const QString detalle = Descripcion_Error(EIO);
+    EXPECT_TRUE(detalle.startsWith(QString::number(EIO) + " - "));
+    EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{"Exportar Solicitud|Se ha producido un error al realizar la operación: " +
+                                                         detalle.toStdString() + "|0"});
+    EXPECT_EQ(cajas, QStringList{"QZ8005|" + detalle});
+    EXPECT_EQ(gsHash, "ANTERIOR");
+
+    // a file on it: nothing copied; a dot-file does not count
+    Cambia_Copia_Disquete({});
+    guion::Reinicia();
+    Escribe(gsDisquete + "README");
+    EXPECT_FALSE(Copia_A_Disquete());
+    EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{"Exportar Solicitud|El diskette no está vacío. Borre su contenido o "
+                                                         "introduzca uno limpio.|0"});
+    EXPECT_EQ(Lista(gsDisquete), QStringList{"README"});
+    QFile::remove(gsDisquete + "README");
+    Escribe(gsDisquete + ".Trash");
+    guion::Reinicia();
+    EXPECT_TRUE(Copia_A_Disquete());
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Lista(gsDisquete), (QStringList{".Trash", gsFicheroEnvio}));
+    EXPECT_EQ(gsHash, Lee_Hash_XML(Xml()));
+}
+
+TEST_F(Exporta, HashLineMustBeExact)
+{
+    struct Caso {
+        QString lineas;
+        QString esperado;
+    } casos[] = {
+        {"<A>\r\n<HASH>0123456789ABCDEF0123456789ABCDEF</HASH>\r\n", "0123456789ABCDEF0123456789ABCDEF"},
+        {"<RAZON><HASH>x</RAZON>\r\n<HASH>0123456789ABCDEF0123456789ABCDEF</HASH>\r\n", ""},
+        {"<HASH>0123456789abcdef0123456789abcdef</HASH>\r\n", ""},
+        {"<HASH>0123</HASH>\r\n", ""},
+        {"<A>\r\n", ""},
+    };
+    for (const Caso& c : casos) {
+        QByteArray b("\xFF\xFE", 2);
+        b.append(reinterpret_cast<const char*>(c.lineas.utf16()), c.lineas.size() * 2);
+        Escribe(dir_ + "h.xml", b);
+        EXPECT_EQ(Lee_Hash_XML(dir_ + "h.xml"), c.esperado) << c.lineas.toStdString();
+    }
+    EXPECT_EQ(Lee_Hash_XML(dir_ + "ninguno.xml"), "");
+}
+
+}  // namespace
