@@ -39,8 +39,14 @@ constexpr ui::ControlSpec kControles[] = {
     {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, 159},
     {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, 160},
     // shown only while the list is empty
-    {.name = "Etiqueta_0", .kind = K::Label, .left = 2400, .top = 6720, .width = 9255, .height = 735,
-     .caption = 257, .hidden = true},
+    {.name = "Etiqueta_0",
+     .kind = K::Label,
+     .left = 2400,
+     .top = 6720,
+     .width = 9255,
+     .height = 735,
+     .caption = 257,
+     .hidden = true},
 };
 
 const char* const kSqlEntidades =
@@ -50,8 +56,7 @@ const char* const kSqlEntidades =
     " ELSE COALESCE(DAGERAZSOCIAL, '') || ' - ' || DAGEDEPARTAMENTO END AS RAZON"
     " FROM TBBSDAGE ORDER BY DAGENIF, DAGEDISCRI, rowid";
 
-MDIQZ05* principal()
-{
+MDIQZ05* principal() {
     return MDIQZ05::actual();
 }
 
@@ -59,55 +64,43 @@ const QString kDatosGenerales = QStringLiteral("FrmDat01");
 const QString kTrabajadores = QStringLiteral("FrmRel80");
 const QString kCuenta = QStringLiteral("FrmSelCu");
 
-bool Hay_Pantalla(const QString& psPantalla)
-{
+bool Hay_Pantalla(const QString& psPantalla) {
     const MDIQZ05* mdi = principal();
     return mdi && mdi->Hay_Pantalla(psPantalla);
 }
 
-void Muestra_Pantalla(const QString& psPantalla)
-{
-    if (MDIQZ05* mdi = principal())
-        mdi->Muestra_Pantalla(psPantalla);
+void Muestra_Pantalla(const QString& psPantalla) {
+    if (MDIQZ05* mdi = principal()) mdi->Muestra_Pantalla(psPantalla);
 }
 
 // One button of the main window's toolbar, by its key, on or off.
-void Estado_Boton_Barra(const QString& psClave, bool pbEstado)
-{
-    if (MDIQZ05* mdi = principal())
-        mdi->Estado_Boton(psClave, pbEstado);
+void Estado_Boton_Barra(const QString& psClave, bool pbEstado) {
+    if (MDIQZ05* mdi = principal()) mdi->Estado_Boton(psClave, pbEstado);
 }
 
 // Captions wider than their buttons get a smaller letter, down to 7 points.
-void Ajusta_Letra(std::initializer_list<QPushButton*> botones)
-{
+void Ajusta_Letra(std::initializer_list<QPushButton*> botones) {
     QFont letra = (*botones.begin())->parentWidget()->font();
     auto cabe = [&] {
         for (QPushButton* b : botones)
-            if (QFontMetrics(letra).horizontalAdvance(b->text()) > b->width() - 16)
-                return false;
+            if (QFontMetrics(letra).horizontalAdvance(b->text()) > b->width() - 16) return false;
         return true;
     };
-    while (letra.pointSizeF() > 7.0 && !cabe())
-        letra.setPointSizeF(letra.pointSizeF() - 0.5);
-    for (QPushButton* b : botones)
-        b->setFont(letra);
+    while (letra.pointSizeF() > 7.0 && !cabe()) letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    for (QPushButton* b : botones) b->setFont(letra);
 }
 
 }  // namespace
 
-void Conecta_Entidades(MDIQZ05& ventana)
-{
+void Conecta_Entidades(MDIQZ05& ventana) {
     ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
 }
 
-ui::ControlTable FrmEntid::Controles()
-{
+ui::ControlTable FrmEntid::Controles() {
     return kControles;
 }
 
-FrmEntid::FrmEntid(QWidget* parent) : ListaEntidades(parent), controles_(this, kControles)
-{
+FrmEntid::FrmEntid(QWidget* parent) : ListaEntidades(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmEntid"));
     setWindowTitle(QString::fromUtf8("IDENTIFICACIÓN"));
 
@@ -159,8 +152,7 @@ FrmEntid::FrmEntid(QWidget* parent) : ListaEntidades(parent), controles_(this, k
 
 FrmEntid::~FrmEntid() = default;
 
-void FrmEntid::Carga_Textos()
-{
+void FrmEntid::Carga_Textos() {
     move(0, 0);
     resize(788, 502);
     controles_.loadCaptions(&Carga_Texto);
@@ -173,16 +165,14 @@ void FrmEntid::Carga_Textos()
     }
     Boton[0]->setIcon(Icono(QStringLiteral("DATOS")));
     const char* const iconos[3] = {"TRANSFORMA", "INDEFINIDO", "CALIDAD"};
-    for (int i = 1; i <= 3; ++i)
-        Boton[i]->setIcon(Icono(QString::fromLatin1(iconos[i - 1])));
+    for (int i = 1; i <= 3; ++i) Boton[i]->setIcon(Icono(QString::fromLatin1(iconos[i - 1])));
     // the three aid lines in one letter size, the one that fits them all
     Ajusta_Letra({Boton[0]});
     Ajusta_Letra({Boton[1], Boton[2], Boton[3]});
     Imagen->setPixmap(Icono(QStringLiteral("0RQ05")).pixmap(96, 96));
 }
 
-void FrmEntid::shown()
-{
+void FrmEntid::shown() {
     {
         ui::Hourglass reloj;
         Carga_Entidades();
@@ -200,30 +190,25 @@ void FrmEntid::shown()
     }
 }
 
-bool FrmEntid::Hay_Entidades() const
-{
+bool FrmEntid::Hay_Entidades() const {
     return Entidades->RowCount() > 0;
 }
 
-void FrmEntid::Estado_Botones()
-{
+void FrmEntid::Estado_Botones() {
     const bool hay = Hay_Entidades();
     Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
-    for (int i = 1; i <= 3; ++i)
-        Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));
+    for (int i = 1; i <= 3; ++i) Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));
     Estado_Boton_Barra(QStringLiteral("EXPORTA"), hay);
     Estado_Boton_Barra(QStringLiteral("CUENTA"), hay);
 }
 
-void FrmEntid::Carga_Entidades()
-{
+void FrmEntid::Carga_Entidades() {
     // The connection text of the screens: provider, data source, no security
     // information kept, the password; no workgroup file.
     const QString conexion = QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({})));
     Entidades->SetDatos(conexion, QString::fromLatin1(kSqlEntidades));
     Entidades->Rebind();
-    for (int c = 1; c <= 7; ++c)
-        Entidades->Columns(c).SetVisible(false);
+    for (int c = 1; c <= 7; ++c) Entidades->Columns(c).SetVisible(false);
     Entidades->SetRowHeight(499);
     Entidades->Columns(8).SetCaption(Carga_Texto(102));
     Entidades->Columns(8).AutoSize();
@@ -231,8 +216,7 @@ void FrmEntid::Carga_Entidades()
     Entidades->Columns(9).SetWidth(Entidades->WidthTwips() - Entidades->Columns(8).Width() - 300);
 }
 
-void FrmEntid::Entidades_RowChange()
-{
+void FrmEntid::Entidades_RowChange() {
     if (Entidades->RowCount() == 0) {
         Etiqueta[0]->show();
         return;
@@ -247,17 +231,13 @@ void FrmEntid::Entidades_RowChange()
     Etiqueta[0]->hide();
 }
 
-void FrmEntid::Boton_Click(int index)
-{
+void FrmEntid::Boton_Click(int index) {
     ui::Hourglass reloj;
-    if (index == 0)
-        Consulta_Entidad();
-    else
-        Abre_Linea(index);
+    if (index == 0) Consulta_Entidad();
+    else Abre_Linea(index);
 }
 
-void FrmEntid::Consulta_Entidad()
-{
+void FrmEntid::Consulta_Entidad() {
     if (Entidades->Text(3).isEmpty() || Entidades->Text(2).isEmpty()) {
         Mensaje(6003, 5001, mensajes::Aviso, mensajes::Aceptar);
         return;
@@ -268,10 +248,8 @@ void FrmEntid::Consulta_Entidad()
     gsRazon = Entidades->Text(4);
     gsDepartamento = Entidades->Text(5);
     gsFJE = Entidades->Text(6);
-    if (navigator())
-        navigator()->hide(this);
-    else
-        hide();
+    if (navigator()) navigator()->hide(this);
+    else hide();
     if (MDIQZ05* mdi = principal()) {
         mdi->Estado_Barra(false);
         mdi->Texto_Panel(2, (gsRazon + QStringLiteral(" ") + gsDepartamento).trimmed());
@@ -279,31 +257,25 @@ void FrmEntid::Consulta_Entidad()
     Muestra_Pantalla(kDatosGenerales);
 }
 
-void FrmEntid::Abre_Linea(int n)
-{
+void FrmEntid::Abre_Linea(int n) {
     static const char* const palabras[3] = {"TRANSFORMACION", "INDEFINIDO", "CALIDAD"};
     // The list unloads; it is deleted once control is back in the event loop.
-    if (navigator())
-        navigator()->close(this);
-    else
-        deleteLater();
+    if (navigator()) navigator()->close(this);
+    else deleteLater();
     gsOperacion = QString::fromLatin1(palabras[n - 1]);
     const QString base = gsUbica + gsBaseDatos;
     gtProyecto = QZ8005LIB::T_clsPR80{};
     if (goProyecto)
-        gtProyecto = goProyecto->Recupera_Proyecto(base.toStdString(), gsNIF.toStdString(), gsDiscri.toStdString(), n,
-                                                   QZ8005LIB::Con_Bloqueo, gsBaseSys.toStdString(),
-                                                   gsClave.toStdString());
+        gtProyecto =
+            goProyecto->Recupera_Proyecto(base.toStdString(), gsNIF.toStdString(), gsDiscri.toStdString(), n,
+                                          QZ8005LIB::Con_Bloqueo, gsBaseSys.toStdString(), gsClave.toStdString());
     // Reading and setting the in-use flag are one step: the flag is set only
     // where it is clear, and whether it was set decides.
     Reclamo reclamo = Reclamo::Fallo;
-    if (!gtProyecto.BSQZBLOQUEO)
-        reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, n);
+    if (!gtProyecto.BSQZBLOQUEO) reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, n);
     gbSoloLectura = !Edita_Linea(gtProyecto.BSQZBLOQUEO, gtProyecto.BSQZIDPRO != 0, reclamo);
-    if (gbSoloLectura)
-        gtProyecto.BSQZBLOQUEO = true;
+    if (gbSoloLectura) gtProyecto.BSQZBLOQUEO = true;
     giProyecto = n;
-    if (MDIQZ05* mdi = principal())
-        mdi->Estado_Barra(false);
+    if (MDIQZ05* mdi = principal()) mdi->Estado_Barra(false);
     Muestra_Pantalla(kTrabajadores);
 }

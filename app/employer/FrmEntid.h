@@ -4,9 +4,9 @@
 #include <array>
 #include <functional>
 
+#include "MDIQZ05.h"
 #include "ModProyecto.h"
 #include "ui/Controls.h"
-#include "MDIQZ05.h"
 
 class QLabel;
 class QFrame;

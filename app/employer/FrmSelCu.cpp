@@ -23,7 +23,7 @@ using namespace QZ8005LIB;
 namespace {
 
 // Columns of TBBS80CB in the order of the boxes Dato(0) to Dato(7).
-const char* const kColumnas[8] = {"BSQZCEF", "BSQZCS", "BSQZDIGC", "BSQZNCB",
+const char* const kColumnas[8] = {"BSQZCEF", "BSQZCS",  "BSQZDIGC",   "BSQZNCB",
                                   "BSQZFJ",  "BSQZNIF", "BSQZDISCRI", "BSQZNCU"};
 // Column of the account list copied into each box: CUENTA is 1, then the
 // columns of TBBSCUBA in the table's order.
@@ -57,21 +57,18 @@ constexpr ui::ControlSpec kControles[] = {
 
 const char* const kCuentaAsignada = "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?";
 
-std::vector<ado::Variant> Clave()
-{
+std::vector<ado::Variant> Clave() {
     return {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())};
 }
 
 }  // namespace
 
-ui::ControlTable FrmSelCu::Controles()
-{
+ui::ControlTable FrmSelCu::Controles() {
     return kControles;
 }
 
 FrmSelCu::FrmSelCu(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmSelCu"));
     setModal(true);
     setFixedSize(ui::twipsSize(9450, 5175));
@@ -80,8 +77,7 @@ FrmSelCu::FrmSelCu(QWidget* parent)
     BarraKW21->setColorScheme(2);
     BarraKW21->setTitleSize(12);
 
-    for (int i = 0; i < 6; ++i)
-        Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
+    for (int i = 0; i < 6; ++i) Etiqueta[i] = controles_.get<QLabel>(QStringLiteral("Etiqueta"), i);
     Etiqueta[0]->setWordWrap(true);
 
     GridCuba = controles_.get<ui::Grid>(QStringLiteral("GridCuba"));
@@ -122,12 +118,10 @@ FrmSelCu::FrmSelCu(QWidget* parent)
     if (!Recupera_Cuenta_Asignada())
         for (QLineEdit* d : Dato) d->clear();
 
-    if (const QScreen* pantalla = screen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
 }
 
-void FrmSelCu::Carga_Textos()
-{
+void FrmSelCu::Carga_Textos() {
     setWindowTitle(Carga_Texto(262));
     controles_.loadCaptions(&Carga_Texto);
     BarraKW21->setSubtitulo(Carga_Texto(269));
@@ -136,8 +130,7 @@ void FrmSelCu::Carga_Textos()
     Boton[2]->setIcon(Icono(QStringLiteral("CANCELAR")));
 }
 
-void FrmSelCu::Carga_Cuentas()
-{
+void FrmSelCu::Carga_Cuentas() {
     // "||" gives Null when any part is Null: such an account shows an empty entry
     GridCuba->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
                        QStringLiteral("SELECT CUBACEF || ' ' || CUBACS || ' ' || CUBADIGC || ' ' || CUBANCB "
@@ -151,8 +144,7 @@ void FrmSelCu::Carga_Cuentas()
     GridCuba->SetBold(true);
 }
 
-bool FrmSelCu::Recupera_Cuenta_Asignada()
-{
+bool FrmSelCu::Recupera_Cuenta_Asignada() {
     ado::ConnectionPtr cn;
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
     if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
@@ -173,8 +165,7 @@ bool FrmSelCu::Recupera_Cuenta_Asignada()
     return leida;
 }
 
-bool FrmSelCu::Graba_Cuenta_Asignada()
-{
+bool FrmSelCu::Graba_Cuenta_Asignada() {
     ado::ConnectionPtr cn;
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
     if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
@@ -183,10 +174,8 @@ bool FrmSelCu::Graba_Cuenta_Asignada()
     ado::RecordsetPtr rs;
     if (goADO->RsADO(rs, cn, kCuentaAsignada, Sin_Bloqueo, Clave()) == 0) {
         try {
-            if (rs->Eof())
-                rs->AddNew();
-            for (int i = 0; i < 8; ++i)
-                rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
+            if (rs->Eof()) rs->AddNew();
+            for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
             rs->Update();
             grabada = true;
         } catch (...) {
@@ -204,12 +193,10 @@ bool FrmSelCu::Graba_Cuenta_Asignada()
     return grabada;
 }
 
-void FrmSelCu::Boton_Click(int index)
-{
+void FrmSelCu::Boton_Click(int index) {
     switch (index) {
     case 0:  // choose: the current account into the boxes
-        if (GridCuba->Row() == 0)
-            return;
+        if (GridCuba->Row() == 0) return;
         for (int i = 0; i < 8; ++i) Dato[i]->setText(GridCuba->Text(kColumnaLista[i]));
         return;
     case 1:  // accept
@@ -219,15 +206,13 @@ void FrmSelCu::Boton_Click(int index)
                 return;
             }
         }
-        if (Graba_Cuenta_Asignada())
-            accept();
+        if (Graba_Cuenta_Asignada()) accept();
         return;
     default:  // cancel
         QDialog::reject();
     }
 }
 
-void FrmSelCu::reject()
-{
+void FrmSelCu::reject() {
     Boton_Click(2);
 }

@@ -48,8 +48,7 @@ QString msDiscri;
 // Columns of each table, upper case and sorted, each with its declared type.
 using Estructura = std::map<std::string, std::vector<std::string>>;
 
-Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
-{
+Estructura Lee_Estructura(const ado::ConnectionPtr& cn) {
     Estructura e;
     for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
         std::vector<std::string> columnas;
@@ -64,8 +63,7 @@ Estructura Lee_Estructura(const ado::ConnectionPtr& cn)
 
 // The file holds the six tables with the columns of the application database,
 // of the same types.
-bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion)
-{
+bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion) {
     for (const TablaEntidad& t : kTablas) {
         const auto f = fichero.find(t.nombre);
         const auto a = aplicacion.find(t.nombre);
@@ -82,12 +80,10 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Abre(const ado::ConnectionParams& datos)
-    {
+    bool Abre(const ado::ConnectionParams& datos) {
         return goADO && goADO->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) == 0;
     }
-    void Cierra()
-    {
+    void Cierra() {
         if (cn_ && goADO) goADO->DesConectaADO(cn_);
         cn_.reset();
     }
@@ -97,16 +93,14 @@ private:
     ado::ConnectionPtr cn_;
 };
 
-void Cierra(const ado::RecordsetPtr& rs)
-{
+void Cierra(const ado::RecordsetPtr& rs) {
     try {
         if (rs && rs->State() == ado::adStateOpen) rs->Close();
     } catch (...) {
     }
 }
 
-Cod_Retorno Lee_Clave(const QString& fichero)
-{
+Cod_Retorno Lee_Clave(const QString& fichero) {
     Estructura delFichero;
     {
         Conexion cn;
@@ -151,7 +145,7 @@ Cod_Retorno Lee_Clave(const QString& fichero)
     }
     ado::RecordsetPtr rs;
     if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?", Solo_Lectura,
-                       {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())}) != 0) {
+                     {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())}) != 0) {
         Cierra(rs);
         return Error;
     }
@@ -175,15 +169,13 @@ void Comprueba_Fichero(const ado::ConnectionPtr& cn) {
 }
 
 // Steps run inside the transaction; any failure raises.
-void Copia_Fichero(const ado::ConnectionPtr& cn)
-{
+void Copia_Fichero(const ado::ConnectionPtr& cn) {
     // Every entity of the file, its first one included: their stored rows go first.
     std::vector<std::pair<ado::Variant, ado::Variant>> claves;
     {
         const ado::RecordsetPtr rs = cn->Execute(std::string("SELECT DISTINCT DAGENIF, DAGEDISCRI FROM ") + kFichero +
                                                  ".TBBSDAGE WHERE DAGENIF IS NOT NULL AND DAGEDISCRI IS NOT NULL");
-        for (; !rs->Eof(); rs->MoveNext())
-            claves.emplace_back(rs->Fields()[0].Value(), rs->Fields()[1].Value());
+        for (; !rs->Eof(); rs->MoveNext()) claves.emplace_back(rs->Fields()[0].Value(), rs->Fields()[1].Value());
         rs->Close();
     }
 
@@ -212,25 +204,21 @@ void Copia_Fichero(const ado::ConnectionPtr& cn)
 }
 
 // A message of the import, under its title.
-int Mensaje_Importa(const QString& texto, int tipo, int botones)
-{
+int Mensaje_Importa(const QString& texto, int tipo, int botones) {
     return Mensaje(9012, texto, tipo, botones);
 }
 
-void Aviso_Fallo()
-{
+void Aviso_Fallo() {
     Mensaje_Importa(Carga_Texto(270), mensajes::Aviso, mensajes::Aceptar);
 }
 
 }  // namespace
 
-Cod_Retorno Existe_Entidad()
-{
+Cod_Retorno Existe_Entidad() {
     return Lee_Clave(gsSeleccion);
 }
 
-bool Importa_Entidad(const QString& psFichero)
-{
+bool Importa_Entidad(const QString& psFichero) {
     Conexion cn;
     if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return false;
 
@@ -240,12 +228,11 @@ bool Importa_Entidad(const QString& psFichero)
         Aviso_Fallo();
         return false;
     case Existe:
-        if (Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta,
-                            mensajes::SiNo) != mensajes::RespuestaSi)
+        if (Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta, mensajes::SiNo) !=
+            mensajes::RespuestaSi)
             return false;
         break;
-    case NoExiste:
-        break;
+    case NoExiste: break;
     }
 
     bool copiado = false;
@@ -263,9 +250,7 @@ bool Importa_Entidad(const QString& psFichero)
     return copiado;
 }
 
-void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista,
-             const std::function<void()>& muestraLista)
-{
+void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista, const std::function<void()>& muestraLista) {
     gsOperacion = QStringLiteral("IMPORTAR");
     gsSeleccion.clear();
     {

@@ -15,8 +15,7 @@ class QWidget;
 // gbImportado set and the entity list reloaded: descargaLista unloads it and,
 // after a one-second wait, muestraLista shows it again (the list then selects the
 // imported entity and opens the account picker).
-void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista,
-             const std::function<void()>& muestraLista);
+void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista, const std::function<void()>& muestraLista);
 
 // Checks the file with the engine's own check, then copies the rows of the
 // file's entities (those of its TBBSDAGE) from its six entity tables and adds the

@@ -11,18 +11,18 @@
 
 namespace {
 
-Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Variant>& key)
-{
+Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Variant>& key) {
     auto cn = ado::Connection::Create();
     cn->Open(params);
     long changed = 0;
-    cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 1"
-                " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND COALESCE(BSQZBLOQUEO, 0) = 0",
-                key, &changed);
+    cn->Execute(
+        "UPDATE TBBS80PR SET BSQZBLOQUEO = 1"
+        " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND COALESCE(BSQZBLOQUEO, 0) = 0",
+        key, &changed);
     Reclamo answer = Reclamo::Obtenido;
     if (changed == 0) {
-        auto rs = cn->Execute("SELECT COUNT(*) FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
-                              key);
+        auto rs =
+            cn->Execute("SELECT COUNT(*) FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?", key);
         answer = rs->Fields()[0].Value().AsLong() > 0 ? Reclamo::EnUso : Reclamo::SinFila;
         rs->Close();
     }
@@ -32,9 +32,8 @@ Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Vari
 
 }  // namespace
 
-Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave,
-                         const QString& psNIF, const QString& psDiscri, int piProyecto)
-{
+Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave, const QString& psNIF,
+                         const QString& psDiscri, int piProyecto) {
     const ado::ConnectionParams params = Datos_Conexion(psBase, psBasSys, psClave);
     const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
                                         ado::Variant(piProyecto)};
@@ -45,39 +44,31 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
     }
 }
 
-bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo)
-{
-    if (pbBloqueado)
-        return false;
+bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo) {
+    if (pbBloqueado) return false;
     switch (peReclamo) {
-    case Reclamo::Obtenido:
-        return true;
-    case Reclamo::EnUso:
-        return false;
-    case Reclamo::SinFila:
-        return true;  // no row to mark: the line opens as it did, with nothing stored
-    case Reclamo::Fallo:
-        return !pbFilaLeida;  // a row that is there but cannot be marked may be in use
+    case Reclamo::Obtenido: return true;
+    case Reclamo::EnUso: return false;
+    case Reclamo::SinFila: return true;        // no row to mark: the line opens as it did, with nothing stored
+    case Reclamo::Fallo: return !pbFilaLeida;  // a row that is there but cannot be marked may be in use
     }
     return false;
 }
 
-void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri)
-{
+void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri) {
     static const char* const kAcciones[] = {"T", "I", "C"};
     for (int proyecto = 1; proyecto <= 3; ++proyecto) {
-        cn->Execute("INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
-                    "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
-                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
-                    "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
-                    {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"),
-                     ado::Variant(0), ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto),
-                     ado::Variant(kAcciones[proyecto - 1]), ado::Variant(false), ado::Variant(psNIF),
-                     ado::Variant(psDiscri), ado::Variant(proyecto)});
+        cn->Execute(
+            "INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
+            "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
+            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
+            "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
+            {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"), ado::Variant(0),
+             ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto), ado::Variant(kAcciones[proyecto - 1]),
+             ado::Variant(false), ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto)});
     }
 }
 
-void Libera_Proyectos(const ado::ConnectionPtr& cn)
-{
+void Libera_Proyectos(const ado::ConnectionPtr& cn) {
     cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0");
 }

@@ -20,8 +20,8 @@ enum class Reclamo {
 // that of two programs claiming the line at the same moment exactly one obtains it.
 // The database file psBase is opened with the workgroup file psBasSys (when not
 // empty) and the password psClave.
-Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave,
-                         const QString& psNIF, const QString& psDiscri, int piProyecto);
+Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave, const QString& psNIF,
+                         const QString& psDiscri, int piProyecto);
 
 // Whether an aid line opens for editing, after its project row was read (its
 // BSQZBLOQUEO, and whether a row was read at all) and, when it was not flagged,

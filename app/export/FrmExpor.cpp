@@ -47,35 +47,30 @@ constexpr ui::ControlSpec kControles[] = {
 
 const char* const kUltima = "SELECT * FROM EXPORTA WHERE NIF = ? AND DISCRI = ?";
 
-std::vector<ado::Variant> Clave()
-{
+std::vector<ado::Variant> Clave() {
     return {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())};
 }
 
 FrmExpor::Impresion gImpresion;
 
-QString Texto_Campo(const ado::RecordsetPtr& rs, const char* campo)
-{
+QString Texto_Campo(const ado::RecordsetPtr& rs, const char* campo) {
     const ado::Variant v = rs->Fields()[campo].Value();
     return v.IsNull() || v.IsMissing() ? QString() : QString::fromStdString(v.AsText());
 }
 
 }  // namespace
 
-ui::ControlTable FrmExpor::Controles()
-{
+ui::ControlTable FrmExpor::Controles() {
     return kControles;
 }
 
-FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva)
-{
+FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva) {
     std::swap(gImpresion, nueva);
     return nueva;
 }
 
 FrmExpor::FrmExpor(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmExpor"));
     setModal(true);
     setFixedSize(ui::twipsSize(10605, 8400));
@@ -113,14 +108,11 @@ FrmExpor::FrmExpor(QWidget* parent)
     Boton[1]->setEnabled(GridPro->RowCount() > 0);
 
     const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
-    if (dueno)
-        move(dueno->geometry().center() - rect().center());
-    else if (const QScreen* pantalla = screen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    if (dueno) move(dueno->geometry().center() - rect().center());
+    else if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
 }
 
-void FrmExpor::Carga_Literales()
-{
+void FrmExpor::Carga_Literales() {
     controles_.loadCaptions(&Carga_Texto);
     BarraKW21->setPicture(Icono(QStringLiteral("ENVIO")));
     BarraKW21->setTitulo(Carga_Texto(9018));
@@ -135,14 +127,12 @@ void FrmExpor::Carga_Literales()
     Boton[2]->setIcon(Icono(QStringLiteral("IMPRIMIR")));
 }
 
-void FrmExpor::Muestra_Ultima()
-{
+void FrmExpor::Muestra_Ultima() {
     Etiqueta[2]->setText(msFechaExp);
     Etiqueta[3]->setText(msUbicacion + msFichero);
 }
 
-void FrmExpor::Carga_Grid()
-{
+void FrmExpor::Carga_Grid() {
     GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
                       QStringLiteral("SELECT * FROM ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ? "
                                      "ORDER BY BSQZIDPRO, BSQZIDEC"),
@@ -164,8 +154,7 @@ void FrmExpor::Carga_Grid()
     GridPro->Columns(13).AutoSize();
 }
 
-void FrmExpor::Boton_Click(int index)
-{
+void FrmExpor::Boton_Click(int index) {
     if (index == 0) {
         accept();
         return;
@@ -210,16 +199,12 @@ void FrmExpor::Boton_Click(int index)
     Boton[2]->setEnabled(true);
 }
 
-void FrmExpor::Imprime()
-{
-    if (gImpresion)
-        gImpresion();
-    else
-        Imprime_Solicitud();
+void FrmExpor::Imprime() {
+    if (gImpresion) gImpresion();
+    else Imprime_Solicitud();
 }
 
-bool FrmExpor::Existe_Cuenta_Bancaria()
-{
+bool FrmExpor::Existe_Cuenta_Bancaria() {
     com::Ptr<_QZADO05> ado;
     if (com::Failed(com::CreateInstance(CLSID_QZADO05, ado))) return false;
     goADO = std::move(ado);
@@ -236,8 +221,7 @@ bool FrmExpor::Existe_Cuenta_Bancaria()
     return hay;
 }
 
-bool FrmExpor::Lee_Ultima_Exportacion()
-{
+bool FrmExpor::Lee_Ultima_Exportacion() {
     Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     try {
@@ -256,8 +240,7 @@ bool FrmExpor::Lee_Ultima_Exportacion()
     return true;
 }
 
-void FrmExpor::Graba_Ultima_Exportacion()
-{
+void FrmExpor::Graba_Ultima_Exportacion() {
     Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     try {
@@ -279,7 +262,6 @@ void FrmExpor::Graba_Ultima_Exportacion()
     Cierra(rs);
 }
 
-void FrmExpor::reject()
-{
+void FrmExpor::reject() {
     Boton_Click(0);
 }

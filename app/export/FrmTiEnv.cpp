@@ -31,14 +31,12 @@ constexpr ui::ControlSpec kControles[] = {
 
 }  // namespace
 
-ui::ControlTable FrmTiEnv::Controles()
-{
+ui::ControlTable FrmTiEnv::Controles() {
     return kControles;
 }
 
 FrmTiEnv::FrmTiEnv(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmTiEnv"));
     setModal(true);
     setFixedSize(ui::twipsSize(7935, 3555));
@@ -73,14 +71,11 @@ FrmTiEnv::FrmTiEnv(QWidget* parent)
     }
 
     const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
-    if (dueno)
-        move(dueno->geometry().center() - rect().center());
-    else if (const QScreen* pantalla = screen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    if (dueno) move(dueno->geometry().center() - rect().center());
+    else if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
 }
 
-void FrmTiEnv::Prepara_Envio()
-{
+void FrmTiEnv::Prepara_Envio() {
     controles_.loadCaptions(&Carga_Texto);
     Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
     Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
@@ -92,13 +87,11 @@ void FrmTiEnv::Prepara_Envio()
     TipoGen[1]->setAccessibleDescription(Etiqueta[0]->text());
 }
 
-void FrmTiEnv::TipoGen_Click(int index)
-{
+void FrmTiEnv::TipoGen_Click(int index) {
     Etiqueta[0]->setEnabled(index != 0);
 }
 
-void FrmTiEnv::Boton_Click(int index)
-{
+void FrmTiEnv::Boton_Click(int index) {
     if (index == 0) {
         gsTipoEnvio = TipoGen[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
         accept();
@@ -108,7 +101,6 @@ void FrmTiEnv::Boton_Click(int index)
     }
 }
 
-void FrmTiEnv::reject()
-{
+void FrmTiEnv::reject() {
     Boton_Click(1);
 }

@@ -44,9 +44,9 @@ struct TablaExporta {
     const char* prefijo;
 };
 constexpr TablaExporta kTablas[] = {
-    {"TBBSDAGE", "DAGE"}, {"TBBSCNAE", "CNAE"}, {"TBBSCUBA", "CUBA"},   {"TBBSDOCU", "DOCU"},
-    {"TBBSREPR", "REPR"}, {"TBBSPECO", "PECO"}, {"TBBS80CB", "BSQZ"},   {"TBBS80PR", "BSQZ"},
-    {"TBBS80DT", "BSQZ"}, {"TBBS80DI", "BSQZ"}, {"TBBS80DC", "BSQZ"},   {"TBBS80DCC", "BSQZ"},
+    {"TBBSDAGE", "DAGE"}, {"TBBSCNAE", "CNAE"}, {"TBBSCUBA", "CUBA"}, {"TBBSDOCU", "DOCU"},
+    {"TBBSREPR", "REPR"}, {"TBBSPECO", "PECO"}, {"TBBS80CB", "BSQZ"}, {"TBBS80PR", "BSQZ"},
+    {"TBBS80DT", "BSQZ"}, {"TBBS80DI", "BSQZ"}, {"TBBS80DC", "BSQZ"}, {"TBBS80DCC", "BSQZ"},
 };
 constexpr const char* kColumnasEnvio =
     "BSQZACCI, DESCC, DESCE, BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE,"
@@ -63,15 +63,20 @@ DisqueteListo gDisqueteListo;
 CopiaConError gCopiaDisquete;
 CajaPlana gCajaPlana;
 
-std::string Local(const QString& ruta) { return Ruta_Local(ruta); }
+std::string Local(const QString& ruta) {
+    return Ruta_Local(ruta);
+}
 
-void Fallo() { Mensaje(kTitulo, kFallo, mensajes::Aviso, mensajes::Aceptar); }
+void Fallo() {
+    Mensaje(kTitulo, kFallo, mensajes::Aviso, mensajes::Aceptar);
+}
 
-bool Es_Fichero_Ordinario(const QFileInfo& f) { return f.isFile() && !f.isSymLink(); }
+bool Es_Fichero_Ordinario(const QFileInfo& f) {
+    return f.isFile() && !f.isSymLink();
+}
 
 // The ordinary files of a folder matching the pattern, in any letter case.
-QFileInfoList Ficheros(const QString& carpeta, const QString& patron, bool ocultos)
-{
+QFileInfoList Ficheros(const QString& carpeta, const QString& patron, bool ocultos) {
     QDir dir(carpeta);
     QDir::Filters filtro = QDir::Files | QDir::NoDotAndDotDot | QDir::System;
     if (ocultos) filtro |= QDir::Hidden;
@@ -81,8 +86,7 @@ QFileInfoList Ficheros(const QString& carpeta, const QString& patron, bool ocult
     return out;
 }
 
-bool Borra(const QFileInfoList& ficheros, const QString& salvo = {})
-{
+bool Borra(const QFileInfoList& ficheros, const QString& salvo = {}) {
     bool ok = true;
     for (const QFileInfo& f : ficheros)
         if (f.fileName() != salvo && !QFile::remove(f.absoluteFilePath())) ok = false;
@@ -90,8 +94,7 @@ bool Borra(const QFileInfoList& ficheros, const QString& salvo = {})
 }
 
 // A folder's path without "." and "..", for comparisons; the real path when it exists.
-QString Normal(const QString& carpeta)
-{
+QString Normal(const QString& carpeta) {
     if (carpeta.isEmpty()) return {};
     const QFileInfo f(carpeta);
     QString ruta = f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
@@ -99,11 +102,12 @@ QString Normal(const QString& carpeta)
     return ruta;
 }
 
-QString Stem() { return QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp); }
+QString Stem() {
+    return QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp);
+}
 
 // Column names of every table of a database file without password.
-std::map<std::string, std::vector<std::string>> Columnas(const std::string& base)
-{
+std::map<std::string, std::vector<std::string>> Columnas(const std::string& base) {
     auto cn = ado::Connection::Create();
     ado::ConnectionParams p;
     p.dataSource = base;
@@ -116,9 +120,9 @@ std::map<std::string, std::vector<std::string>> Columnas(const std::string& base
 }
 
 // The root of a mounted, ready file system.
-bool Disquete_Listo_Real(const std::string& carpeta)
-{
-    struct stat st {}, padre {};
+bool Disquete_Listo_Real(const std::string& carpeta) {
+    struct stat st {
+    }, padre{};
     if (::stat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (::stat((carpeta + "/..").c_str(), &padre) != 0) return false;
     const bool raiz = st.st_dev != padre.st_dev || st.st_ino == padre.st_ino;
@@ -126,63 +130,52 @@ bool Disquete_Listo_Real(const std::string& carpeta)
     return raiz && ::statvfs(carpeta.c_str(), &vfs) == 0;
 }
 
-bool Copia_Real(const std::string& de, const std::string& a, int* error)
-{
+bool Copia_Real(const std::string& de, const std::string& a, int* error) {
     return sys::CopyFile(de, a, false, error);
 }
 
 // The diskette's failure by the errno of the copy; 0 for the other errors.
-int Mensaje_Disquete(int error)
-{
+int Mensaje_Disquete(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return 5028;
+    case EFBIG: return 5028;
     case ENOENT:
     case ENOTDIR:
     case ENODEV:
     case ENXIO:
-    case ENOMEDIUM:
-        return 5029;
+    case ENOMEDIUM: return 5029;
     case EROFS:
     case EACCES:
-    case EPERM:
-        return 5030;
-    default:
-        return 0;
+    case EPERM: return 5030;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-Conexion_Aplicacion::~Conexion_Aplicacion()
-{
+Conexion_Aplicacion::~Conexion_Aplicacion() {
     if (cn_ && goADO) goADO->DesConectaADO(cn_);
 }
 
-bool Conexion_Aplicacion::Abre()
-{
+bool Conexion_Aplicacion::Abre() {
     const ado::ConnectionParams p = Datos_Aplicacion(gsBaseSys);
     return goADO && goADO->ConectaADO(cn_, p.dataSource, p.systemDatabase, p.password) == 0 && cn_;
 }
 
 bool Conexion_Aplicacion::Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
-                               const std::vector<ado::Variant>& parametros)
-{
+                               const std::vector<ado::Variant>& parametros) {
     return Abre() && goADO->RsADO(rs, cn_, sql, bloqueo, parametros) == 0 && rs && rs->State() == ado::adStateOpen;
 }
 
-void Cierra(const ado::RecordsetPtr& rs)
-{
+void Cierra(const ado::RecordsetPtr& rs) {
     try {
         if (rs && rs->State() == ado::adStateOpen) rs->Close();
     } catch (...) {
     }
 }
 
-bool Prepara_Exportacion()
-{
+bool Prepara_Exportacion() {
     if (!Existe_Base_Exportacion() || !Prepara_Temporal() ||
         !Copia_Datos(gsNIF, gsDiscri, gsUbiTemporal + gsBaseExporta) || !Genera_Fichero_XML()) {
         Fallo();
@@ -191,13 +184,11 @@ bool Prepara_Exportacion()
     return true;
 }
 
-bool Existe_Base_Exportacion()
-{
+bool Existe_Base_Exportacion() {
     return !gsBaseExporta.isEmpty() && Es_Fichero_Ordinario(QFileInfo(gsUbiExporta + gsBaseExporta));
 }
 
-bool Carpeta_Temporal_Segura(const QString& psCarpeta)
-{
+bool Carpeta_Temporal_Segura(const QString& psCarpeta) {
     if (psCarpeta.isEmpty() || !psCarpeta.startsWith(QLatin1Char('/'))) return false;
     const QString temporal = Normal(psCarpeta);
     if (temporal == QLatin1String("/")) return false;
@@ -215,8 +206,7 @@ bool Carpeta_Temporal_Segura(const QString& psCarpeta)
     return true;
 }
 
-bool Prepara_Temporal()
-{
+bool Prepara_Temporal() {
     if (!Carpeta_Temporal_Segura(gsUbiTemporal)) return false;
     if (QFileInfo(gsUbiTemporal).isDir()) {
         if (!Borra(Ficheros(gsUbiTemporal, QStringLiteral("*"), true))) return false;
@@ -226,8 +216,7 @@ bool Prepara_Temporal()
     return sys::CopyFile(Local(gsUbiExporta + gsBaseExporta), Local(gsUbiTemporal + gsBaseExporta), false);
 }
 
-bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase)
-{
+bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase) {
     Conexion_Aplicacion cn;
     if (!cn.Abre()) return false;
     try {
@@ -261,8 +250,7 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
     return true;
 }
 
-bool Genera_Fichero_XML()
-{
+bool Genera_Fichero_XML() {
     try {
         moXml.reset();
         if (com::Failed(com::CreateInstance(CLSID_clsXml3, moXml)) || !moXml) return false;
@@ -284,8 +272,7 @@ bool Genera_Fichero_XML()
         moXml->Comprime_XML(mtXML);
         const QString hash = Lee_Hash_XML(gsUbiTemporal + Stem() + QStringLiteral(".xml"));
         moXml.reset();
-        if (hash.isEmpty() || identifica.size() != 18 || hash.toStdString() != identifica.back().second)
-            return false;
+        if (hash.isEmpty() || identifica.size() != 18 || hash.toStdString() != identifica.back().second) return false;
         msHashPendiente = hash;
         return true;
     } catch (...) {
@@ -294,14 +281,13 @@ bool Genera_Fichero_XML()
     }
 }
 
-T_Identificacion Obten_Identificacion()
-{
+T_Identificacion Obten_Identificacion() {
     QZ8005LIB::T_clsDG dg;
     QZ8005LIB::T_clsPC pc;
     const std::string base = Local(gsUbica + gsBaseDatos);
     if (goRQ05) {
-        goRQ05->Recuperar_Datos_Entidad(gsNIF.toStdString(), gsDiscri.toStdString(), base, dg,
-                                        gsBaseSys.toStdString(), gsClave.toStdString(), "");
+        goRQ05->Recuperar_Datos_Entidad(gsNIF.toStdString(), gsDiscri.toStdString(), base, dg, gsBaseSys.toStdString(),
+                                        gsClave.toStdString(), "");
         goRQ05->Recuperar_Datos_Persona_Contacto(gsNIF.toStdString(), gsDiscri.toStdString(), base, pc,
                                                  gsBaseSys.toStdString(), gsClave.toStdString());
     }
@@ -331,8 +317,7 @@ T_Identificacion Obten_Identificacion()
     return out;
 }
 
-QString Lee_Hash_XML(const QString& psFichero)
-{
+QString Lee_Hash_XML(const QString& psFichero) {
     QFile f(psFichero);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QTextStream in(&f);
@@ -351,8 +336,7 @@ QString Lee_Hash_XML(const QString& psFichero)
     return {};
 }
 
-QString Codifica_XML(const QString& psTexto)
-{
+QString Codifica_XML(const QString& psTexto) {
     QString s = psTexto;
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -361,8 +345,7 @@ QString Codifica_XML(const QString& psTexto)
     return s;
 }
 
-bool Copia_A_Disquete()
-{
+bool Copia_A_Disquete() {
     const QString raiz = gsDisquete;
     const DisqueteListo listo = gDisqueteListo ? gDisqueteListo : Disquete_Listo_Real;
     const CopiaConError copia = gCopiaDisquete ? gCopiaDisquete : Copia_Real;
@@ -389,8 +372,7 @@ bool Copia_A_Disquete()
     return false;
 }
 
-bool Copia_A_Carpeta()
-{
+bool Copia_A_Carpeta() {
     if (gsUbicacionEnvio.isEmpty()) return false;
     if (!QFileInfo(gsUbicacionEnvio).isDir() && !Crea_Directorio(gsUbicacionEnvio, QString())) return false;
     if (!sys::CopyFile(Local(gsUbiTemporal + gsFicheroEnvio), Local(gsUbicacionEnvio + gsFicheroEnvio), false))
@@ -401,8 +383,7 @@ bool Copia_A_Carpeta()
     return true;
 }
 
-QString Raiz_Envios(const QString& psUbica)
-{
+QString Raiz_Envios(const QString& psUbica) {
     static const QRegularExpression bases(QStringLiteral("(^|/)BASES/"));
     const QRegularExpressionMatch m = bases.match(psUbica);
     if (!m.hasMatch()) return psUbica;
@@ -410,12 +391,12 @@ QString Raiz_Envios(const QString& psUbica)
 }
 
 QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamento, const QString& psNIF,
-                             const QString& psDiscri)
-{
+                             const QString& psDiscri) {
     QString nombre = psRazon;
     if (!psDepartamento.isEmpty()) nombre += QStringLiteral(" - ") + psDepartamento;
     for (QChar& c : nombre)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('-');
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
     nombre = nombre.trimmed();
     while (nombre.startsWith(QLatin1Char('.'))) nombre.remove(0, 1);
     nombre = nombre.trimmed();
@@ -430,40 +411,34 @@ QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamen
 }
 
 QString Ubicacion_Envio(const QString& psUbica, const QString& psRazon, const QString& psDepartamento,
-                        const QString& psNIF, const QString& psDiscri)
-{
+                        const QString& psNIF, const QString& psDiscri) {
     return Raiz_Envios(psUbica) + QStringLiteral("ENVIOS/") +
            Nombre_Carpeta_Envio(psRazon, psDepartamento, psNIF, psDiscri) + QLatin1Char('/');
 }
 
-QString Sello_Envio(const QString& psFechaHora)
-{
+QString Sello_Envio(const QString& psFechaHora) {
     // positions 9, 4, 1, 12, 15 and 18, counted from 1
     QString s;
     for (int p : {9, 4, 1, 12, 15, 18}) s += psFechaHora.mid(p - 1, 2);
     return s;
 }
 
-DisqueteListo Cambia_Disquete_Listo(DisqueteListo nuevo)
-{
+DisqueteListo Cambia_Disquete_Listo(DisqueteListo nuevo) {
     std::swap(gDisqueteListo, nuevo);
     return nuevo;
 }
 
-CopiaConError Cambia_Copia_Disquete(CopiaConError nueva)
-{
+CopiaConError Cambia_Copia_Disquete(CopiaConError nueva) {
     std::swap(gCopiaDisquete, nueva);
     return nueva;
 }
 
-CajaPlana Cambia_Caja_Plana(CajaPlana nueva)
-{
+CajaPlana Cambia_Caja_Plana(CajaPlana nueva) {
     std::swap(gCajaPlana, nueva);
     return nueva;
 }
 
-QString Descripcion_Error(int piError)
-{
+QString Descripcion_Error(int piError) {
     const char* nombre = giIdioma == 2 ? "eu_ES.UTF-8" : "es_ES.UTF-8";
     QString texto;
     if (locale_t loc = ::newlocale(LC_MESSAGES_MASK, nombre, static_cast<locale_t>(nullptr))) {

@@ -3,16 +3,14 @@
 #include <QDir>
 #include <QLabel>
 
-#include "resources/Recursos.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "resources/Recursos.h"
 #include "ui/FileLists.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmBuFic::FrmBuFic(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FrmBuFic"));
     setModal(true);
     setFixedSize(ui::twipsSize(6900, 4035));
@@ -76,8 +74,7 @@ FrmBuFic::FrmBuFic(QWidget* parent)
     Inicializa_Pantalla();
 }
 
-void FrmBuFic::Inicializa_Pantalla()
-{
+void FrmBuFic::Inicializa_Pantalla() {
     if (gsOperacion == QLatin1String("IMPORTAR")) {
         setWindowTitle(gsIdioma == QLatin1String("C") ? QStringLiteral("Entidades") : QStringLiteral("Entitateak"));
         Etiqueta_0->setText(Carga_Texto(263));
@@ -101,18 +98,14 @@ void FrmBuFic::Inicializa_Pantalla()
 }
 
 // Moves the lists to a start folder; one that cannot be read leaves them where they are.
-void FrmBuFic::Situa(const QString& carpeta)
-{
+void FrmBuFic::Situa(const QString& carpeta) {
     const QString ruta = ui::folderPath(carpeta);
     const QString raiz = UNIDAD->driveOf(ruta);
-    if (raiz.isEmpty() || !ui::canReadFolder(ruta))
-        return;
-    if (DIRECTORIO->setLocation(raiz, ruta))
-        UNIDAD->setDrive(raiz);
+    if (raiz.isEmpty() || !ui::canReadFolder(ruta)) return;
+    if (DIRECTORIO->setLocation(raiz, ruta)) UNIDAD->setDrive(raiz);
 }
 
-void FrmBuFic::UNIDAD_Change(const QString& unidad)
-{
+void FrmBuFic::UNIDAD_Change(const QString& unidad) {
     if (!DIRECTORIO->setLocation(unidad, unidad)) {
         // a root that cannot be read: back to the folder list's own
         UNIDAD->setDrive(DIRECTORIO->root());
@@ -120,29 +113,23 @@ void FrmBuFic::UNIDAD_Change(const QString& unidad)
     }
 }
 
-void FrmBuFic::DIRECTORIO_Change(const QString& carpeta)
-{
+void FrmBuFic::DIRECTORIO_Change(const QString& carpeta) {
     FICHEROS->setPath(carpeta);
 }
 
-void FrmBuFic::Boton_Click(int index)
-{
+void FrmBuFic::Boton_Click(int index) {
     if (index == 1) {
         gsSeleccion.clear();
         QDialog::reject();
         return;
     }
     const QString fichero = FICHEROS->fileName();
-    if (fichero.isEmpty())
-        return;
-    if (gsOperacion == QLatin1String("IMPORTAR"))
-        gsSeleccion = FICHEROS->path() + fichero;
-    else if (gsOperacion == QLatin1String("UBICAR"))
-        gsSeleccion = FICHEROS->path();
+    if (fichero.isEmpty()) return;
+    if (gsOperacion == QLatin1String("IMPORTAR")) gsSeleccion = FICHEROS->path() + fichero;
+    else if (gsOperacion == QLatin1String("UBICAR")) gsSeleccion = FICHEROS->path();
     accept();
 }
 
-void FrmBuFic::reject()
-{
+void FrmBuFic::reject() {
     Boton_Click(1);
 }

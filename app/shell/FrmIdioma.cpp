@@ -13,9 +13,7 @@
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmIdioma::FrmIdioma(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FrmIdioma"));
     setModal(true);
     setFixedSize(ui::twipsSize(6225, 1860));
@@ -57,8 +55,7 @@ FrmIdioma::FrmIdioma(QWidget* parent)
     setTabOrder(Boton[0], Boton[1]);
 }
 
-void FrmIdioma::showEvent(QShowEvent* event)
-{
+void FrmIdioma::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* pantalla = screen()) {
         const QRect area = pantalla->geometry();
@@ -67,8 +64,7 @@ void FrmIdioma::showEvent(QShowEvent* event)
     }
 }
 
-void FrmIdioma::Boton_Click(int index)
-{
+void FrmIdioma::Boton_Click(int index) {
     if (index == 1) {
         QDialog::reject();
         return;
@@ -80,14 +76,11 @@ void FrmIdioma::Boton_Click(int index)
     Aplica_Idioma_Qt();
     // the entity list loads its texts again in the new language
     MDIQZ05* principal = MDIQZ05::actual();
-    if (principal)
-        principal->Descarga_Entidades();
+    if (principal) principal->Descarga_Entidades();
     accept();
-    if (principal)
-        principal->Muestra_Entidades();
+    if (principal) principal->Muestra_Entidades();
 }
 
-void FrmIdioma::reject()
-{
+void FrmIdioma::reject() {
     Boton_Click(1);
 }

@@ -7,26 +7,26 @@
 #include <QStyle>
 
 #include "FrmBuFic.h"
-#include "resources/Recursos.h"
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "resources/Recursos.h"
 #include "ui/Hourglass.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
 
-FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
-{
+FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("FrmUbiFich"));
     setModal(true);
     setFixedSize(ui::twipsSize(10785, 3600));
 
     BarraKW21 = new ui::TitleBar(this);
     BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
-    BarraKW21->setTitulo(QStringLiteral("Configuración de la ubicación de los archivos de la aplicación de solicitudes."));
+    BarraKW21->setTitulo(
+        QStringLiteral("Configuración de la ubicación de los archivos de la aplicación de solicitudes."));
     BarraKW21->setTitleSize(10);
     BarraKW21->setColorScheme(2);
     setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
@@ -94,8 +94,7 @@ FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
 }
 
 // Grey and disabled for local data; white with black text for a network folder.
-void FrmUbiFich::Pinta_UBICA(bool activo)
-{
+void FrmUbiFich::Pinta_UBICA(bool activo) {
     QPalette p = UBICA->palette();
     if (activo) {
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
@@ -110,8 +109,7 @@ void FrmUbiFich::Pinta_UBICA(bool activo)
     Buscar->setEnabled(activo);
 }
 
-void FrmUbiFich::NETCONFIG_Click()
-{
+void FrmUbiFich::NETCONFIG_Click() {
     if (NETCONFIG[1]->isChecked()) {
         Pinta_UBICA(true);
     } else {
@@ -120,8 +118,7 @@ void FrmUbiFich::NETCONFIG_Click()
     }
 }
 
-void FrmUbiFich::Buscar_Click()
-{
+void FrmUbiFich::Buscar_Click() {
     gsOperacion = QStringLiteral("UBICAR");
     gsSeleccion.clear();
     FrmBuFic selector(this);
@@ -132,8 +129,7 @@ void FrmUbiFich::Buscar_Click()
     }
 }
 
-void FrmUbiFich::Boton_Click(int index)
-{
+void FrmUbiFich::Boton_Click(int index) {
     if (index == 1) {
         gsSeleccion.clear();
         QDialog::reject();
@@ -160,7 +156,6 @@ void FrmUbiFich::Boton_Click(int index)
     accept();
 }
 
-void FrmUbiFich::reject()
-{
+void FrmUbiFich::reject() {
     Boton_Click(1);
 }

@@ -65,13 +65,11 @@ public:
     using QMdiArea::QMdiArea;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
+    void paintEvent(QPaintEvent* event) override {
         QMdiArea::paintEvent(event);
         QPainter p(viewport());
         const int lado = qMin(160, qMin(viewport()->width(), viewport()->height()) / 2);
-        if (lado < 16)
-            return;
+        if (lado < 16) return;
         const QRect r(QPoint(0, 0), QSize(lado, lado));
         p.setOpacity(0.16);
         Icono(QStringLiteral("0RQ05")).paint(&p, r.translated(viewport()->rect().center() - r.center()));
@@ -79,16 +77,14 @@ protected:
 };
 
 template <class I>
-void Crea(const com::Guid& clsid, com::Ptr<I>& objeto)
-{
+void Crea(const com::Guid& clsid, com::Ptr<I>& objeto) {
     if (const com::HRESULT h = com::CreateInstance(clsid, objeto); com::Failed(h))
         throw com::Error(h, com::ResultText(h));
 }
 
 }  // namespace
 
-MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion)
-{
+MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
     gVentana = this;
     setObjectName(QStringLiteral("MDIQZ05"));
     setWindowIcon(Icono(QStringLiteral("0RQ05")));
@@ -129,14 +125,12 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIQZ05::Foco_Cambiado);
 }
 
-MDIQZ05::~MDIQZ05()
-{
+MDIQZ05::~MDIQZ05() {
     goADO.reset();
     goRQ05.reset();
     goProyecto.reset();
     goMensaje.reset();
-    if (gVentana == this)
-        gVentana = nullptr;
+    if (gVentana == this) gVentana = nullptr;
 }
 
 report::Informe& MDIQZ05::Informe() {
@@ -146,13 +140,11 @@ report::Informe& MDIQZ05::Informe() {
     return *Informe_;
 }
 
-MDIQZ05* MDIQZ05::actual()
-{
+MDIQZ05* MDIQZ05::actual() {
     return gVentana;
 }
 
-bool MDIQZ05::Carga()
-{
+bool MDIQZ05::Carga() {
     try {
         Aplica_Idioma_Qt();  // Spanish until the user's language is known
         gsUsuario = Nombre_Usuario();
@@ -166,8 +158,7 @@ bool MDIQZ05::Carga()
             gsSeleccion.clear();
             FrmUbiFich ubicacion;
             ubicacion.exec();
-            if (gsSeleccion.isEmpty())
-                mbSalir = true;
+            if (gsSeleccion.isEmpty()) mbSalir = true;
         }
         if (mbSalir) {
             Termina_Programa(0);
@@ -193,15 +184,13 @@ bool MDIQZ05::Carga()
     return false;
 }
 
-void MDIQZ05::Error_Fatal(long plNumero, const QString& psDescripcion)
-{
+void MDIQZ05::Error_Fatal(long plNumero, const QString& psDescripcion) {
     Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"),
                            QStringLiteral("Error %1: %2").arg(plNumero).arg(psDescripcion), QMessageBox::Critical);
     Termina_Programa(1);
 }
 
-void MDIQZ05::Carga_Idioma()
-{
+void MDIQZ05::Carga_Idioma() {
     giIdioma = Obten_Idioma(gsUsuario).toInt();
     gsIdioma = giIdioma == 1 ? QStringLiteral("C") : QStringLiteral("E");
     Aplica_Idioma_Qt();
@@ -218,8 +207,7 @@ void MDIQZ05::Retiene_Base() {
 
 // Clears the in-use flag of every project row on a connection that holds the
 // database alone, so that no running copy of the program loses its aid line.
-std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave)
-{
+std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave) {
     try {
         auto cn = ado::Connection::Create();
         cn->SetParams(Datos_Conexion(psBase, psBaseSys, psClave));
@@ -229,14 +217,12 @@ std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString&
         cn->Close();
         return 0;
     } catch (const com::Error& e) {
-        if (e.number() == kEnUso)
-            Espera(0.5);
+        if (e.number() == kEnUso) Espera(0.5);
         return static_cast<std::int32_t>(e.number());
     }
 }
 
-void MDIQZ05::Prepara_Ventana()
-{
+void MDIQZ05::Prepara_Ventana() {
     // 800 x 574, which the size rule at once makes 800 x 600: straight to the
     // latter, so that a window on show does not shrink and grow again
     Ajusta_Tamano();
@@ -255,8 +241,7 @@ void MDIQZ05::Prepara_Ventana()
     const QList<QAction*> anteriores = Barra->actions();
     QHash<QString, bool> estados;
     for (const QAction* a : anteriores)
-        if (!a->objectName().isEmpty())
-            estados.insert(a->objectName(), a->isEnabled());
+        if (!a->objectName().isEmpty()) estados.insert(a->objectName(), a->isEnabled());
     Barra->clear();
     qDeleteAll(anteriores);
     for (const ui::ControlSpec& b : kBotones) {
@@ -268,59 +253,45 @@ void MDIQZ05::Prepara_Ventana()
         QAction* accion = Barra->addAction(Iconos.value(clave), Carga_Texto(b.caption));
         accion->setObjectName(clave);
         accion->setEnabled(estados.value(clave, true));
-        if (QWidget* boton = Barra->widgetForAction(accion))
-            boton->setObjectName(clave);
+        if (QWidget* boton = Barra->widgetForAction(accion)) boton->setObjectName(clave);
     }
 }
 
-void MDIQZ05::Estado_Barra(bool pbEstado)
-{
+void MDIQZ05::Estado_Barra(bool pbEstado) {
+    for (QAction* accion : Barra->actions()) accion->setEnabled(pbEstado);
+}
+
+void MDIQZ05::Estado_Boton(const QString& psClave, bool pbEstado) {
     for (QAction* accion : Barra->actions())
-        accion->setEnabled(pbEstado);
+        if (accion->objectName() == psClave) accion->setEnabled(pbEstado);
 }
 
-void MDIQZ05::Estado_Boton(const QString& psClave, bool pbEstado)
-{
-    for (QAction* accion : Barra->actions())
-        if (accion->objectName() == psClave)
-            accion->setEnabled(pbEstado);
+void MDIQZ05::Texto_Panel(int piPanel, const QString& psTexto) {
+    if (piPanel >= 1 && piPanel <= 2) Panel_[piPanel - 1]->setText(psTexto);
 }
 
-void MDIQZ05::Texto_Panel(int piPanel, const QString& psTexto)
-{
-    if (piPanel >= 1 && piPanel <= 2)
-        Panel_[piPanel - 1]->setText(psTexto);
-}
-
-QString MDIQZ05::Texto_Panel(int piPanel) const
-{
+QString MDIQZ05::Texto_Panel(int piPanel) const {
     return piPanel >= 1 && piPanel <= 2 ? Panel_[piPanel - 1]->text() : QString();
 }
 
-void MDIQZ05::Cambia_Lista_Entidades(FabricaPantalla fabrica)
-{
+void MDIQZ05::Cambia_Lista_Entidades(FabricaPantalla fabrica) {
     fabricaEntidades_ = std::move(fabrica);
 }
 
-void MDIQZ05::Muestra_Entidades()
-{
-    if (!fabricaEntidades_)
-        return;
+void MDIQZ05::Muestra_Entidades() {
+    if (!fabricaEntidades_) return;
     Descarga_Entidades();
     entidades_ = fabricaEntidades_();
     // it fills the workspace, whatever the frame the window manager gives the window
     Navegador_->open(entidades_, ui::Navigator::Placement::Maximized);
 }
 
-void MDIQZ05::Descarga_Entidades()
-{
-    if (entidades_)
-        Navegador_->close(entidades_);
+void MDIQZ05::Descarga_Entidades() {
+    if (entidades_) Navegador_->close(entidades_);
     entidades_.clear();
 }
 
-void MDIQZ05::Barra_ButtonClick(const QString& psClave)
-{
+void MDIQZ05::Barra_ButtonClick(const QString& psClave) {
     if (psClave == QLatin1String("SALIR")) {
         Termina_Programa(0);
     } else if (psClave == QLatin1String("IDIOMA")) {
@@ -329,50 +300,40 @@ void MDIQZ05::Barra_ButtonClick(const QString& psClave)
         Prepara_Ventana();
     } else if (const Orden orden = ordenes_.value(psClave)) {
         // "EXPORTA" and "CUENTA" work on the entity selected in the list
-        if (psClave != QLatin1String("IMPORTA") && !Hay_Entidades())
-            return;
+        if (psClave != QLatin1String("IMPORTA") && !Hay_Entidades()) return;
         orden();
     }
 }
 
-bool MDIQZ05::Hay_Entidades() const
-{
+bool MDIQZ05::Hay_Entidades() const {
     const ListaEntidades* lista = Navegador_->find<ListaEntidades>();
     return lista && lista->Hay_Entidades();
 }
 
-void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden)
-{
+void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden) {
     ordenes_.insert(psClave, std::move(orden));
 }
 
-void MDIQZ05::Cambia_Pantalla(const QString& psPantalla, Orden muestra)
-{
-    if (muestra)
-        pantallas_.insert(psPantalla, std::move(muestra));
-    else
-        pantallas_.remove(psPantalla);
+void MDIQZ05::Cambia_Pantalla(const QString& psPantalla, Orden muestra) {
+    if (muestra) pantallas_.insert(psPantalla, std::move(muestra));
+    else pantallas_.remove(psPantalla);
 }
 
-bool MDIQZ05::Hay_Pantalla(const QString& psPantalla) const
-{
+bool MDIQZ05::Hay_Pantalla(const QString& psPantalla) const {
     return pantallas_.contains(psPantalla);
 }
 
-bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla)
-{
+bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla) {
     // a copy: the screen may give itself anew while it opens
     const Orden muestra = pantallas_.value(psPantalla);
-    if (!muestra)
-        return false;
+    if (!muestra) return false;
     muestra();
     return true;
 }
 
 // What the window manager's frame adds to the window's size; nothing while
 // the window has no frame yet.
-QSize MDIQZ05::Marco() const
-{
+QSize MDIQZ05::Marco() const {
     const QWindow* ventana = windowHandle();
     const QMargins m = ventana ? ventana->frameMargins() : QMargins();
     return {m.left() + m.right(), m.top() + m.bottom()};
@@ -380,28 +341,21 @@ QSize MDIQZ05::Marco() const
 
 // The window keeps 800 x 600 pixels, frame included, not maximized, centred;
 // minimizing is allowed.
-void MDIQZ05::Ajusta_Tamano()
-{
-    if (isMinimized())
-        return;
+void MDIQZ05::Ajusta_Tamano() {
+    if (isMinimized()) return;
     const bool maximizada = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (size() + Marco() == QSize(kAncho, kAlto) && !maximizada)
-        return;
-    if (height() + Marco().height() < ui::twipsToPixels(400))
-        return;
-    if (maximizada)
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (size() + Marco() == QSize(kAncho, kAlto) && !maximizada) return;
+    if (height() + Marco().height() < ui::twipsToPixels(400)) return;
+    if (maximizada) setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     resize(QSize(kAncho, kAlto) - Marco());
     Centra();
 }
 
 // The frame's top left corner at the centre less half the outer size, read
 // from the frame as it is now (the client area is placed, the frame around it).
-void MDIQZ05::Centra()
-{
+void MDIQZ05::Centra() {
     const QScreen* pantalla = screen();
-    if (!pantalla)
-        return;
+    if (!pantalla) return;
     const QWindow* ventana = windowHandle();
     const QMargins m = ventana ? ventana->frameMargins() : QMargins();
     marcoCentrado_ = m;
@@ -414,57 +368,45 @@ void MDIQZ05::Centra()
 
 // The window manager adds its frame after the window is first shown: the
 // size and place are made again with it, once, before the user works in it.
-void MDIQZ05::Sigue_Marco()
-{
+void MDIQZ05::Sigue_Marco() {
     const QWindow* ventana = windowHandle();
-    if (!ventana || !isVisible() || isMinimized() || ventana->frameMargins() == marcoCentrado_)
-        return;
+    if (!ventana || !isVisible() || isMinimized() || ventana->frameMargins() == marcoCentrado_) return;
     Ajusta_Tamano();
     Centra();
 }
 
-bool MDIQZ05::event(QEvent* event)
-{
+bool MDIQZ05::event(QEvent* event) {
     const bool hecho = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-    case QEvent::UpdateRequest:
-        Sigue_Marco();
-        break;
-    default:
-        break;
+    case QEvent::UpdateRequest: Sigue_Marco(); break;
+    default: break;
     }
     return hecho;
 }
 
-void MDIQZ05::resizeEvent(QResizeEvent* event)
-{
+void MDIQZ05::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (event->size() + Marco() != QSize(kAncho, kAlto))
-        QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+    if (event->size() + Marco() != QSize(kAncho, kAlto)) QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
 }
 
-void MDIQZ05::changeEvent(QEvent* event)
-{
+void MDIQZ05::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
 }
 
-void MDIQZ05::showEvent(QShowEvent* event)
-{
+void MDIQZ05::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     Centra();
 }
 
 // Back to the window from another window of the program (a dialog that
 // closed), not from another program: centred again.
-void MDIQZ05::Foco_Cambiado(QWindow* ventana)
-{
+void MDIQZ05::Foco_Cambiado(QWindow* ventana) {
     const QPointer<QWindow> anterior = ventanaAnterior_;
     ventanaAnterior_ = ventana;
-    if (!mbSalir && ventana && ventana == windowHandle() && anterior && anterior != ventana)
-        Centra();
+    if (!mbSalir && ventana && ventana == windowHandle() && anterior && anterior != ventana) Centra();
 }

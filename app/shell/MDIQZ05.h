@@ -104,8 +104,7 @@ protected:
 private:
     void Prepara_Ventana();
     void Carga_Idioma();
-    static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys,
-                                             const QString& psClave);
+    static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave);
     void Retiene_Base();
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;

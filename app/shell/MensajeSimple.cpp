@@ -2,16 +2,14 @@
 
 namespace {
 
-MensajeSimple& actual()
-{
+MensajeSimple& actual() {
     static MensajeSimple m;
     return m;
 }
 
 }  // namespace
 
-void Muestra_Mensaje_Simple(QWidget* padre, const QString& titulo, const QString& texto, QMessageBox::Icon icono)
-{
+void Muestra_Mensaje_Simple(QWidget* padre, const QString& titulo, const QString& texto, QMessageBox::Icon icono) {
     if (const MensajeSimple& m = actual()) {
         m(padre, titulo, texto, icono);
         return;
@@ -20,8 +18,7 @@ void Muestra_Mensaje_Simple(QWidget* padre, const QString& titulo, const QString
     box.exec();
 }
 
-MensajeSimple Cambia_Mensaje_Simple(MensajeSimple nuevo)
-{
+MensajeSimple Cambia_Mensaje_Simple(MensajeSimple nuevo) {
     MensajeSimple anterior = std::move(actual());
     actual() = std::move(nuevo);
     return anterior;

@@ -15,8 +15,7 @@ constexpr const char* kSelect = "SELECT * FROM CONFIGURA WHERE USUARIO = ?";
 
 }  // namespace
 
-QString Obten_Idioma(const QString& psUsuario)
-{
+QString Obten_Idioma(const QString& psUsuario) {
     com::Ptr<_QZADO05> ado05;
     if (const com::HRESULT h = com::CreateInstance(CLSID_QZADO05, ado05); com::Failed(h))
         throw com::Error(h, com::ResultText(h));
@@ -49,14 +48,11 @@ QString Obten_Idioma(const QString& psUsuario)
     return idioma;
 }
 
-void Graba_Idioma(const QString& psUsuario, int piIdioma)
-{
-    if (!goADO)
-        return;
+void Graba_Idioma(const QString& psUsuario, int piIdioma) {
+    if (!goADO) return;
     ado::ConnectionPtr cn;
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
-        return;
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return;
     const std::string usuario = psUsuario.toStdString();
     const char* letra = piIdioma == 1 ? "C" : "E";
     try {

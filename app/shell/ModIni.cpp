@@ -15,51 +15,41 @@ namespace {
 // Settings hold at most 254 characters (a buffer of 255 with its terminating zero).
 constexpr std::size_t kBuffer = 255;
 
-std::string cp1252(const QString& texto)
-{
+std::string cp1252(const QString& texto) {
     return sys::Utf8ToCp1252(texto.toStdString());
 }
 
-std::string ruta(const QString& fichero)
-{
+std::string ruta(const QString& fichero) {
     return QFile::encodeName(fichero).toStdString();
 }
 
 }  // namespace
 
-QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero)
-{
+QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero) {
     const std::string valor =
         sys::GetPrivateProfileString(cp1252(psSeccion), cp1252(psClave), std::string(), ruta(psFichero), kBuffer);
     QString s = QString::fromStdString(sys::Cp1252ToUtf8(valor));
     // without surrounding blanks
     qsizetype inicio = 0;
     qsizetype fin = s.size();
-    while (inicio < fin && s.at(inicio) == QLatin1Char(' '))
-        ++inicio;
-    while (fin > inicio && s.at(fin - 1) == QLatin1Char(' '))
-        --fin;
+    while (inicio < fin && s.at(inicio) == QLatin1Char(' ')) ++inicio;
+    while (fin > inicio && s.at(fin - 1) == QLatin1Char(' ')) --fin;
     return s.mid(inicio, fin - inicio);
 }
 
-bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor,
-                 const QString& psFichero)
-{
+bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero) {
     return sys::WritePrivateProfileString(cp1252(psSeccion), cp1252(psClave), cp1252(psValor), ruta(psFichero));
 }
 
-QString Fichero_Ini()
-{
+QString Fichero_Ini() {
     return QFile::decodeName(QByteArray::fromStdString(sys::ProgramFolder())) + QStringLiteral("QZ8005.ini");
 }
 
-QString Fichero_Clave()
-{
+QString Fichero_Clave() {
     return QFile::decodeName(QByteArray::fromStdString(sys::ProgramFolder())) + QLatin1String(kFicheroClave);
 }
 
-QString Lee_Clave_Cifrado(const QString& psFichero)
-{
+QString Lee_Clave_Cifrado(const QString& psFichero) {
     QFile f(psFichero);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QByteArray line = f.readLine(256);
@@ -67,8 +57,7 @@ QString Lee_Clave_Cifrado(const QString& psFichero)
     return QString::fromUtf8(line);
 }
 
-void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni)
-{
+void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni) {
     gsFicheroIni = psFicheroIni;
     const QString parametros = QStringLiteral("Parametros");
     const QString importa = QStringLiteral("Importa");
@@ -97,20 +86,16 @@ void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni)
     if (!gsDisquete.endsWith(QLatin1Char('/'))) gsDisquete += QLatin1Char('/');
 }
 
-QString Base_Sys_Ubicada()
-{
-    if (gsBaseSys.isEmpty() || gsBaseSys.startsWith(QLatin1Char('/')))
-        return gsBaseSys;
+QString Base_Sys_Ubicada() {
+    if (gsBaseSys.isEmpty() || gsBaseSys.startsWith(QLatin1Char('/'))) return gsBaseSys;
     return gsUbica + gsBaseSys;
 }
 
-std::string Ruta_Local(const QString& ruta)
-{
+std::string Ruta_Local(const QString& ruta) {
     return QFile::encodeName(ruta).toStdString();
 }
 
-ado::ConnectionParams Datos_Conexion(const QString& psBase, const QString& psBaseSys, const QString& psClave)
-{
+ado::ConnectionParams Datos_Conexion(const QString& psBase, const QString& psBaseSys, const QString& psClave) {
     ado::ConnectionParams datos;
     datos.dataSource = Ruta_Local(psBase);
     datos.systemDatabase = Ruta_Local(psBaseSys);
@@ -118,7 +103,6 @@ ado::ConnectionParams Datos_Conexion(const QString& psBase, const QString& psBas
     return datos;
 }
 
-ado::ConnectionParams Datos_Aplicacion(const QString& psBaseSys)
-{
+ado::ConnectionParams Datos_Aplicacion(const QString& psBaseSys) {
     return Datos_Conexion(gsUbica + gsBaseDatos, psBaseSys, gsClave);
 }

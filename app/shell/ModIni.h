@@ -13,8 +13,7 @@ QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString&
 
 // Writes one value, creating the section or the file when missing; false when
 // the file cannot be written.
-bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor,
-                 const QString& psFichero);
+bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero);
 
 // The settings file of the installation: the program's folder + "QZ8005.ini".
 QString Fichero_Ini();

@@ -11,8 +11,7 @@
 #include "system/Codepage.h"
 #include "system/System.h"
 
-short Mayusculas(short piTecla)
-{
+short Mayusculas(short piTecla) {
     switch (piTecla) {
     case 180:  // ´
     case 168:  // ¨
@@ -25,23 +24,17 @@ short Mayusculas(short piTecla)
     case 243: return 211;  // ó
     case 250: return 218;  // ú
     case 252: return 220;  // ü
-    default:
-        break;
+    default: break;
     }
-    if (piTecla >= 97 && piTecla <= 122)
-        return static_cast<short>(piTecla - 32);
+    if (piTecla >= 97 && piTecla <= 122) return static_cast<short>(piTecla - 32);
     return piTecla;
 }
 
-QString Formatea_Numero(const QString& psNumero)
-{
+QString Formatea_Numero(const QString& psNumero) {
     QString s = psNumero;
-    if (s.isEmpty())
-        return s;
-    while (s.size() > 1 && s.at(0) == QLatin1Char('0') && s.at(1) != QLatin1Char(','))
-        s.remove(0, 1);
-    if (s.startsWith(QLatin1Char(',')))
-        s.prepend(QLatin1Char('0'));
+    if (s.isEmpty()) return s;
+    while (s.size() > 1 && s.at(0) == QLatin1Char('0') && s.at(1) != QLatin1Char(',')) s.remove(0, 1);
+    if (s.startsWith(QLatin1Char(','))) s.prepend(QLatin1Char('0'));
 
     const qsizetype comma = s.indexOf(QLatin1Char(','));
     const QString entera = comma < 0 ? s : s.left(comma);
@@ -51,158 +44,121 @@ QString Formatea_Numero(const QString& psNumero)
     const QString alReves = Invierte_Cadena(entera);
     QStringList grupos;
     qsizetype i = 0;
-    for (; i + 3 <= alReves.size(); i += 3)
-        grupos << alReves.mid(i, 3);
-    if (i < alReves.size())
-        grupos << alReves.mid(i);
+    for (; i + 3 <= alReves.size(); i += 3) grupos << alReves.mid(i, 3);
+    if (i < alReves.size()) grupos << alReves.mid(i);
     s = Invierte_Cadena(grupos.join(QLatin1Char('.'))) + decimales;
 
-    if (s.endsWith(QLatin1Char(',')))
-        s.chop(1);
-    if (s.endsWith(QLatin1String(",00")))
-        s.chop(3);
-    if (s.endsWith(QLatin1String(",0")))
-        s.chop(2);
-    if (s.startsWith(QLatin1String("-.")))
-        s.remove(1, 1);
+    if (s.endsWith(QLatin1Char(','))) s.chop(1);
+    if (s.endsWith(QLatin1String(",00"))) s.chop(3);
+    if (s.endsWith(QLatin1String(",0"))) s.chop(2);
+    if (s.startsWith(QLatin1String("-."))) s.remove(1, 1);
     return s;
 }
 
-QString Quita_Puntos(const QString& psNumero)
-{
+QString Quita_Puntos(const QString& psNumero) {
     QString s = psNumero;
     s.remove(QLatin1Char('.'));
     return s;
 }
 
-QString Compara_Fechas(const QDate& pdFecha1, const QDate& pdFecha2)
-{
-    if (pdFecha1 < pdFecha2)
-        return QStringLiteral("<");
-    if (pdFecha1 > pdFecha2)
-        return QStringLiteral(">");
+QString Compara_Fechas(const QDate& pdFecha1, const QDate& pdFecha2) {
+    if (pdFecha1 < pdFecha2) return QStringLiteral("<");
+    if (pdFecha1 > pdFecha2) return QStringLiteral(">");
     return QStringLiteral("=");
 }
 
-QString Compara_Fechas(const QDateTime& pdFecha1, const QDateTime& pdFecha2)
-{
+QString Compara_Fechas(const QDateTime& pdFecha1, const QDateTime& pdFecha2) {
     return Compara_Fechas(pdFecha1.date(), pdFecha2.date());
 }
 
-void Espera(double pdSegundos)
-{
+void Espera(double pdSegundos) {
     const double ms = std::round(pdSegundos * 1000.0);
-    if (!(ms > 0))
-        return;
+    if (!(ms > 0)) return;
     sys::Sleep(ms >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(ms));
 }
 
-QString Invierte_Cadena(const QString& psCadena)
-{
+QString Invierte_Cadena(const QString& psCadena) {
     QString r;
     r.reserve(psCadena.size());
-    for (qsizetype i = psCadena.size(); i > 0; --i)
-        r.append(psCadena.at(i - 1));
+    for (qsizetype i = psCadena.size(); i > 0; --i) r.append(psCadena.at(i - 1));
     return r;
 }
 
 namespace {
 
-bool esCarpeta(const QString& ruta)
-{
+bool esCarpeta(const QString& ruta) {
     return !ruta.isEmpty() && QFileInfo(ruta).isDir();
 }
 
 }  // namespace
 
-bool Crea_Directorio(const QString& psRuta, const QString& psCarpeta)
-{
+bool Crea_Directorio(const QString& psRuta, const QString& psCarpeta) {
     if (!esCarpeta(psRuta)) {
         // parent (up to and including the "/" before the last part) and last part
         const QString alReves = Invierte_Cadena(psRuta);
         const qsizetype p = alReves.indexOf(QLatin1Char('/'), 1);
-        if (p < 0)
-            return false;
+        if (p < 0) return false;
         const QString padre = Invierte_Cadena(alReves.mid(p));
         const QString ultima = Invierte_Cadena(alReves.left(p));
         Crea_Directorio(padre, ultima);
     }
     if (!psCarpeta.isEmpty())
-        return sys::CreateDirectory(QFile::encodeName(psRuta + psCarpeta).toStdString())
-            || esCarpeta(psRuta + psCarpeta);
+        return sys::CreateDirectory(QFile::encodeName(psRuta + psCarpeta).toStdString()) ||
+               esCarpeta(psRuta + psCarpeta);
     return esCarpeta(psRuta);
 }
 
 namespace {
 
-QString nombreDelSistema(const std::string& nombre)
-{
+QString nombreDelSistema(const std::string& nombre) {
     const QString s = QString::fromLocal8Bit(nombre.data(), static_cast<qsizetype>(nombre.size())).trimmed();
     return s.isEmpty() ? QStringLiteral("DEFAULT") : s;
 }
 
 }  // namespace
 
-QString Nombre_Equipo()
-{
+QString Nombre_Equipo() {
     return nombreDelSistema(sys::ComputerName());
 }
 
-QString Nombre_Usuario()
-{
+QString Nombre_Usuario() {
     return nombreDelSistema(sys::UserName());
 }
 
 namespace {
 
-QDate leeFecha(const QString& texto)
-{
+QDate leeFecha(const QString& texto) {
     static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(\\s|$)"));
     const QRegularExpressionMatch m = forma.match(texto);
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
 }  // namespace
 
-QString Fecha_Larga_Castellano(const QString& psFecha)
-{
-    static const char* const meses[] = {"enero", "febrero", "marzo",     "abril",   "mayo",      "junio",
+QString Fecha_Larga_Castellano(const QString& psFecha) {
+    static const char* const meses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                                         "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
     const QDate d = leeFecha(psFecha);
-    if (!d.isValid())
-        return {};
-    return QStringLiteral("%1 de %2 de %3")
-        .arg(d.day())
-        .arg(QLatin1String(meses[d.month() - 1]))
-        .arg(d.year());
+    if (!d.isValid()) return {};
+    return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(QLatin1String(meses[d.month() - 1])).arg(d.year());
 }
 
-QString Fecha_Larga_Euskera(const QString& psFecha)
-{
+QString Fecha_Larga_Euskera(const QString& psFecha) {
     static const char* const meses[] = {"urtarrila", "otsaila", "martxoa", "apirila", "maiatza", "ekaina",
                                         "uztaila",   "abuztua", "iraila",  "urria",   "azaroa",  "abendua"};
     const QDate d = leeFecha(psFecha);
-    if (!d.isValid())
-        return {};
-    return QStringLiteral("%1eko %2ren %3a")
-        .arg(d.year())
-        .arg(QLatin1String(meses[d.month() - 1]))
-        .arg(d.day());
+    if (!d.isValid()) return {};
+    return QStringLiteral("%1eko %2ren %3a").arg(d.year()).arg(QLatin1String(meses[d.month() - 1])).arg(d.day());
 }
 
-QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pdModo)
-{
-    if (psTexto.isEmpty())
-        return {};
+QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pdModo) {
+    if (psTexto.isEmpty()) return {};
     const bool cifra = pdModo == 1.0;
-    if (!cifra && pdModo != 2.0)
-        return {};
+    if (!cifra && pdModo != 2.0) return {};
     const std::string clave = sys::Utf8ToCp1252(psClave.toStdString());
     const std::string texto = sys::Utf8ToCp1252(psTexto.toStdString());
-    if (clave.empty())
-        return {};
+    if (clave.empty()) return {};
 
     // key positions 1, 2, ..., n - 1, 1, 2, ...: the key's last character takes no part
     const std::size_t n = clave.size();
@@ -211,19 +167,16 @@ QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pd
     resultado.reserve(texto.size());
     for (const char ch : texto) {
         ++i;
-        if (i >= n)
-            i = 1;
+        if (i >= n) i = 1;
         const int d = static_cast<unsigned char>(ch);
         const int k = static_cast<unsigned char>(clave[i - 1]);
         int c;
         if (cifra) {
             c = d + k;
-            if (c > 255)
-                c -= 255;
+            if (c > 255) c -= 255;
         } else {
             c = d - k;
-            if (c < 0)
-                c += 255;
+            if (c < 0) c += 255;
         }
         resultado.push_back(static_cast<char>(c));
     }

@@ -10,10 +10,8 @@
 #include "ui/ConsultLock.h"
 #include "ui/NoClose.h"
 
-void Bloquea_Controles(QWidget* pfPantalla)
-{
-    if (!pfPantalla)
-        return;
+void Bloquea_Controles(QWidget* pfPantalla) {
+    if (!pfPantalla) return;
     for (QWidget* w : pfPantalla->findChildren<QWidget*>()) {
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             ui::lockComboBox(combo);
@@ -22,16 +20,14 @@ void Bloquea_Controles(QWidget* pfPantalla)
         } else if (qobject_cast<QLineEdit*>(w)) {
             // the edit field inside a combo or spin box goes with its owner
             QWidget* owner = w->parentWidget();
-            if (!qobject_cast<QComboBox*>(owner) && !qobject_cast<QAbstractSpinBox*>(owner))
-                ui::lockTextBox(w);
-        } else if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-                   || qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!qobject_cast<QComboBox*>(owner) && !qobject_cast<QAbstractSpinBox*>(owner)) ui::lockTextBox(w);
+        } else if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w)) {
             ui::lockTextBox(w);
         }
     }
 }
 
-void Quita_Cerrar(QWidget* pwVentana)
-{
+void Quita_Cerrar(QWidget* pwVentana) {
     ui::removeCloseButton(pwVentana);
 }

@@ -67,11 +67,9 @@ com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
 com::Ptr<QZ8005LIB::_cls8005> goProyecto;
 com::Ptr<_ServicioMensajes> goMensaje;
 
-bool Nuevo_ADO()
-{
+bool Nuevo_ADO() {
     com::Ptr<QZ8005LIB::_QZADO05> objeto;
-    if (com::Failed(com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto)))
-        return false;
+    if (com::Failed(com::CreateInstance(QZ8005LIB::CLSID_QZADO05, objeto))) return false;
     goADO = std::move(objeto);
     return true;
 }
@@ -81,13 +79,11 @@ QZ8005LIB::T_cls80T gt80T;
 QZ8005LIB::T_cls80I gt80I;
 QZ8005LIB::T_cls80C gt80C;
 
-int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones)
-{
+int Mensaje(int piTitulo, const QString& psTexto, int piTipo, int piBotones) {
     return Mensaje(Carga_Texto(piTitulo), psTexto, piTipo, piBotones);
 }
 
-int Mensaje(const QString& psTitulo, const QString& psTexto, int piTipo, int piBotones)
-{
+int Mensaje(const QString& psTitulo, const QString& psTexto, int piTipo, int piBotones) {
     if (!goMensaje) {
         qWarning("Mensaje: no message service for \"%s\"", qUtf8Printable(psTexto));
         return piBotones == mensajes::SiNo ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
@@ -102,12 +98,10 @@ int Mensaje(const QString& psTitulo, const QString& psTexto, int piTipo, int piB
     const std::int32_t respuesta = goMensaje->Muestra_Mensaje(titulo, texto, tipo, botones, idioma);
     QGuiApplication::restoreOverrideCursor();
     const QString letra = QString::fromStdString(idioma).left(1);
-    if (!letra.isEmpty())
-        gsIdioma = letra;
+    if (!letra.isEmpty()) gsIdioma = letra;
     return respuesta;
 }
 
-int Mensaje(int piTitulo, int piTexto, int piTipo, int piBotones)
-{
+int Mensaje(int piTitulo, int piTexto, int piTipo, int piBotones) {
     return Mensaje(piTitulo, Carga_Texto(piTexto), piTipo, piBotones);
 }

@@ -9,29 +9,29 @@
 // aid line, the answers of the pickers, the settings and the language.
 
 // Settings (filled from the settings file at start-up)
-extern QString gsFicheroIni;    // the settings file
-extern QString gsNetConfig;     // "L" local, "R" network, empty before the first run
-extern QString gsUbica;         // data folder, ending in "/"
-extern QString gsExtenBas;      // extension of the database files, without the dot
-extern QString gsBaseDatos;     // application database file name
-extern QString gsBaseAux;       // auxiliary database file name
-extern QString gsBaseSys;       // system database
-extern QString gsClave;         // database password, deciphered
-extern QString gsRutaImporta;   // start folder of the import chooser
-extern QString gsBaseExporta;   // export template file name
-extern QString gsUbiExporta;    // folder of the export template
-extern QString gsUbiTemporal;   // working folder of the export
+extern QString gsFicheroIni;   // the settings file
+extern QString gsNetConfig;    // "L" local, "R" network, empty before the first run
+extern QString gsUbica;        // data folder, ending in "/"
+extern QString gsExtenBas;     // extension of the database files, without the dot
+extern QString gsBaseDatos;    // application database file name
+extern QString gsBaseAux;      // auxiliary database file name
+extern QString gsBaseSys;      // system database
+extern QString gsClave;        // database password, deciphered
+extern QString gsRutaImporta;  // start folder of the import chooser
+extern QString gsBaseExporta;  // export template file name
+extern QString gsUbiExporta;   // folder of the export template
+extern QString gsUbiTemporal;  // working folder of the export
 extern QString gsNombreXml;
-extern QString gsExtenXmlC;     // extension of the packed export file
-extern QString gsUbiInforme;    // folder of the report templates
-extern QString gsInforme1;      // first report template
-extern QString gsInforme2;      // second report template
-extern QString gsDisquete;      // root of the diskette's file system, ending in "/"
+extern QString gsExtenXmlC;   // extension of the packed export file
+extern QString gsUbiInforme;  // folder of the report templates
+extern QString gsInforme1;    // first report template
+extern QString gsInforme2;    // second report template
+extern QString gsDisquete;    // root of the diskette's file system, ending in "/"
 
 // User and language
-extern QString gsUsuario;       // user name, key of the user's row in CONFIGURA
-extern int giIdioma;            // 1 Spanish, 2 Basque
-extern QString gsIdioma;        // "C" Spanish, "E" Basque
+extern QString gsUsuario;  // user name, key of the user's row in CONFIGURA
+extern int giIdioma;       // 1 Spanish, 2 Basque
+extern QString gsIdioma;   // "C" Spanish, "E" Basque
 
 // Selected entity
 extern QString gsNIF;
@@ -47,17 +47,17 @@ extern QString gsDiscriImportado;
 extern bool gbImportado;
 
 // Open aid line
-extern QString gsOperacion;     // "TRANSFORMACION", "INDEFINIDO", "CALIDAD"; chooser mode "IMPORTAR", "UBICAR"
-extern int giProyecto;          // 1 to 3
-extern bool gbSoloLectura;      // the aid line is in use elsewhere: consult only
-extern QString gsModo;          // "A" new, "M" modify, "C" consult
-extern long glIDEC;             // contract id, 0 until first stored
-extern int giFilaRel;           // row of the workers list to select again
-extern QString gsSitMejora;     // "A" before the improvement, "D" after
+extern QString gsOperacion;        // "TRANSFORMACION", "INDEFINIDO", "CALIDAD"; chooser mode "IMPORTAR", "UBICAR"
+extern int giProyecto;             // 1 to 3
+extern bool gbSoloLectura;         // the aid line is in use elsewhere: consult only
+extern QString gsModo;             // "A" new, "M" modify, "C" consult
+extern long glIDEC;                // contract id, 0 until first stored
+extern int giFilaRel;              // row of the workers list to select again
+extern QString gsSitMejora;        // "A" before the improvement, "D" after
 extern QString gsTipoComplemento;  // "S" salary, "E" extra-salary
 
 // Answers of the pickers
-extern QString gsSeleccion;     // file or folder chooser, first-run dialog; empty when cancelled
+extern QString gsSeleccion;  // file or folder chooser, first-run dialog; empty when cancelled
 extern QString gsCodMunicipio;
 extern QString gsMunicipio;
 extern QString gsProvincia;

@@ -8,8 +8,7 @@
 
 namespace {
 
-FinPrograma& fin()
-{
+FinPrograma& fin() {
     static FinPrograma f;
     return f;
 }
@@ -19,13 +18,11 @@ int giEstado = 0;
 
 }  // namespace
 
-Instalacion Instalacion::DelPrograma()
-{
+Instalacion Instalacion::DelPrograma() {
     return En(QFile::decodeName(QByteArray::fromStdString(sys::ProgramFolder())));
 }
 
-Instalacion Instalacion::En(const QString& psCarpeta)
-{
+Instalacion Instalacion::En(const QString& psCarpeta) {
     Instalacion i;
     i.carpeta = psCarpeta.endsWith(QLatin1Char('/')) ? psCarpeta : psCarpeta + QLatin1Char('/');
     i.ficheroIni = i.carpeta + QStringLiteral("QZ8005.ini");
@@ -33,8 +30,7 @@ Instalacion Instalacion::En(const QString& psCarpeta)
     return i;
 }
 
-void Termina_Programa(int piEstado)
-{
+void Termina_Programa(int piEstado) {
     if (const FinPrograma& f = fin()) {
         f(piEstado);
         return;
@@ -44,15 +40,12 @@ void Termina_Programa(int piEstado)
     QCoreApplication::exit(piEstado);
 }
 
-bool Programa_Terminado(int* piEstado)
-{
-    if (piEstado)
-        *piEstado = giEstado;
+bool Programa_Terminado(int* piEstado) {
+    if (piEstado) *piEstado = giEstado;
     return gbTerminado;
 }
 
-FinPrograma Cambia_Fin_Programa(FinPrograma nuevo)
-{
+FinPrograma Cambia_Fin_Programa(FinPrograma nuevo) {
     FinPrograma anterior = std::move(fin());
     fin() = std::move(nuevo);
     return anterior;

@@ -12,8 +12,7 @@ namespace {
 // Qt's own texts in Basque, by their context and English text.
 class EuskeraQt : public QTranslator {
 public:
-    EuskeraQt()
-    {
+    EuskeraQt() {
         struct Texto {
             const char* contexto;
             const char* ingles;
@@ -61,30 +60,24 @@ public:
             {"QMessageBox", "Show Details...", "Erakutsi xehetasunak..."},
             {"QMessageBox", "Hide Details...", "Ezkutatu xehetasunak..."},
         };
-        for (const Texto& t : kTextos)
-            textos_.insert(clave(t.contexto, t.ingles), QString::fromUtf8(t.euskera));
+        for (const Texto& t : kTextos) textos_.insert(clave(t.contexto, t.ingles), QString::fromUtf8(t.euskera));
     }
 
     bool isEmpty() const override { return false; }
 
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override {
         return context && sourceText ? textos_.value(clave(context, sourceText)) : QString();
     }
 
 private:
-    static QByteArray clave(const char* contexto, const char* ingles)
-    {
-        return QByteArray(contexto) + '\x04' + ingles;
-    }
+    static QByteArray clave(const char* contexto, const char* ingles) { return QByteArray(contexto) + '\x04' + ingles; }
 
     QHash<QByteArray, QString> textos_;
 };
 
 }  // namespace
 
-void Aplica_Idioma_Qt()
-{
+void Aplica_Idioma_Qt() {
     static QTranslator castellano;
     static EuskeraQt euskera;
     static bool cargado = false;
@@ -95,8 +88,6 @@ void Aplica_Idioma_Qt()
     }
     QCoreApplication::removeTranslator(&castellano);
     QCoreApplication::removeTranslator(&euskera);
-    if (giIdioma == 2)
-        QCoreApplication::installTranslator(&euskera);
-    else if (!castellano.isEmpty())
-        QCoreApplication::installTranslator(&castellano);
+    if (giIdioma == 2) QCoreApplication::installTranslator(&euskera);
+    else if (!castellano.isEmpty()) QCoreApplication::installTranslator(&castellano);
 }

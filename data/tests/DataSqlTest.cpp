@@ -37,8 +37,7 @@ Db open(const std::string& path, int flags = SQLITE_OPEN_READONLY) {
 std::vector<std::vector<std::string>> rows(sqlite3* db, const std::string& sql) {
     std::vector<std::vector<std::string>> out;
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         std::vector<std::string> row;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
@@ -64,26 +63,29 @@ std::vector<std::pair<std::string, std::string>> columns(sqlite3* db, const std:
 
 std::map<std::string, std::string> objects(sqlite3* db) {
     std::map<std::string, std::string> out;
-    for (auto& r : rows(db, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
-                            "AND name NOT LIKE 'sqlite%'"))
+    for (auto& r : rows(db,
+                        "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
+                        "AND name NOT LIKE 'sqlite%'"))
         out[r[0]] = r[1];
     return out;
 }
 
-std::string built(const char* name) { return std::string(qzdata::kBuiltDir) + "/" + name; }
+std::string built(const char* name) {
+    return std::string(qzdata::kBuiltDir) + "/" + name;
+}
 
 // Column kinds as the record and table descriptions give them: T text,
 // L long, S 16-bit integer, B byte, F double, D date/time, Y yes/no.
 bool kindMatches(char kind, const std::string& declared) {
     static const std::regex text(R"(TEXT\([0-9]+\)|LONGTEXT)");
     switch (kind) {
-        case 'T': return std::regex_match(declared, text);
-        case 'L': return declared == "LONG";
-        case 'S': return declared == "SHORT";
-        case 'B': return declared == "BYTE";
-        case 'F': return declared == "DOUBLE";
-        case 'D': return declared == "DATETIME";
-        case 'Y': return declared == "YESNO";
+    case 'T': return std::regex_match(declared, text);
+    case 'L': return declared == "LONG";
+    case 'S': return declared == "SHORT";
+    case 'B': return declared == "BYTE";
+    case 'F': return declared == "DOUBLE";
+    case 'D': return declared == "DATETIME";
+    case 'Y': return declared == "YESNO";
     }
     return false;
 }
@@ -114,30 +116,26 @@ const std::map<std::string, std::string>& expectedColumns() {
         {"TBBS80PR",
          "BSQZSERV:T BSQZTIPO:T BSQZSUBTIPO:T BSQZANIO:T BSQZNUMEXP:L BSQZNIF:T BSQZDISCRI:T "
          "BSQZIDPRO:L BSQZACCI:T BSQZBLOQUEO:Y"},
-        {"TBBS80DT",
-         std::string(kContractHead) +
-             "BSQZFECFIN:D BSQZFECTRA:D BSQZTIPJOR:S BSQZHOCONT:L BSQZHOCONV:L BSQZCONVENIO:T "
-             "BSQZCENTRADIR:T BSQZCENTRACP:T BSQZCENTRAMUN:T BSQZCENTRANEM:L BSQZCENTRASEC:T "
-             "BSQZPUESTO:T BSQZGRUCOT:T BSQZSALARIO:F BSQZCOSTSS:F BSQZRETRIBUCION:F BSQZDAOK:Y"},
-        {"TBBS80DI",
-         std::string(kContractHead) +
-             "BSQZTIPJOR:S BSQZHOCONT:L BSQZHOCONV:L BSQZCONVENIO:T BSQZCENTRADIR:T "
-             "BSQZCENTRACP:T BSQZCENTRAMUN:T BSQZCENTRANEM:L BSQZCENTRASEC:T BSQZPUESTO:T "
-             "BSQZANTIGU:L BSQZGRUCOT:T BSQZSALARIO:F BSQZCOSTSS:F BSQZRETRIBUCION:F BSQZDAOK:Y"},
-        {"TBBS80DC",
-         std::string(kContractHead) +
-             "BSQZFECINM:D BSQZCONVENIO:T BSQZCENTRADIR:T BSQZCENTRACP:T BSQZCENTRAMUN:T "
-             "BSQZCENTRANEM:L BSQZCENTRASEC:T BSQZAMTIPJOR:T BSQZAMNUMHOR:L BSQZAMPUETRA:T "
-             "BSQZAMCATPR:T BSQZAMGRUCOT:T BSQZAMRETABRU:F BSQZAMSALBAS:F BSQZAMCOMP:F "
-             "BSQZAMCOMEXT:F BSQZAMPAEXT:F BSQZAMBASCOT:F BSQZAMTOTAL:F BSQZDMTIPJOR:T "
-             "BSQZDMNUMHOR:L BSQZDMPUETRA:T BSQZDMCATPR:T BSQZDMGRUCOT:T BSQZDMRETABRU:F "
-             "BSQZDMSALBAS:F BSQZDMCOMP:F BSQZDMCOMEXT:F BSQZDMPAEXT:F BSQZDMBASCOT:F "
-             "BSQZDMTOTAL:F BSQZFACC:D BSQZPORCEN:F BSQZDAOK:Y"},
+        {"TBBS80DT", std::string(kContractHead) +
+                         "BSQZFECFIN:D BSQZFECTRA:D BSQZTIPJOR:S BSQZHOCONT:L BSQZHOCONV:L BSQZCONVENIO:T "
+                         "BSQZCENTRADIR:T BSQZCENTRACP:T BSQZCENTRAMUN:T BSQZCENTRANEM:L BSQZCENTRASEC:T "
+                         "BSQZPUESTO:T BSQZGRUCOT:T BSQZSALARIO:F BSQZCOSTSS:F BSQZRETRIBUCION:F BSQZDAOK:Y"},
+        {"TBBS80DI", std::string(kContractHead) +
+                         "BSQZTIPJOR:S BSQZHOCONT:L BSQZHOCONV:L BSQZCONVENIO:T BSQZCENTRADIR:T "
+                         "BSQZCENTRACP:T BSQZCENTRAMUN:T BSQZCENTRANEM:L BSQZCENTRASEC:T BSQZPUESTO:T "
+                         "BSQZANTIGU:L BSQZGRUCOT:T BSQZSALARIO:F BSQZCOSTSS:F BSQZRETRIBUCION:F BSQZDAOK:Y"},
+        {"TBBS80DC", std::string(kContractHead) +
+                         "BSQZFECINM:D BSQZCONVENIO:T BSQZCENTRADIR:T BSQZCENTRACP:T BSQZCENTRAMUN:T "
+                         "BSQZCENTRANEM:L BSQZCENTRASEC:T BSQZAMTIPJOR:T BSQZAMNUMHOR:L BSQZAMPUETRA:T "
+                         "BSQZAMCATPR:T BSQZAMGRUCOT:T BSQZAMRETABRU:F BSQZAMSALBAS:F BSQZAMCOMP:F "
+                         "BSQZAMCOMEXT:F BSQZAMPAEXT:F BSQZAMBASCOT:F BSQZAMTOTAL:F BSQZDMTIPJOR:T "
+                         "BSQZDMNUMHOR:L BSQZDMPUETRA:T BSQZDMCATPR:T BSQZDMGRUCOT:T BSQZDMRETABRU:F "
+                         "BSQZDMSALBAS:F BSQZDMCOMP:F BSQZDMCOMEXT:F BSQZDMPAEXT:F BSQZDMBASCOT:F "
+                         "BSQZDMTOTAL:F BSQZFACC:D BSQZPORCEN:F BSQZDAOK:Y"},
         {"TBBS80DCC",
          "BSQZNIF:T BSQZDISCRI:T BSQZIDPRO:L BSQZIDEC:L BSQZSITMEJ:T BSQZTICOM:T BSQZIDCOM:L "
          "BSQZDESC:T BSQZCOMP:F"},
-        {"TBBS80CB",
-         "BSQZFJ:T BSQZNIF:T BSQZDISCRI:T BSQZNCU:T BSQZCEF:T BSQZCS:T BSQZDIGC:T BSQZNCB:T"},
+        {"TBBS80CB", "BSQZFJ:T BSQZNIF:T BSQZDISCRI:T BSQZNCU:T BSQZCEF:T BSQZCS:T BSQZDIGC:T BSQZNCB:T"},
         {"EXPORTA", "NIF:T DISCRI:T UBICACION:T FICHERO:T FECHAEXP:T"},
         {"CONFIGURA", "USUARIO:T IDIOMA:T NEGRITA:Y"},
         {"TBAXTICT", "ID_COD:T DESCC:T DESCE:T"},
@@ -153,15 +151,13 @@ const std::map<std::string, std::string>& expectedColumns() {
         {"ENVIO",
          "BSQZACCI:T DESCC:T DESCE:T BSQZNIF:T BSQZDISCRI:T BSQZIDPRO:L BSQZIDEC:L BSQZDNI:T "
          "BSQZDNILTR:T BSQZNOMBRE:T BSQZAPELLIDO1:T BSQZAPELLIDO2:T BSQZFECHA:D"},
-        {"CONENDOC",
-         "DOCUFJ:T DOCUNIF:T DOCUDISCRI:T DOCUCODDOC:T DESCC:T DESCE:T DOCUENTREGADO:Y"},
+        {"CONENDOC", "DOCUFJ:T DOCUNIF:T DOCUDISCRI:T DOCUCODDOC:T DESCC:T DESCE:T DOCUENTREGADO:Y"},
         {"OBLIGA", "TABLA:T CAMPO:T"},
     };
     return m;
 }
 
-const std::vector<std::string> kEntityTables = {"TBBSDAGE", "TBBSREPR", "TBBSCNAE",
-                                                "TBBSCUBA", "TBBSDOCU", "TBBSPECO"};
+const std::vector<std::string> kEntityTables = {"TBBSDAGE", "TBBSREPR", "TBBSCNAE", "TBBSCUBA", "TBBSDOCU", "TBBSPECO"};
 const std::vector<std::string> kProjectTables = {"TBBS80CB", "TBBS80PR", "TBBS80DT",
                                                  "TBBS80DI", "TBBS80DC", "TBBS80DCC"};
 
@@ -177,9 +173,10 @@ std::vector<Database> deliveredDatabases() {
             for (auto& t : g) m[t] = "table";
         return m;
     };
-    auto app = tables({kEntityTables, kProjectTables,
-                       {"EXPORTA", "CONFIGURA", "TBAXTICT", "TBAXTICI", "TBAXSECT", "TBAXTIAT",
-                        "TBAXTIAC", "TBAXCAPR", "TBAXLINEA", "TBAXDOCU"}});
+    auto app = tables({kEntityTables,
+                       kProjectTables,
+                       {"EXPORTA", "CONFIGURA", "TBAXTICT", "TBAXTICI", "TBAXSECT", "TBAXTIAT", "TBAXTIAC", "TBAXCAPR",
+                        "TBAXLINEA", "TBAXDOCU"}});
     app["ENVIO"] = "view";
     app["CONENDOC"] = "view";
     return {
@@ -230,11 +227,10 @@ TEST(DeliveredDatabases, EveryTextColumnChecksItsWidth) {
         for (auto& r : rows(db.get(), "SELECT name, sql FROM sqlite_master WHERE type = 'table'")) {
             std::string sql = r[1];
             int found = 0;
-            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), textColumn);
-                 it != std::sregex_iterator(); ++it, ++found) {
+            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), textColumn); it != std::sregex_iterator();
+                 ++it, ++found) {
                 std::string check = "CHECK(length(" + (*it)[1].str() + ") <= " + (*it)[2].str() + ")";
-                EXPECT_NE((*it)[3].str().find(check), std::string::npos) << d.file << " " << r[0]
-                                                                          << " " << (*it)[0];
+                EXPECT_NE((*it)[3].str().find(check), std::string::npos) << d.file << " " << r[0] << " " << (*it)[0];
             }
             size_t declared = 0;
             for (auto& c : columns(db.get(), r[0])) declared += c.second.rfind("TEXT(", 0) == 0;
@@ -246,8 +242,14 @@ TEST(DeliveredDatabases, EveryTextColumnChecksItsWidth) {
 TEST(DeliveredDatabases, CodeListsHoldTheReferenceRows) {
     const std::pair<const char*, std::map<std::string, int>> counts[] = {
         {"BASQZ.MDB",
-         {{"TBAXTICT", 22}, {"TBAXTICI", 18}, {"TBAXSECT", 4}, {"TBAXTIAT", 9}, {"TBAXTIAC", 9},
-          {"TBAXCAPR", 11}, {"TBAXLINEA", 3}, {"TBAXDOCU", 10}}},
+         {{"TBAXTICT", 22},
+          {"TBAXTICI", 18},
+          {"TBAXSECT", 4},
+          {"TBAXTIAT", 9},
+          {"TBAXTIAC", 9},
+          {"TBAXCAPR", 11},
+          {"TBAXLINEA", 3},
+          {"TBAXDOCU", 10}}},
         {"BASAX.MDB", {{"TBBSMUNI", 47}, {"TBBSCNAE93", 60}}},
     };
     for (const auto& [file, tables] : counts) {
@@ -291,8 +293,9 @@ TEST(DeliveredDatabases, SampleFollowsTheKeyRuleAndUsesDeliveredCodes) {
     };
     for (const char* sql : orphans) EXPECT_EQ(rows(db.get(), sql)[0][0], "0") << sql;
     EXPECT_NE(rows(db.get(), "SELECT count(*) FROM TBBSCUBA WHERE CUBAACT = 0")[0][0], "0");
-    EXPECT_EQ(rows(db.get(), "SELECT count(*) FROM TBBSCUBA WHERE CUBAACT <> 0 AND "
-                             "(CUBACEF IS NULL OR CUBACS IS NULL OR CUBADIGC IS NULL OR CUBANCB IS NULL)")[0][0],
+    EXPECT_EQ(rows(db.get(),
+                   "SELECT count(*) FROM TBBSCUBA WHERE CUBAACT <> 0 AND "
+                   "(CUBACEF IS NULL OR CUBACS IS NULL OR CUBADIGC IS NULL OR CUBANCB IS NULL)")[0][0],
               "1");
 }
 
@@ -305,9 +308,7 @@ protected:
         ASSERT_TRUE(dbbuild::BuildDatabase(file, "", qzdata::applicationSql(), error)) << error;
         db_ = open(file, SQLITE_OPEN_READWRITE);
     }
-    void TearDown() override {
-        db_.reset();
-    }
+    void TearDown() override { db_.reset(); }
     qztest::TempDir tmp_;
     fs::path dir_;
     Db db_;
@@ -338,11 +339,11 @@ TEST_F(BuiltFromSql, RefusesOverLongTextsAndSecondRowsForAKey) {
          "INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI, DAGEDEPARTAMENTO) VALUES "
          "(' 95123456', '0', 'A'), (' 95123456', '0', 'B')",
          SQLITE_OK},
-        {"same account number", "INSERT INTO TBBSCUBA (CUBANIF, CUBADISCRI, CUBANCU) VALUES "
-                                "(' 95123456', '0', 1), (' 95123456', '0', 1)",
+        {"same account number",
+         "INSERT INTO TBBSCUBA (CUBANIF, CUBADISCRI, CUBANCU) VALUES "
+         "(' 95123456', '0', 1), (' 95123456', '0', 1)",
          SQLITE_CONSTRAINT_UNIQUE},
-        {"user again", "INSERT INTO CONFIGURA VALUES ('ana', 'C', 1), ('ana', 'E', 1)",
-         SQLITE_CONSTRAINT_PRIMARYKEY},
+        {"user again", "INSERT INTO CONFIGURA VALUES ('ana', 'C', 1), ('ana', 'E', 1)", SQLITE_CONSTRAINT_PRIMARYKEY},
     };
     for (const Case& c : cases) EXPECT_EQ(exec(db_.get(), c.sql), c.result) << c.what;
 }
@@ -359,8 +360,9 @@ TEST_F(BuiltFromSql, QueriesGiveWorkersOfAllLinesAndDocumentDescriptions) {
               SQLITE_OK);
     ASSERT_EQ(exec(db_.get(), std::string("INSERT INTO TBBS80DC (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, "
                                           "BSQZDNI, BSQZNOMBRE, BSQZFECINI) VALUES (") +
-                                  key + ", 3, 4, '33333333', 'IKER', '2004-11-15 00:00:00'), "
-                                        "('06052417G', '0', 3, 1, '44444444', 'OTHER', NULL)"),
+                                  key +
+                                  ", 3, 4, '33333333', 'IKER', '2004-11-15 00:00:00'), "
+                                  "('06052417G', '0', 3, 1, '44444444', 'OTHER', NULL)"),
               SQLITE_OK);
     auto envio = rows(db_.get(),
                       "SELECT BSQZACCI, DESCC, DESCE, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZNOMBRE, BSQZFECHA "
@@ -370,16 +372,17 @@ TEST_F(BuiltFromSql, QueriesGiveWorkersOfAllLinesAndDocumentDescriptions) {
     EXPECT_EQ(envio[0], (Row{"T", "Transformación de Contratos Temporales en Indefinidos",
                              "Aldi Baterako Kontratuak Mugagabeko Bihurtzea", "1", "1", "11111111", "ANE",
                              "2005-02-01 00:00:00"}));
-    EXPECT_EQ(envio[1], (Row{"I", "Contratación Indefinida", "Kontratazio Mugagabea", "2", "1", "22222222",
-                             "JON", "<null>"}));
+    EXPECT_EQ(envio[1],
+              (Row{"I", "Contratación Indefinida", "Kontratazio Mugagabea", "2", "1", "22222222", "JON", "<null>"}));
     EXPECT_EQ(envio[2], (Row{"C", "Mejora de la Calidad en el Empleo", "Lanaren Kalitatea Hobetzea", "3", "4",
                              "33333333", "IKER", "2004-11-15 00:00:00"}));
 
-    ASSERT_EQ(exec(db_.get(), std::string("INSERT INTO TBBSDOCU VALUES ('B', ") + key +
-                                  ", '02', 1), ('B', " + key + ", '99', 0)"),
+    ASSERT_EQ(exec(db_.get(),
+                   std::string("INSERT INTO TBBSDOCU VALUES ('B', ") + key + ", '02', 1), ('B', " + key + ", '99', 0)"),
               SQLITE_OK);
-    auto docs = rows(db_.get(), "SELECT * FROM CONENDOC WHERE DOCUNIF = ' 95123456' AND DOCUDISCRI = '0' "
-                                "ORDER BY DOCUCODDOC");
+    auto docs = rows(db_.get(),
+                     "SELECT * FROM CONENDOC WHERE DOCUNIF = ' 95123456' AND DOCUDISCRI = '0' "
+                     "ORDER BY DOCUCODDOC");
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[0], (Row{"B", " 95123456", "0", "02", "Tarjeta de identificación fiscal (N.I.F.) de la entidad",
                             "Erakundearen identifikazio fiskaleko txartela (IFZ)", "1"}));

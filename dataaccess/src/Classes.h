@@ -9,8 +9,8 @@ using namespace QZ8005LIB;
 
 class QZADO05 final : public com::Object<_QZADO05> {
 public:
-    std::int32_t ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase,
-                            const std::string& psBasSys, const std::string& psContrasena) override;
+    std::int32_t ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase, const std::string& psBasSys,
+                            const std::string& psContrasena) override;
     std::int32_t DesConectaADO(ado::ConnectionPtr& pcConADO) override;
     std::int32_t RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO, const std::string& psSql,
                        T_Bloqueo pbBloqueo, const std::vector<ado::Variant>& pvParametros) override;
@@ -22,8 +22,7 @@ public:
                                  const std::string& psBase, T_clsDG& psEntidad, const std::string& psBasSys,
                                  const std::string& psContrasena, const std::string& psDepartamento) override;
     bool Recuperar_Datos_Persona_Contacto(const std::string& psNIF, const std::string& psDiscriminante,
-                                          const std::string& psBase, T_clsPC& psPECO,
-                                          const std::string& psBasSys,
+                                          const std::string& psBase, T_clsPC& psPECO, const std::string& psBasSys,
                                           const std::string& psContrasena) override;
 };
 
@@ -33,14 +32,14 @@ public:
                                 std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
                                 const std::string& psPWD) override;
     bool Graba_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                        std::int32_t psPROYEC, const T_clsPR80& psPR80, bool pbBloquear,
-                        const std::string& psBasSys, const std::string& psPWD) override;
+                        std::int32_t psPROYEC, const T_clsPR80& psPR80, bool pbBloquear, const std::string& psBasSys,
+                        const std::string& psPWD) override;
     bool Borra_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                         std::int32_t psPROYEC, const std::string& psBasSys, const std::string& psPWD) override;
 
     T_cls80T Recupera_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
-                          const std::string& psBasSys, const std::string& psPWD) override;
+                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                          const std::string& psPWD) override;
     bool Graba_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                    std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80T& psD80T, T_Bloqueo pBloqueo,
                    const std::string& psBasSys, const std::string& psPWD) override;
@@ -53,8 +52,8 @@ public:
                               const std::string& psPWD) override;
 
     T_cls80I Recupera_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
-                          const std::string& psBasSys, const std::string& psPWD) override;
+                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                          const std::string& psPWD) override;
     bool Graba_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                    std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80I& psD80I, T_Bloqueo pBloqueo,
                    const std::string& psBasSys, const std::string& psPWD) override;
@@ -67,8 +66,8 @@ public:
                               const std::string& psPWD) override;
 
     T_cls80C Recupera_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
-                          const std::string& psBasSys, const std::string& psPWD) override;
+                          std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                          const std::string& psPWD) override;
     bool Graba_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                    std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80C& psD80C, T_Bloqueo pBloqueo,
                    const std::string& psBasSys, const std::string& psPWD) override;

@@ -20,8 +20,8 @@ enum class Rule {
 };
 
 template <class R>
-using Member = std::variant<std::string R::*, std::int32_t R::*, std::int16_t R::*, std::uint8_t R::*,
-                            double R::*, bool R::*>;
+using Member =
+    std::variant<std::string R::*, std::int32_t R::*, std::int16_t R::*, std::uint8_t R::*, double R::*, bool R::*>;
 
 template <class R>
 struct Column {
@@ -31,11 +31,16 @@ struct Column {
 };
 
 // A column named as its member: QZ_COLUMN(BSQZNIF), with `using Rec = ...` in scope.
-#define QZ_COLUMN(field, ...) Column<Rec>{#field, &Rec::field __VA_OPT__(, ) __VA_ARGS__}
+#define QZ_COLUMN(field, ...) \
+    Column<Rec> { \
+#field, &Rec::field __VA_OPT__(, ) __VA_ARGS__ \
+    }
 
 namespace detail {
 
-inline void Assign(std::string& to, const ado::Variant& v, Rule) { to = v.AsText(); }
+inline void Assign(std::string& to, const ado::Variant& v, Rule) {
+    to = v.AsText();
+}
 
 template <class N, class Convert>
 void AssignNumber(N& to, const ado::Variant& v, Rule rule, Convert convert) {
@@ -72,13 +77,25 @@ inline void Assign(double& to, const ado::Variant& v, Rule rule) {
     }
 }
 
-inline void Assign(bool& to, const ado::Variant& v, Rule) { to = !v.IsMissing() && v.AsBool(); }
+inline void Assign(bool& to, const ado::Variant& v, Rule) {
+    to = !v.IsMissing() && v.AsBool();
+}
 
-inline ado::Variant ToVariant(const std::string& v, Rule) { return ado::Variant(v); }
-inline ado::Variant ToVariant(std::int32_t v, Rule) { return ado::Variant(v); }
-inline ado::Variant ToVariant(std::int16_t v, Rule) { return ado::Variant(v); }
-inline ado::Variant ToVariant(std::uint8_t v, Rule) { return ado::Variant(v); }
-inline ado::Variant ToVariant(bool v, Rule) { return ado::Variant(v); }
+inline ado::Variant ToVariant(const std::string& v, Rule) {
+    return ado::Variant(v);
+}
+inline ado::Variant ToVariant(std::int32_t v, Rule) {
+    return ado::Variant(v);
+}
+inline ado::Variant ToVariant(std::int16_t v, Rule) {
+    return ado::Variant(v);
+}
+inline ado::Variant ToVariant(std::uint8_t v, Rule) {
+    return ado::Variant(v);
+}
+inline ado::Variant ToVariant(bool v, Rule) {
+    return ado::Variant(v);
+}
 inline ado::Variant ToVariant(double v, Rule rule) {
     // Only the absent date exactly (01/01/1900 at midnight) becomes Null.
     if (rule == Rule::AbsentDate && v == QZ8005LIB::kFechaAusente) return ado::Variant::Null();
@@ -86,8 +103,12 @@ inline ado::Variant ToVariant(double v, Rule rule) {
     return ado::Variant(v);
 }
 
-inline void ClearValue(std::string& v, Rule) { v.clear(); }
-inline void ClearValue(bool& v, Rule) { v = false; }
+inline void ClearValue(std::string& v, Rule) {
+    v.clear();
+}
+inline void ClearValue(bool& v, Rule) {
+    v = false;
+}
 inline void ClearValue(double& v, Rule rule) {
     v = (rule == Rule::Date || rule == Rule::AbsentDate) ? QZ8005LIB::kFechaAusente : 0.0;
 }
@@ -114,8 +135,7 @@ void ReadRecord(ado::Fields& fields, std::span<const Column<R>> columns, R& out)
 template <class R>
 void WriteRecord(ado::Fields& fields, std::span<const Column<R>> columns, const R& in) {
     for (const Column<R>& c : columns)
-        std::visit([&](auto member) { fields[c.name].SetValue(detail::ToVariant(in.*member, c.rule)); },
-                   c.member);
+        std::visit([&](auto member) { fields[c.name].SetValue(detail::ToVariant(in.*member, c.rule)); }, c.member);
 }
 
 // Empty texts, zeros, False and the absent date in every member of the table;

@@ -1,6 +1,6 @@
 // Self-registration and class factories of the library.
-#include "Classes.h"
 #include "com/Module.h"
+#include "Classes.h"
 
 namespace {
 

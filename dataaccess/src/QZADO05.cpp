@@ -27,8 +27,8 @@ std::int32_t HandledErrorNumber() {
 
 }  // namespace
 
-std::int32_t QZADO05::ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase,
-                                 const std::string& psBasSys, const std::string& psContrasena) {
+std::int32_t QZADO05::ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase, const std::string& psBasSys,
+                                 const std::string& psContrasena) {
     try {
         pcConADO = ado::Connection::Create();
         // The structured settings stand for the connection string
@@ -60,9 +60,8 @@ std::int32_t QZADO05::DesConectaADO(ado::ConnectionPtr& pcConADO) {
     }
 }
 
-std::int32_t QZADO05::RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO,
-                            const std::string& psSql, T_Bloqueo pbBloqueo,
-                            const std::vector<ado::Variant>& pvParametros) {
+std::int32_t QZADO05::RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO, const std::string& psSql,
+                            T_Bloqueo pbBloqueo, const std::vector<ado::Variant>& pvParametros) {
     try {
         pcRs.reset();
         pcRs = ado::Recordset::Create();

@@ -27,10 +27,9 @@ static_assert(std::size(kColumns) == 24);
 namespace contacto {
 using Rec = T_clsPC;
 const Column<Rec> kColumns[] = {
-    QZ_COLUMN(PECOFJ),     QZ_COLUMN(PECONIF), QZ_COLUMN(PECODISCRI), QZ_COLUMN(PECODNI),
-    QZ_COLUMN(PECOLETRA),  QZ_COLUMN(PECONOMBRE), QZ_COLUMN(PECODOM), QZ_COLUMN(PECOMUN),
-    QZ_COLUMN(PECOCPOS),   QZ_COLUMN(PECOEMAIL), QZ_COLUMN(PECOTFNO), QZ_COLUMN(PECOTFNO2),
-    QZ_COLUMN(PECOFAX),
+    QZ_COLUMN(PECOFJ),     QZ_COLUMN(PECONIF),   QZ_COLUMN(PECODISCRI), QZ_COLUMN(PECODNI),  QZ_COLUMN(PECOLETRA),
+    QZ_COLUMN(PECONOMBRE), QZ_COLUMN(PECODOM),   QZ_COLUMN(PECOMUN),    QZ_COLUMN(PECOCPOS), QZ_COLUMN(PECOEMAIL),
+    QZ_COLUMN(PECOTFNO),   QZ_COLUMN(PECOTFNO2), QZ_COLUMN(PECOFAX),
 };
 static_assert(std::size(kColumns) == 13);
 }  // namespace contacto
@@ -70,9 +69,8 @@ bool ReadFirst(const Database& db, const std::string& sql, const std::vector<ado
 }  // namespace
 
 bool QZRQ05::Recuperar_Datos_Entidad(const std::string& psNIF, const std::string& psDiscriminante,
-                                     const std::string& psBase, T_clsDG& psEntidad,
-                                     const std::string& psBasSys, const std::string& psContrasena,
-                                     const std::string& psDepartamento) {
+                                     const std::string& psBase, T_clsDG& psEntidad, const std::string& psBasSys,
+                                     const std::string& psContrasena, const std::string& psDepartamento) {
     std::string sql = "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?";
     std::vector<ado::Variant> params{psNIF, psDiscriminante};
     if (!psDepartamento.empty()) {
@@ -84,12 +82,12 @@ bool QZRQ05::Recuperar_Datos_Entidad(const std::string& psNIF, const std::string
 }
 
 bool QZRQ05::Recuperar_Datos_Persona_Contacto(const std::string& psNIF, const std::string& psDiscriminante,
-                                              const std::string& psBase, T_clsPC& psPECO,
-                                              const std::string& psBasSys, const std::string& psContrasena) {
+                                              const std::string& psBase, T_clsPC& psPECO, const std::string& psBasSys,
+                                              const std::string& psContrasena) {
     return ReadFirst<T_clsPC>({psBase, psBasSys, psContrasena},
-                               "SELECT * FROM TBBSPECO WHERE PECONIF = ? AND PECODISCRI = ?"
-                               " ORDER BY PECONIF, PECODISCRI, _rowid_",
-                               {psNIF, psDiscriminante}, contacto::kColumns, psPECO);
+                              "SELECT * FROM TBBSPECO WHERE PECONIF = ? AND PECODISCRI = ?"
+                              " ORDER BY PECONIF, PECODISCRI, _rowid_",
+                              {psNIF, psDiscriminante}, contacto::kColumns, psPECO);
 }
 
 }  // namespace qz8005lib

@@ -18,9 +18,8 @@ namespace {
 namespace proyecto {
 using Rec = T_clsPR80;
 const Column<Rec> kColumns[] = {
-    QZ_COLUMN(BSQZSERV), QZ_COLUMN(BSQZTIPO),   QZ_COLUMN(BSQZSUBTIPO), QZ_COLUMN(BSQZANIO),
-    QZ_COLUMN(BSQZNUMEXP), QZ_COLUMN(BSQZNIF),  QZ_COLUMN(BSQZDISCRI),  QZ_COLUMN(BSQZIDPRO),
-    QZ_COLUMN(BSQZACCI), QZ_COLUMN(BSQZBLOQUEO),
+    QZ_COLUMN(BSQZSERV), QZ_COLUMN(BSQZTIPO),   QZ_COLUMN(BSQZSUBTIPO), QZ_COLUMN(BSQZANIO), QZ_COLUMN(BSQZNUMEXP),
+    QZ_COLUMN(BSQZNIF),  QZ_COLUMN(BSQZDISCRI), QZ_COLUMN(BSQZIDPRO),   QZ_COLUMN(BSQZACCI), QZ_COLUMN(BSQZBLOQUEO),
 };
 static_assert(std::size(kColumns) == 10);
 }  // namespace proyecto
@@ -285,8 +284,7 @@ std::int32_t NextId(const char* table, const Database& db, const Key& key, T_Blo
     try {
         Session session;
         if (!session.Connect(db)) return 0;
-        if (!session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock,
-                          key.Values()))
+        if (!session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock, key.Values()))
             return 0;
         const ado::Variant largest = session.Recordset().Fields()["IDEC"].Value();
         if (largest.IsNull()) return 1;
@@ -300,15 +298,15 @@ std::int32_t NextId(const char* table, const Database& db, const Key& key, T_Blo
 
 }  // namespace
 
-T_clsPR80 cls8005::Recupera_Proyecto(const std::string& psBase, const std::string& psNIF,
-                                     const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
-                                     const std::string& psBasSys, const std::string& psPWD) {
+T_clsPR80 cls8005::Recupera_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                     std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                                     const std::string& psPWD) {
     return ReadRow(kProyecto, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo);
 }
 
 bool cls8005::Graba_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                             std::int32_t psPROYEC, const T_clsPR80&, bool pbBloquear,
-                             const std::string& psBasSys, const std::string& psPWD) {
+                             std::int32_t psPROYEC, const T_clsPR80&, bool pbBloquear, const std::string& psBasSys,
+                             const std::string& psPWD) {
     const Key key{psNIF, psDISCRI, psPROYEC, {}};
     try {
         Session session;
@@ -339,29 +337,26 @@ bool cls8005::Borra_Proyecto(const std::string& psBase, const std::string& psNIF
 }
 
 // The five methods of a contract line, the same for the three lines.
-#define QZ_CONTRACT_LINE(L, table)                                                                              \
-    T_cls80##L cls8005::Recupera_80##L(const std::string& psBase, const std::string& psNIF,                    \
+#define QZ_CONTRACT_LINE(L, table) \
+    T_cls80##L cls8005::Recupera_80##L(const std::string& psBase, const std::string& psNIF, \
                                        const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC, \
-                                       T_Bloqueo pBloqueo, const std::string& psBasSys,                        \
-                                       const std::string& psPWD) {                                             \
-        return ReadRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, pBloqueo);       \
-    }                                                                                                          \
+                                       T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) { \
+        return ReadRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, pBloqueo); \
+    } \
     bool cls8005::Graba_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
-                              std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80##L& psD80##L,          \
-                              T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) {     \
-        return WriteRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, psD80##L,       \
-                        pBloqueo);                                                                             \
-    }                                                                                                          \
+                              std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80##L& psD80##L, \
+                              T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) { \
+        return WriteRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, psD80##L, pBloqueo); \
+    } \
     bool cls8005::Borra_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
-                              std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys,         \
-                              const std::string& psPWD) {                                                      \
-        return DeleteRows(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC});         \
-    }                                                                                                          \
-    std::int32_t cls8005::Obten_ID_80##L(const std::string& psBase, const std::string& psNIF,                  \
-                                         const std::string& psDISCRI, std::int32_t psPROYEC,                   \
-                                         T_Bloqueo pBloqueo, const std::string& psBasSys,                      \
-                                         const std::string& psPWD) {                                           \
-        return NextId(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo);       \
+                              std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys, \
+                              const std::string& psPWD) { \
+        return DeleteRows(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}); \
+    } \
+    std::int32_t cls8005::Obten_ID_80##L(const std::string& psBase, const std::string& psNIF, \
+                                         const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo, \
+                                         const std::string& psBasSys, const std::string& psPWD) { \
+        return NextId(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo); \
     }
 
 QZ_CONTRACT_LINE(T, kLineT)

@@ -71,7 +71,8 @@ protected:
         const std::string base = BuildDb(name, password);
         Exec(base, "INSERT INTO TBBS80PR VALUES ('9', '12', '80', '2005', 0, ?, ?, 1, 'T', 0)", {kNif, kDiscri},
              password);
-        Exec(base, "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZNOMBRE) VALUES (?, ?, 1, 1, 'A')",
+        Exec(base,
+             "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZNOMBRE) VALUES (?, ?, 1, 1, 'A')",
              {kNif, kDiscri}, password);
         Exec(base, "INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI) VALUES (?, ?)", {kNif, kDiscri}, password);
         return base;

@@ -18,8 +18,8 @@
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
-#include "system/EventLog.h"
 #include "support/TempDir.h"
+#include "system/EventLog.h"
 
 namespace qztest {
 

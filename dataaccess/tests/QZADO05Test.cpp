@@ -28,8 +28,7 @@ protected:
 TEST_F(QZADO05Test, ConnectionStringHoldsOnlyThePartsGiven) {
     const std::string system = Path("SYSTEM.MDW");
     std::ofstream(system) << "workgroup";
-    const std::string head =
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + base_ + ";Persist Security Info=False";
+    const std::string head = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + base_ + ";Persist Security Info=False";
     const struct {
         std::string system, password, expected;
     } cases[] = {
@@ -177,8 +176,8 @@ TEST_F(QZADO05Test, LockModesMapToTheRecordsetsLockTypes) {
         rs->Fields()["NEGRITA"] = true;
         rs->Update();
         ado::RecordsetPtr check;
-        ASSERT_EQ(0, ado_->RsADO(check, connection, "SELECT IDIOMA FROM CONFIGURA WHERE USUARIO = ?",
-                                 Solo_Lectura, {c.user}));
+        ASSERT_EQ(0, ado_->RsADO(check, connection, "SELECT IDIOMA FROM CONFIGURA WHERE USUARIO = ?", Solo_Lectura,
+                                 {c.user}));
         ASSERT_FALSE(check->Eof());
         EXPECT_EQ("E", check->Fields()["IDIOMA"].Value().AsText());
     }

@@ -21,29 +21,49 @@ protected:
     }
 
     static T_clsDG FullEntity(const std::string& department) {
-        return {"", "E", kNif, kDiscri, "M", 4711, "ACME S.A.", department, "CALLE 1", "48020", "48001",
-                "www.acme.eus", "info@acme.eus", "944000000", "944000001", "944000002", "CALLE 2", "48013",
-                "48002", "fiscal@acme.eus", "944000003", "944000004", "944000005", true};
+        return {"",
+                "E",
+                kNif,
+                kDiscri,
+                "M",
+                4711,
+                "ACME S.A.",
+                department,
+                "CALLE 1",
+                "48020",
+                "48001",
+                "www.acme.eus",
+                "info@acme.eus",
+                "944000000",
+                "944000001",
+                "944000002",
+                "CALLE 2",
+                "48013",
+                "48002",
+                "fiscal@acme.eus",
+                "944000003",
+                "944000004",
+                "944000005",
+                true};
     }
 
     void Insert(const std::string& path, const T_clsDG& d, const std::string& password = {}) {
-        Exec(path, "INSERT INTO TBBSDAGE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {d.DAGEFJ, d.DAGEFJE, d.DAGENIF, d.DAGEDISCRI, d.DAGEDISMC, d.DAGENREF, d.DAGERAZSOCIAL,
-              d.DAGEDEPARTAMENTO, d.DAGEDOMSOCIAL, d.DAGEMUNSOCIAL, d.DAGECPOSSOCIAL, d.DAGEWEBSOCIAL,
-              d.DAGEEMAILSOCIAL, d.DAGETFNOSOCIAL, d.DAGETFNOSOCIAL2, d.DAGEFAXSOCIAL, d.DAGEDOMFISCAL,
-              d.DAGEMUNFISCAL, d.DAGECPOSFISCAL, d.DAGEEMAILFISCAL, d.DAGETFNOFISCAL, d.DAGETFNOFISCAL2,
-              d.DAGEFAXFISCAL, d.DAGEDATOSCOR},
+        Exec(path,
+             "INSERT INTO TBBSDAGE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {d.DAGEFJ,         d.DAGEFJE,         d.DAGENIF,          d.DAGEDISCRI,     d.DAGEDISMC,
+              d.DAGENREF,       d.DAGERAZSOCIAL,   d.DAGEDEPARTAMENTO, d.DAGEDOMSOCIAL,  d.DAGEMUNSOCIAL,
+              d.DAGECPOSSOCIAL, d.DAGEWEBSOCIAL,   d.DAGEEMAILSOCIAL,  d.DAGETFNOSOCIAL, d.DAGETFNOSOCIAL2,
+              d.DAGEFAXSOCIAL,  d.DAGEDOMFISCAL,   d.DAGEMUNFISCAL,    d.DAGECPOSFISCAL, d.DAGEEMAILFISCAL,
+              d.DAGETFNOFISCAL, d.DAGETFNOFISCAL2, d.DAGEFAXFISCAL,    d.DAGEDATOSCOR},
              password);
     }
 
     bool Entidad(T_clsDG& out, const std::string& department = {}, const std::string& base = {},
                  const std::string& password = {}) {
-        return rq_->Recuperar_Datos_Entidad(kNif, kDiscri, base.empty() ? base_ : base, out, "", password,
-                                            department);
+        return rq_->Recuperar_Datos_Entidad(kNif, kDiscri, base.empty() ? base_ : base, out, "", password, department);
     }
     bool Contacto(T_clsPC& out, const std::string& base = {}, const std::string& password = {}) {
-        return rq_->Recuperar_Datos_Persona_Contacto(kNif, kDiscri, base.empty() ? base_ : base, out, "",
-                                                     password);
+        return rq_->Recuperar_Datos_Persona_Contacto(kNif, kDiscri, base.empty() ? base_ : base, out, "", password);
     }
 
     com::Ptr<_QZRQ05> rq_;
@@ -104,13 +124,14 @@ TEST_F(QZRQ05Test, DepartmentNarrowsTheRowOnlyWhenGiven) {
 }
 
 TEST_F(QZRQ05Test, ReadsTheContactWithNullsAsEmptyText) {
-    Exec(base_, "INSERT INTO TBBSPECO VALUES ('', ?, ?, '1234567', 'L', 'ANE', 'KALEA', '48020', '48001', "
-                "'a@b.eus', '944', NULL, '946')",
+    Exec(base_,
+         "INSERT INTO TBBSPECO VALUES ('', ?, ?, '1234567', 'L', 'ANE', 'KALEA', '48020', '48001', "
+         "'a@b.eus', '944', NULL, '946')",
          {kNif, kDiscri});
     T_clsPC read;
     EXPECT_TRUE(Contacto(read));
-    const T_clsPC expected{"", kNif, kDiscri, "1234567", "L", "ANE", "KALEA", "48020", "48001", "a@b.eus", "944",
-                           "", "946"};
+    const T_clsPC expected{"",      kNif,    kDiscri,   "1234567", "L", "ANE", "KALEA",
+                           "48020", "48001", "a@b.eus", "944",     "",  "946"};
     EXPECT_EQ(expected, read);
 }
 

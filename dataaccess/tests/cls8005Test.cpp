@@ -12,7 +12,9 @@ namespace {
 const std::string kNif = " 12345678";
 const std::string kDiscri = "0";
 
-double Day(int year, int month, int day) { return ado::DateSerial(year, month, day); }
+double Day(int year, int month, int day) {
+    return ado::DateSerial(year, month, day);
+}
 
 // What differs between the lines, for tests written once for the three.
 struct LineT {
@@ -35,15 +37,41 @@ struct LineT {
     // Every field set, each to a value of its own.
     static Rec Sample(std::int32_t idec) {
         return {
-            .BSQZNIF = kNif, .BSQZDISCRI = kDiscri, .BSQZIDPRO = kProyec, .BSQZIDEC = idec,
-            .BSQZDNI = "11111111", .BSQZDNILTR = "H", .BSQZNOMBRE = "MIREN", .BSQZAPELLIDO1 = "ETXEBERRIA",
-            .BSQZAPELLIDO2 = "NÚÑEZ", .BSQZSEXO = 2, .BSQZDOMICILIO = "KALE NAGUSIA 1", .BSQZMUNICIPIO = "48020",
-            .BSQZCP = "48001", .BSQZFECNAC = Day(1980, 5, 17), .BSQZTITACA = "03", .BSQZTITESP = "QUÍMICA",
-            .BSQZPARENTESCO = "NINGUNO", .BSQZTIPCON = "402", .BSQZFECINI = Day(2004, 1, 2),
-            .BSQZFECFIN = Day(2004, 12, 31), .BSQZFECTRA = Day(2005, 3, 1), .BSQZTIPJOR = 2, .BSQZHOCONT = 1200,
-            .BSQZHOCONV = 1700, .BSQZCONVENIO = "METAL", .BSQZCENTRADIR = "POLÍGONO 3", .BSQZCENTRACP = "48950",
-            .BSQZCENTRAMUN = "48044", .BSQZCENTRANEM = 37, .BSQZCENTRASEC = "07", .BSQZPUESTO = "OPERARIA",
-            .BSQZGRUCOT = "05", .BSQZSALARIO = 18000.5, .BSQZCOSTSS = 5400.25, .BSQZRETRIBUCION = 23400.75,
+            .BSQZNIF = kNif,
+            .BSQZDISCRI = kDiscri,
+            .BSQZIDPRO = kProyec,
+            .BSQZIDEC = idec,
+            .BSQZDNI = "11111111",
+            .BSQZDNILTR = "H",
+            .BSQZNOMBRE = "MIREN",
+            .BSQZAPELLIDO1 = "ETXEBERRIA",
+            .BSQZAPELLIDO2 = "NÚÑEZ",
+            .BSQZSEXO = 2,
+            .BSQZDOMICILIO = "KALE NAGUSIA 1",
+            .BSQZMUNICIPIO = "48020",
+            .BSQZCP = "48001",
+            .BSQZFECNAC = Day(1980, 5, 17),
+            .BSQZTITACA = "03",
+            .BSQZTITESP = "QUÍMICA",
+            .BSQZPARENTESCO = "NINGUNO",
+            .BSQZTIPCON = "402",
+            .BSQZFECINI = Day(2004, 1, 2),
+            .BSQZFECFIN = Day(2004, 12, 31),
+            .BSQZFECTRA = Day(2005, 3, 1),
+            .BSQZTIPJOR = 2,
+            .BSQZHOCONT = 1200,
+            .BSQZHOCONV = 1700,
+            .BSQZCONVENIO = "METAL",
+            .BSQZCENTRADIR = "POLÍGONO 3",
+            .BSQZCENTRACP = "48950",
+            .BSQZCENTRAMUN = "48044",
+            .BSQZCENTRANEM = 37,
+            .BSQZCENTRASEC = "07",
+            .BSQZPUESTO = "OPERARIA",
+            .BSQZGRUCOT = "05",
+            .BSQZSALARIO = 18000.5,
+            .BSQZCOSTSS = 5400.25,
+            .BSQZRETRIBUCION = 23400.75,
             .BSQZDAOK = true,
         };
     }
@@ -73,15 +101,41 @@ struct LineI {
 
     static Rec Sample(std::int32_t idec) {
         return {
-            .BSQZNIF = kNif, .BSQZDISCRI = kDiscri, .BSQZIDPRO = kProyec, .BSQZIDEC = idec,
-            .BSQZDNI = "22222222", .BSQZDNILTR = "J", .BSQZNOMBRE = "IÑAKI", .BSQZAPELLIDO1 = "GARCÍA",
-            .BSQZAPELLIDO2 = "LOPEZ", .BSQZSEXO = 1, .BSQZDOMICILIO = "ALAMEDA 5", .BSQZMUNICIPIO = "48013",
-            .BSQZCP = "48011", .BSQZFECNAC = Day(1975, 11, 3), .BSQZTITACA = "02", .BSQZTITESP = "TORNERO",
-            .BSQZPARENTESCO = "HIJO", .BSQZTIPCON = "100", .BSQZFECINI = Day(2005, 2, 14), .BSQZTIPJOR = 1,
-            .BSQZHOCONT = 1750, .BSQZHOCONV = 1760, .BSQZCONVENIO = "QUÍMICAS", .BSQZCENTRADIR = "MUELLE 2",
-            .BSQZCENTRACP = "48930", .BSQZCENTRAMUN = "48015", .BSQZCENTRANEM = 12, .BSQZCENTRASEC = "03",
-            .BSQZPUESTO = "TORNERO", .BSQZANTIGU = 400, .BSQZGRUCOT = "08", .BSQZSALARIO = 21000.0,
-            .BSQZCOSTSS = 6300.5, .BSQZRETRIBUCION = 27300.5, .BSQZDAOK = false,
+            .BSQZNIF = kNif,
+            .BSQZDISCRI = kDiscri,
+            .BSQZIDPRO = kProyec,
+            .BSQZIDEC = idec,
+            .BSQZDNI = "22222222",
+            .BSQZDNILTR = "J",
+            .BSQZNOMBRE = "IÑAKI",
+            .BSQZAPELLIDO1 = "GARCÍA",
+            .BSQZAPELLIDO2 = "LOPEZ",
+            .BSQZSEXO = 1,
+            .BSQZDOMICILIO = "ALAMEDA 5",
+            .BSQZMUNICIPIO = "48013",
+            .BSQZCP = "48011",
+            .BSQZFECNAC = Day(1975, 11, 3),
+            .BSQZTITACA = "02",
+            .BSQZTITESP = "TORNERO",
+            .BSQZPARENTESCO = "HIJO",
+            .BSQZTIPCON = "100",
+            .BSQZFECINI = Day(2005, 2, 14),
+            .BSQZTIPJOR = 1,
+            .BSQZHOCONT = 1750,
+            .BSQZHOCONV = 1760,
+            .BSQZCONVENIO = "QUÍMICAS",
+            .BSQZCENTRADIR = "MUELLE 2",
+            .BSQZCENTRACP = "48930",
+            .BSQZCENTRAMUN = "48015",
+            .BSQZCENTRANEM = 12,
+            .BSQZCENTRASEC = "03",
+            .BSQZPUESTO = "TORNERO",
+            .BSQZANTIGU = 400,
+            .BSQZGRUCOT = "08",
+            .BSQZSALARIO = 21000.0,
+            .BSQZCOSTSS = 6300.5,
+            .BSQZRETRIBUCION = 27300.5,
+            .BSQZDAOK = false,
         };
     }
     static Rec ReadBack(Rec stored) { return stored; }
@@ -109,21 +163,62 @@ struct LineC {
 
     static Rec Sample(std::int32_t idec) {
         return {
-            .BSQZNIF = kNif, .BSQZDISCRI = kDiscri, .BSQZIDPRO = kProyec, .BSQZIDEC = idec,
-            .BSQZDNI = "33333333", .BSQZDNILTR = "P", .BSQZNOMBRE = "AINHOA", .BSQZAPELLIDO1 = "ZUBIZARRETA",
-            .BSQZAPELLIDO2 = "URIBE", .BSQZSEXO = 2, .BSQZDOMICILIO = "PLAZA 7", .BSQZMUNICIPIO = "48069",
-            .BSQZCP = "48200", .BSQZFECNAC = Day(1990, 7, 30), .BSQZTITACA = "04", .BSQZTITESP = "DISEÑO",
-            .BSQZPARENTESCO = "SOBRINA", .BSQZTIPCON = "200", .BSQZFECINI = Day(2003, 9, 1),
-            .BSQZFECINM = Day(2005, 4, 1), .BSQZTIPJOR = 2, .BSQZHOCONT = 1500, .BSQZHOCONV = 7,
-            .BSQZCONVENIO = "COMERCIO", .BSQZCENTRADIR = "GRAN VÍA 9", .BSQZCENTRACP = "48009",
-            .BSQZCENTRAMUN = "48020", .BSQZCENTRANEM = 150, .BSQZCENTRASEC = "11", .BSQZAMTIPJOR = "2",
-            .BSQZAMNUMHOR = 20, .BSQZAMPUETRA = "DEPENDIENTA", .BSQZAMCATPR = "AUXILIAR", .BSQZAMGRUCOT = "07",
-            .BSQZAMRETABRU = 9000.1, .BSQZAMSALBAS = 600.2, .BSQZAMCOMP = 50.3, .BSQZAMCOMEXT = 20.4,
-            .BSQZAMPAEXT = 100.5, .BSQZAMBASCOT = 770.6, .BSQZAMTOTAL = 9500.7, .BSQZDMTIPJOR = "1",
-            .BSQZDMNUMHOR = 40, .BSQZDMPUETRA = "ENCARGADA", .BSQZDMCATPR = "OFICIAL", .BSQZDMGRUCOT = "05",
-            .BSQZDMRETABRU = 19000.1, .BSQZDMSALBAS = 1200.2, .BSQZDMCOMP = 150.3, .BSQZDMCOMEXT = 60.4,
-            .BSQZDMPAEXT = 200.5, .BSQZDMBASCOT = 1610.6, .BSQZDMTOTAL = 19900.7, .BSQZFACC = Day(2005, 1, 1),
-            .BSQZPORCEN = 3.25, .BSQZDAOK = true,
+            .BSQZNIF = kNif,
+            .BSQZDISCRI = kDiscri,
+            .BSQZIDPRO = kProyec,
+            .BSQZIDEC = idec,
+            .BSQZDNI = "33333333",
+            .BSQZDNILTR = "P",
+            .BSQZNOMBRE = "AINHOA",
+            .BSQZAPELLIDO1 = "ZUBIZARRETA",
+            .BSQZAPELLIDO2 = "URIBE",
+            .BSQZSEXO = 2,
+            .BSQZDOMICILIO = "PLAZA 7",
+            .BSQZMUNICIPIO = "48069",
+            .BSQZCP = "48200",
+            .BSQZFECNAC = Day(1990, 7, 30),
+            .BSQZTITACA = "04",
+            .BSQZTITESP = "DISEÑO",
+            .BSQZPARENTESCO = "SOBRINA",
+            .BSQZTIPCON = "200",
+            .BSQZFECINI = Day(2003, 9, 1),
+            .BSQZFECINM = Day(2005, 4, 1),
+            .BSQZTIPJOR = 2,
+            .BSQZHOCONT = 1500,
+            .BSQZHOCONV = 7,
+            .BSQZCONVENIO = "COMERCIO",
+            .BSQZCENTRADIR = "GRAN VÍA 9",
+            .BSQZCENTRACP = "48009",
+            .BSQZCENTRAMUN = "48020",
+            .BSQZCENTRANEM = 150,
+            .BSQZCENTRASEC = "11",
+            .BSQZAMTIPJOR = "2",
+            .BSQZAMNUMHOR = 20,
+            .BSQZAMPUETRA = "DEPENDIENTA",
+            .BSQZAMCATPR = "AUXILIAR",
+            .BSQZAMGRUCOT = "07",
+            .BSQZAMRETABRU = 9000.1,
+            .BSQZAMSALBAS = 600.2,
+            .BSQZAMCOMP = 50.3,
+            .BSQZAMCOMEXT = 20.4,
+            .BSQZAMPAEXT = 100.5,
+            .BSQZAMBASCOT = 770.6,
+            .BSQZAMTOTAL = 9500.7,
+            .BSQZDMTIPJOR = "1",
+            .BSQZDMNUMHOR = 40,
+            .BSQZDMPUETRA = "ENCARGADA",
+            .BSQZDMCATPR = "OFICIAL",
+            .BSQZDMGRUCOT = "05",
+            .BSQZDMRETABRU = 19000.1,
+            .BSQZDMSALBAS = 1200.2,
+            .BSQZDMCOMP = 150.3,
+            .BSQZDMCOMEXT = 60.4,
+            .BSQZDMPAEXT = 200.5,
+            .BSQZDMBASCOT = 1610.6,
+            .BSQZDMTOTAL = 19900.7,
+            .BSQZFACC = Day(2005, 1, 1),
+            .BSQZPORCEN = 3.25,
+            .BSQZDAOK = true,
         };
     }
     // Working day and annual hours of the contract are never stored.
@@ -174,15 +269,12 @@ protected:
     bool Graba(const Rec& r, T_Bloqueo lock = Sin_Bloqueo) {
         return (cls_.get()->*L::Graba)(base_, r.BSQZNIF, r.BSQZDISCRI, r.BSQZIDPRO, r.BSQZIDEC, r, lock, "", "");
     }
-    bool Borra(std::int32_t idec) {
-        return (cls_.get()->*L::Borra)(base_, kNif, kDiscri, L::kProyec, idec, "", "");
-    }
-    std::int32_t ObtenId() {
-        return (cls_.get()->*L::ObtenId)(base_, kNif, kDiscri, L::kProyec, Solo_Lectura, "", "");
-    }
+    bool Borra(std::int32_t idec) { return (cls_.get()->*L::Borra)(base_, kNif, kDiscri, L::kProyec, idec, "", ""); }
+    std::int32_t ObtenId() { return (cls_.get()->*L::ObtenId)(base_, kNif, kDiscri, L::kProyec, Solo_Lectura, "", ""); }
     ado::Variant Stored(const char* column, std::int32_t idec) const {
-        return Scalar(base_, std::string("SELECT ") + column + " FROM " + L::kTable +
-                                 " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?",
+        return Scalar(base_,
+                      std::string("SELECT ") + column + " FROM " + L::kTable +
+                          " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?",
                       {kNif, kDiscri, L::kProyec, idec});
     }
 };
@@ -288,8 +380,7 @@ TYPED_TEST(ContractLine, ClearerEmptiesTheRecordInMemory) {
 
 // Rows written by other means may hold Nulls anywhere: they read as empty values.
 TEST_F(Cls8005Test, NullColumnsReadAsEmptyValues) {
-    Exec(base_, "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) VALUES (?, ?, 1, 7)",
-         {kNif, kDiscri});
+    Exec(base_, "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) VALUES (?, ?, 1, 7)", {kNif, kDiscri});
     const T_cls80T r = cls_->Recupera_80T(base_, kNif, kDiscri, 1, 7, Sin_Bloqueo, "", "");
     T_cls80T expected;
     expected.BSQZNIF = kNif;
@@ -318,8 +409,7 @@ protected:
         Cls8005Test::SetUp();
         // As the import writes them: one row per aid line, flag False.
         for (const char* line : {"1, 'T'", "2, 'I'", "3, 'C'"})
-            Exec(base_, std::string("INSERT INTO TBBS80PR VALUES ('9', '12', '80', '2005', 0, ?, ?, ") + line +
-                            ", 0)",
+            Exec(base_, std::string("INSERT INTO TBBS80PR VALUES ('9', '12', '80', '2005', 0, ?, ?, ") + line + ", 0)",
                  {kNif, kDiscri});
     }
     T_clsPR80 Recupera(std::int32_t proyec, T_Bloqueo lock = Con_Bloqueo) {

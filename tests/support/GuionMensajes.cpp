@@ -19,23 +19,20 @@ struct Estado {
     std::optional<std::string> idioma;
 };
 
-Estado& estado()
-{
+Estado& estado() {
     static Estado e;
     return e;
 }
 
 class Guion : public com::Object<_ServicioMensajes> {
 public:
-    std::int32_t Muestra_Mensaje(std::string& titulo, std::string& mensaje, std::int32_t& tipo,
-                                 std::int32_t& botones, std::string& idioma) override
-    {
+    std::int32_t Muestra_Mensaje(std::string& titulo, std::string& mensaje, std::int32_t& tipo, std::int32_t& botones,
+                                 std::string& idioma) override {
         Estado& e = estado();
         std::lock_guard<std::mutex> l(e.m);
         const QCursor* c = QGuiApplication::overrideCursor();
         e.llamadas.push_back({titulo, mensaje, tipo, botones, idioma, c ? int(c->shape()) : -1});
-        if (e.idioma)
-            idioma = *e.idioma;
+        if (e.idioma) idioma = *e.idioma;
         if (!e.respuestas.empty()) {
             const std::int32_t r = e.respuestas.front();
             e.respuestas.pop_front();
@@ -53,13 +50,11 @@ const com::Module gModule{
 
 namespace guion {
 
-bool Registra()
-{
+bool Registra() {
     return com::Succeeded(gModule.RegisterServer());
 }
 
-void Reinicia()
-{
+void Reinicia() {
     Estado& e = estado();
     std::lock_guard<std::mutex> l(e.m);
     e.llamadas.clear();
@@ -67,22 +62,19 @@ void Reinicia()
     e.idioma.reset();
 }
 
-void Responde(std::int32_t respuesta)
-{
+void Responde(std::int32_t respuesta) {
     Estado& e = estado();
     std::lock_guard<std::mutex> l(e.m);
     e.respuestas.push_back(respuesta);
 }
 
-void Devuelve_Idioma(const std::string& letra)
-{
+void Devuelve_Idioma(const std::string& letra) {
     Estado& e = estado();
     std::lock_guard<std::mutex> l(e.m);
     e.idioma = letra;
 }
 
-std::vector<Llamada> Llamadas()
-{
+std::vector<Llamada> Llamadas() {
     Estado& e = estado();
     std::lock_guard<std::mutex> l(e.m);
     return e.llamadas;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GuionMensajes.h"
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModUtil.h"
@@ -22,9 +21,9 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "com/Runtime.h"
+#include "support/GuionMensajes.h"
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
+inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
@@ -43,8 +42,7 @@ protected:
     // The settings as a first run leaves them: the data are local.
     void Local() { ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "L", instalacion.ficheroIni)); }
 
-    ado::ConnectionPtr Abre() const
-    {
+    ado::ConnectionPtr Abre() const {
         auto cn = ado::Connection::Create();
         ado::ConnectionParams datos;
         datos.dataSource = base.toStdString();
@@ -53,44 +51,39 @@ protected:
         return cn;
     }
 
-    void Ejecuta(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const
-    {
+    void Ejecuta(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const {
         auto cn = Abre();
         cn->Execute(sql, valores);
         cn->Close();
     }
 
     // The first column of every row.
-    std::vector<ado::Variant> Columna(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const
-    {
+    std::vector<ado::Variant> Columna(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const {
         auto cn = Abre();
         auto rs = cn->Execute(sql, valores);
         std::vector<ado::Variant> filas;
-        for (; !rs->Eof(); rs->MoveNext())
-            filas.push_back(rs->Fields()[0].Value());
+        for (; !rs->Eof(); rs->MoveNext()) filas.push_back(rs->Fields()[0].Value());
         rs->Close();
         cn->Close();
         return filas;
     }
 
     // Three project rows left in use by a program that ended inside its aid lines.
-    void Proyectos_En_Uso() const
-    {
+    void Proyectos_En_Uso() const {
         for (int i = 1; i <= 3; ++i)
-            Ejecuta("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) VALUES (?, ?, ?, ?, 1)",
-                    {ado::Variant(" 12345678"), ado::Variant("0"), ado::Variant(i), ado::Variant(i == 1 ? "T" : "C")});
+            Ejecuta(
+                "INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) VALUES (?, ?, ?, ?, 1)",
+                {ado::Variant(" 12345678"), ado::Variant("0"), ado::Variant(i), ado::Variant(i == 1 ? "T" : "C")});
     }
 
-    std::vector<bool> Banderas() const
-    {
+    std::vector<bool> Banderas() const {
         std::vector<bool> b;
         for (const ado::Variant& v : Columna("SELECT BSQZBLOQUEO FROM TBBS80PR ORDER BY BSQZIDPRO"))
             b.push_back(v.AsBool());
         return b;
     }
 
-    static QByteArray Huella(const QString& fichero)
-    {
+    static QByteArray Huella(const QString& fichero) {
         QFile f(fichero);
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
                                            : QByteArray();

@@ -23,8 +23,7 @@ inline const char* const kTablasEntidad[6] = {"TBBSDAGE", "TBBSREPR", "TBBSCNAE"
 
 // The columns of a table of an attached database, by name, for copying
 // between databases ("a, b, c").
-inline std::string Columnas(const ado::ConnectionPtr& cn, const std::string& tabla)
-{
+inline std::string Columnas(const ado::ConnectionPtr& cn, const std::string& tabla) {
     auto rs = cn->Execute("SELECT * FROM " + tabla + " WHERE 0");
     std::string columnas;
     for (long i = 0; i < rs->Fields().Count(); ++i)
@@ -33,8 +32,7 @@ inline std::string Columnas(const ado::ConnectionPtr& cn, const std::string& tab
     return columnas;
 }
 
-inline ado::ConnectionPtr Abre(const std::string& path)
-{
+inline ado::ConnectionPtr Abre(const std::string& path) {
     ado::ConnectionParams p;
     p.dataSource = path;
     p.password = kClave;
@@ -44,8 +42,7 @@ inline ado::ConnectionPtr Abre(const std::string& path)
 }
 
 // An empty application database (enciphered with kClave) in the folder.
-inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name = "BASQZ.MDB")
-{
+inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name = "BASQZ.MDB") {
     const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
     std::string error;
     EXPECT_TRUE(dbbuild::BuildDatabase(path, kClave, qzdata::applicationSql(), error)) << error;
@@ -55,8 +52,7 @@ inline std::string BaseVacia(const QTemporaryDir& dir, const std::string& name =
 // The entities of the sample general-data file, every table of them, and a
 // free project row for each of their three aid lines, copied over an open
 // connection.
-inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& cn)
-{
+inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& cn) {
     const std::string muestra = dir.filePath(QStringLiteral("MUESTRA.MDB")).toStdString();
     std::string error;
     if (!std::filesystem::exists(muestra)) {
@@ -72,22 +68,21 @@ inline void ImportaMuestra(const QTemporaryDir& dir, const ado::ConnectionPtr& c
     }
     const char* const acciones[3] = {"T", "I", "C"};
     for (int n = 1; n <= 3; ++n)
-        cn->Execute("INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO)"
-                    " SELECT DAGENIF, DAGEDISCRI, ?, ?, 0 FROM TBBSDAGE",
-                    {ado::Variant(n), ado::Variant(acciones[n - 1])});
+        cn->Execute(
+            "INSERT INTO TBBS80PR (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO)"
+            " SELECT DAGENIF, DAGEDISCRI, ?, ?, 0 FROM TBBSDAGE",
+            {ado::Variant(n), ado::Variant(acciones[n - 1])});
 }
 
 // The same into the application database at base, enciphered with kClave.
-inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base)
-{
+inline void ImportaMuestra(const QTemporaryDir& dir, const std::string& base) {
     auto cn = Abre(base);
     ImportaMuestra(dir, cn);
     cn->Close();
 }
 
 // BSQZBLOQUEO of one project row as stored: 1, 0, or -1 for Null, -2 when there is no row.
-inline int Bloqueo(const std::string& base, const std::string& nif, const std::string& discri, int proyecto)
-{
+inline int Bloqueo(const std::string& base, const std::string& nif, const std::string& discri, int proyecto) {
     auto cn = Abre(base);
     auto rs = cn->Execute("SELECT BSQZBLOQUEO FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
                           {ado::Variant(nif), ado::Variant(discri), ado::Variant(proyecto)});
@@ -101,8 +96,7 @@ inline int Bloqueo(const std::string& base, const std::string& nif, const std::s
     return answer;
 }
 
-inline void Ejecuta(const std::string& base, const std::string& sql, const std::vector<ado::Variant>& params = {})
-{
+inline void Ejecuta(const std::string& base, const std::string& sql, const std::vector<ado::Variant>& params = {}) {
     auto cn = Abre(base);
     cn->Execute(sql, params);
     cn->Close();

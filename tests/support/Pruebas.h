@@ -9,14 +9,11 @@
 
 // Runs `paso` on the modal window once it is on screen (inside its own loop),
 // looking for it every 10 ms, at most five seconds.
-inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 500)
-{
+inline void cuandoModal(std::function<void(QWidget*)> paso, int intentos = 500) {
     QTimer::singleShot(10, [paso = std::move(paso), intentos]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible())
-            paso(modal);
-        else if (intentos > 0)
-            cuandoModal(std::move(paso), intentos - 1);
+        if (modal && modal->isVisible()) paso(modal);
+        else if (intentos > 0) cuandoModal(std::move(paso), intentos - 1);
     });
 }
 

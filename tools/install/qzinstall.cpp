@@ -21,8 +21,7 @@
 
 namespace {
 
-QString RandomText(int length)
-{
+QString RandomText(int length) {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     std::random_device device;
     std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 2);
@@ -31,15 +30,13 @@ QString RandomText(int length)
     return text;
 }
 
-bool Fail(const QString& message)
-{
+bool Fail(const QString& message) {
     std::fprintf(stderr, "qzinstall: %s\n", message.toLocal8Bit().constData());
     return false;
 }
 
 // The key file, made with a new key when missing; readable by its owner alone.
-bool EnsureKey(const QString& file, QString& key)
-{
+bool EnsureKey(const QString& file, QString& key) {
     if (QFile::exists(file)) {
         key = Lee_Clave_Cifrado(file);
         if (key.size() < 2) return Fail(QStringLiteral("the key file %1 cannot be read").arg(file));
@@ -64,8 +61,7 @@ struct Setting {
 
 // The settings file, written whole when missing. NETCONFIG stays empty so
 // that the first start asks where the data lie.
-bool EnsureSettings(const QString& prefix, const QString& file, const QString& key, QString& password)
-{
+bool EnsureSettings(const QString& prefix, const QString& file, const QString& key, QString& password) {
     if (QFile::exists(file)) {
         password = Cifra_Descifra(key, Lee_Ini(QStringLiteral("Parametros"), QStringLiteral("BASPWD"), file), 2);
         return true;
@@ -106,8 +102,7 @@ bool EnsureSettings(const QString& prefix, const QString& file, const QString& k
     return true;
 }
 
-bool EnsureDatabase(const QString& file, const std::string& password, const std::vector<std::string>& sql)
-{
+bool EnsureDatabase(const QString& file, const std::string& password, const std::vector<std::string>& sql) {
     if (QFile::exists(file)) return true;
     std::string error;
     if (!dbbuild::BuildDatabase(QFile::encodeName(file).toStdString(), password, sql, error))
@@ -137,8 +132,7 @@ bool InstallReports(const QString& prefix, const QString& settings) {
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: qzinstall PROGRAM-FOLDER\n");
         return 2;

@@ -26,9 +26,15 @@ int main(int argc, char** argv) {
     for (; first < argc && argv[first][0] == '-'; ++first) {
         if (std::strcmp(argv[first], "-u") == 0) unregister = true;
         else if (std::strcmp(argv[first], "-s") == 0) silent = true;
-        else { Usage(); return 2; }
+        else {
+            Usage();
+            return 2;
+        }
     }
-    if (first >= argc) { Usage(); return 2; }
+    if (first >= argc) {
+        Usage();
+        return 2;
+    }
 
     int status = 0;
     for (int i = first; i < argc; ++i) {

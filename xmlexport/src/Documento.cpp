@@ -184,8 +184,8 @@ public:
 
         static std::atomic<unsigned> serie{0};
         for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
-            temporal_ = carpeta + "." + nombre + "." + std::to_string(::getpid()) + "-" +
-                        std::to_string(serie++) + ".tmp";
+            temporal_ =
+                carpeta + "." + nombre + "." + std::to_string(::getpid()) + "-" + std::to_string(serie++) + ".tmp";
             fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST) break;
         }
@@ -285,8 +285,7 @@ void Escribe_Bases(std::string& out, const ListaBases& bases) {
     Recorre(bases, escritor);
 }
 
-std::string Texto_Documento(const T_Identificacion& identifica, const std::string& titulo,
-                            const ListaBases& bases) {
+std::string Texto_Documento(const T_Identificacion& identifica, const std::string& titulo, const ListaBases& bases) {
     std::string out;
     EscribeDocumento(out, identifica, titulo, [&](Receptor& r) { Recorre(bases, r); });
     return out;

@@ -68,8 +68,7 @@ void Recorre(const ListaBases& bases, Receptor& receptor);
 void Escribe_Bases(std::string& out, const ListaBases& bases);
 
 // The whole document as UTF-8 lines.
-std::string Texto_Documento(const T_Identificacion& identifica, const std::string& titulo,
-                            const ListaBases& bases);
+std::string Texto_Documento(const T_Identificacion& identifica, const std::string& titulo, const ListaBases& bases);
 
 // The document's bytes: UTF-16 little-endian after the mark FF FE.
 std::string Bytes_Documento(const std::string& textoUtf8);

@@ -25,7 +25,9 @@ std::string Texto(long number) {
     }
 }
 
-void Raise(long number) { throw com::Error(number, Texto(number)); }
+void Raise(long number) {
+    throw com::Error(number, Texto(number));
+}
 
 long DeErrno(int e) {
     switch (e) {

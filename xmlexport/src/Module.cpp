@@ -1,7 +1,7 @@
 // The library's two creatable classes and its four entry points.
+#include "com/Module.h"
 #include "clsMD5.h"
 #include "clsXml3.h"
-#include "com/Module.h"
 
 namespace Ordoxa3 {
 namespace {

@@ -153,6 +153,8 @@ std::size_t InicioUltimos(std::string_view utf8, std::size_t n) {
     return inicios.size() < n ? std::string::npos : inicios[inicios.size() - n];
 }
 
-std::string DeCp1252(const std::string& bytes) { return sys::Cp1252ToUtf8(bytes); }
+std::string DeCp1252(const std::string& bytes) {
+    return sys::Cp1252ToUtf8(bytes);
+}
 
 }  // namespace Ordoxa3::texto

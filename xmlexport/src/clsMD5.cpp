@@ -22,11 +22,21 @@ constexpr std::uint32_t S21 = 5, S22 = 9, S23 = 14, S24 = 20;
 constexpr std::uint32_t S31 = 4, S32 = 11, S33 = 16, S34 = 23;
 constexpr std::uint32_t S41 = 6, S42 = 10, S43 = 15, S44 = 21;
 
-inline std::uint32_t Rotl(std::uint32_t x, std::uint32_t n) { return (x << n) | (x >> (32 - n)); }
-inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); }
-inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & z) | (y & ~z); }
-inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
-inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
+inline std::uint32_t Rotl(std::uint32_t x, std::uint32_t n) {
+    return (x << n) | (x >> (32 - n));
+}
+inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return (x & y) | (~x & z);
+}
+inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return (x & z) | (y & ~z);
+}
+inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return x ^ y ^ z;
+}
+inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return y ^ (x | ~z);
+}
 
 #define MD5_STEP(f, a, b, c, d, x, s, ac) \
     (a) += f((b), (c), (d)) + (x) + static_cast<std::uint32_t>(ac); \
@@ -35,8 +45,8 @@ inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { retu
 // Sixteen little-endian words of a 64-byte block.
 inline void Decode(std::uint32_t* out, const std::uint8_t* in) {
     for (int i = 0; i < 16; ++i) {
-        out[i] = std::uint32_t(in[4 * i]) | (std::uint32_t(in[4 * i + 1]) << 8) |
-                 (std::uint32_t(in[4 * i + 2]) << 16) | (std::uint32_t(in[4 * i + 3]) << 24);
+        out[i] = std::uint32_t(in[4 * i]) | (std::uint32_t(in[4 * i + 1]) << 8) | (std::uint32_t(in[4 * i + 2]) << 16) |
+                 (std::uint32_t(in[4 * i + 3]) << 24);
     }
 }
 
@@ -106,7 +116,9 @@ std::int32_t SumaComprobada(std::int32_t a, std::int64_t b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& texto) { return texto::ACp1252PorUnidad(texto); }
+std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& texto) {
+    return texto::ACp1252PorUnidad(texto);
+}
 
 std::string clsMD5::strError() {
     if (m_intError == 0) return {};
@@ -125,8 +137,8 @@ void clsMD5::MD5Init() {
     m_D = 0x10325476u;
 }
 
-void clsMD5::CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize,
-                          std::int64_t srcPos, std::int64_t n) {
+void clsMD5::CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
+                          std::int64_t n) {
     if (n <= 0) return;
     std::int64_t cabe = n;
     if (dstPos < 0 || dstPos > 64) cabe = 0;
@@ -137,8 +149,7 @@ void clsMD5::CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::siz
     if (cabe < n) err::Raise(err::SubscriptOutOfRange);
 }
 
-void clsMD5::MD5Update(std::int32_t InputLen, const std::vector<std::uint8_t>& InputBuffer,
-                       bool* p_booHacerMal) {
+void clsMD5::MD5Update(std::int32_t InputLen, const std::vector<std::uint8_t>& InputBuffer, bool* p_booHacerMal) {
     Update(InputLen, InputBuffer.data(), InputBuffer.size(), p_booHacerMal && *p_booHacerMal);
 }
 
@@ -182,8 +193,8 @@ void clsMD5::MD5Final() {
         Update(static_cast<std::int32_t>(120 - std::int64_t(m_contador)), kPad, sizeof kPad, false);
     }
     const auto b = static_cast<std::uint32_t>(static_cast<std::int32_t>(bits));
-    const std::uint8_t longitud[8] = {std::uint8_t(b), std::uint8_t(b >> 8), std::uint8_t(b >> 16),
-                                      std::uint8_t(b >> 24), 0, 0, 0, 0};
+    const std::uint8_t longitud[8] = {
+        std::uint8_t(b), std::uint8_t(b >> 8), std::uint8_t(b >> 16), std::uint8_t(b >> 24), 0, 0, 0, 0};
     Update(8, longitud, sizeof longitud, false);
 }
 

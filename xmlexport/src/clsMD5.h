@@ -26,8 +26,7 @@ public:
     std::string GetValues() override;
     void MD5Init() override;
     void MD5Final() override;
-    void MD5Update(std::int32_t InputLen, const std::vector<std::uint8_t>& InputBuffer,
-                   bool* p_booHacerMal) override;
+    void MD5Update(std::int32_t InputLen, const std::vector<std::uint8_t>& InputBuffer, bool* p_booHacerMal) override;
     std::int32_t LongLeftRotate(std::int32_t& value, std::int32_t& bits) override;
 
     // The update over raw bytes, without copying them into a vector.
@@ -37,8 +36,8 @@ private:
     void MD5Transform(const std::uint8_t* block);
     // Copies n bytes of src from srcPos into the buffer at dstPos, stopping
     // with a subscript error at the first index outside either array.
-    void CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize,
-                      std::int64_t srcPos, std::int64_t n);
+    void CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
+                      std::int64_t n);
 
     std::int32_t m_contador = 0;
     std::array<std::uint8_t, 64> m_buffer{};

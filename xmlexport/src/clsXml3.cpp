@@ -69,8 +69,7 @@ Recorrido clsXml3::Recorre_Bases(const T_Bases_Array& bases) const {
     };
 }
 
-bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML,
-                          std::string& psTitulo) {
+bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML, std::string& psTitulo) {
     if (psBases.empty()) return false;
     Escribe_XML(psIdentifica, psTitulo, Recorre_Bases(psBases), psXML.Ubica + psXML.Nombre);
     return true;

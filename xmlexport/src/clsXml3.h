@@ -9,8 +9,7 @@ namespace Ordoxa3 {
 
 // Loads one database: its file path, the name the document gives it and its
 // password. Raises com::Error when the database cannot be opened or read.
-using LectorBase = std::function<Base(const std::string& ruta, const std::string& nombre,
-                                      const std::string& password)>;
+using LectorBase = std::function<Base(const std::string& ruta, const std::string& nombre, const std::string& password)>;
 
 // Reads one database into the receptor (Base to FinBase) as its rows come
 // from the data layer. Raises com::Error when it cannot be opened or read.

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "Comun.h"
-#include "Ordoxa3/Ordoxa3.h"
 #include "EntradasZip.h"
+#include "Ordoxa3/Ordoxa3.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 
@@ -17,7 +17,9 @@ using namespace prueba;
 
 namespace {
 
-com::HRESULT Registra(const char* libreria) { return com::RegisterServer(libreria); }
+com::HRESULT Registra(const char* libreria) {
+    return com::RegisterServer(libreria);
+}
 
 using prueba_zip::Entradas;
 

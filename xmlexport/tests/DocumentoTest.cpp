@@ -36,7 +36,9 @@ com::Ptr<clsXml3> NuevoXml(LectorFalso& falso) {
     return com::Ptr<clsXml3>::attach(new clsXml3(falso.lector()));
 }
 
-T_Bases Bd(const std::string& carpeta, const std::string& nombre) { return {carpeta, nombre, "mdb", ""}; }
+T_Bases Bd(const std::string& carpeta, const std::string& nombre) {
+    return {carpeta, nombre, "mdb", ""};
+}
 
 }  // namespace
 
@@ -116,7 +118,8 @@ TEST(Documento, LinesOfTheFormat) {
 TEST(Documento, BytesAreUtf16LittleEndianWithMark) {
     EXPECT_EQ(Utf16LE(u"<?a\u00F1\u20AC\U0001F600\r\n"), Bytes_Documento("<?añ€\xF0\x9F\x98\x80\r\n"));
     // A byte that is not UTF-8 is written as U+FFFD.
-    EXPECT_EQ(Utf16LE(u"a\uFFFDb"), Bytes_Documento("a\xE9" "b"));
+    EXPECT_EQ(Utf16LE(u"a\uFFFDb"), Bytes_Documento("a\xE9"
+                                                    "b"));
 }
 
 class Generar : public ::testing::Test {

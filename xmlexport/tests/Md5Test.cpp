@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "clsMD5.h"
-#include "com/Ptr.h"
 #include "com/Error.h"
+#include "com/Ptr.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +17,9 @@ using namespace Ordoxa3;
 
 namespace {
 
-com::Ptr<_clsMD5> NuevoMD5() { return com::Ptr<_clsMD5>::attach(new clsMD5()); }
+com::Ptr<_clsMD5> NuevoMD5() {
+    return com::Ptr<_clsMD5>::attach(new clsMD5());
+}
 
 // Letters a..z repeated: every byte position differs from its neighbours.
 std::string Patron(std::size_t n) {
@@ -46,19 +48,13 @@ TEST(Digest, LengthsAgreeWithRfcOrTheSystemsFinalStep) {
         const char* esperado;
         bool rfc;
     } casos[] = {
-        {0, "D41D8CD98F00B204E9800998ECF8427E", true},
-        {55, "0D7AE056B2F015CD7DC67494EFD658F1", true},
+        {0, "D41D8CD98F00B204E9800998ECF8427E", true},    {55, "0D7AE056B2F015CD7DC67494EFD658F1", true},
         {56, "7625625A9B379F9A583DCD9BB4816E0D", false},  // RFC: 31FCFB51...
-        {57, "FD62AFAF3AA1E2A52882CB464F5CCC4D", true},
-        {63, "1B30C0670C15E7DA3C2BA7BCE77EBE99", true},
-        {64, "A2EAF6295C32ADC403865FD96A2F182B", true},
-        {119, "B05187E08DA41FA3EF16BD56AFAAFD99", true},
-        {120, "B7B6E700160CBAA23D83AA22A22DC51E", false},
-        {121, "972B609FC01CF4AC3225CE6D57743ACC", false},
-        {127, "A2F6ACFA3A379C11D789BE5C2BA4ABFF", false},
-        {128, "3E8C1CCBD71838EF3DF4B72E57FB9BF6", true},
-        {184, "E6206A60DF8CDB8B6235203DA3100F23", false},
-        {191, "50C8EC0477A0D6F3BAD16AB6C101B154", false},
+        {57, "FD62AFAF3AA1E2A52882CB464F5CCC4D", true},   {63, "1B30C0670C15E7DA3C2BA7BCE77EBE99", true},
+        {64, "A2EAF6295C32ADC403865FD96A2F182B", true},   {119, "B05187E08DA41FA3EF16BD56AFAAFD99", true},
+        {120, "B7B6E700160CBAA23D83AA22A22DC51E", false}, {121, "972B609FC01CF4AC3225CE6D57743ACC", false},
+        {127, "A2F6ACFA3A379C11D789BE5C2BA4ABFF", false}, {128, "3E8C1CCBD71838EF3DF4B72E57FB9BF6", true},
+        {184, "E6206A60DF8CDB8B6235203DA3100F23", false}, {191, "50C8EC0477A0D6F3BAD16AB6C101B154", false},
         {192, "95D1689762C5AFBFA124E786D1A22425", true},
     };
     auto md5 = NuevoMD5();
@@ -82,8 +78,7 @@ TEST(Digest, WorkedExampleAndRfcSuite) {
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
@@ -93,7 +88,8 @@ TEST(Digest, WorkedExampleAndRfcSuite) {
 TEST(Digest, HashesTheWindows1252BytesOfTheText) {
     auto md5 = NuevoMD5();
     EXPECT_EQ("43135C913AE0F66C9AD8AF64EE2D2603", md5->DigestStrToHexStr("añó€"));  // 61 F1 F3 80
-    EXPECT_EQ("0166D849F21A9D699D896EA2A79A375F", md5->DigestStrToHexStr("a\xC4\x81" "b"));  // a?b
+    EXPECT_EQ("0166D849F21A9D699D896EA2A79A375F", md5->DigestStrToHexStr("a\xC4\x81"
+                                                                         "b"));  // a?b
     // One character per 16-bit unit: a character beyond them counts as two.
     EXPECT_EQ("EA03FCB8C47822BCE772CF6C07D0EBBB", md5->DigestStrToHexStr("\xF0\x9F\x98\x80"));
 }
@@ -102,7 +98,9 @@ TEST(Digest, LongTextWithCharactersAcrossItsParts) {
     // The text is converted in parts of 64 KiB: characters of several bytes
     // at the first edge must come out whole.
     std::string texto = std::string(65535, 'a') + "\u20AC" + std::string(10 * 2, ' ');
-    texto.replace(65535 + 3, 20, "ñññññññññ" "ñ");
+    texto.replace(65535 + 3, 20,
+                  "ñññññññññ"
+                  "ñ");
     texto += "\xF0\x9F\x98\x80" + std::string(69990, 'z') + "é";
     auto md5 = NuevoMD5();
     EXPECT_EQ("5AE21D77FB17691B5567E1A7E6AF1E8B", md5->DigestStrToHexStr(texto));

@@ -16,7 +16,9 @@ public:
 };
 
 const com::Module gModule{
-    {compresor::CLSID_CompresorZip, "CompresorZip.CompresorZip", {compresor::_CompresorZip::IID},
+    {compresor::CLSID_CompresorZip,
+     "CompresorZip.CompresorZip",
+     {compresor::_CompresorZip::IID},
      &com::Create<ZipFalso>},
 };
 

@@ -14,27 +14,23 @@
 
 #include "ConectaImporta.h"
 #include "FrmEntid.h"
-#include "support/Instalado.h"
 #include "MDIQZ05.h"
+#include "support/Instalado.h"
 #include "ui/FileLists.h"
 #include "ui/Grid.h"
 
 namespace {
 
 // Runs `paso` on the modal window of that name once it is on screen.
-void CuandoVentana(const QString& nombre, std::function<void(QWidget*)> paso, int intentos = 2000)
-{
+void CuandoVentana(const QString& nombre, std::function<void(QWidget*)> paso, int intentos = 2000) {
     QTimer::singleShot(10, [nombre, paso = std::move(paso), intentos]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && modal->objectName() == nombre)
-            paso(modal);
-        else if (intentos > 0)
-            CuandoVentana(nombre, std::move(paso), intentos - 1);
+        if (modal && modal->isVisible() && modal->objectName() == nombre) paso(modal);
+        else if (intentos > 0) CuandoVentana(nombre, std::move(paso), intentos - 1);
     });
 }
 
-void Elige_Fichero(const QString& nombre)
-{
+void Elige_Fichero(const QString& nombre) {
     CuandoVentana("FrmBuFic", [nombre](QWidget* selector) {
         auto* ficheros = selector->findChild<ui::FileList*>("FICHEROS");
         const auto items = ficheros->findItems(nombre, Qt::MatchExactly);
@@ -51,8 +47,7 @@ struct Picker {
     int filas = -1;
 };
 
-void En_Cuenta(Picker& visto, int fila)
-{
+void En_Cuenta(Picker& visto, int fila) {
     CuandoVentana("FrmSelCu", [&visto, fila](QWidget* cuenta) {
         visto.abierto = true;
         visto.nif = gsNIF;
@@ -71,8 +66,7 @@ void En_Cuenta(Picker& visto, int fila)
 
 class Programa : public Instalado {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Instalado::SetUp();
         Local();
         gbImportado = false;
@@ -84,14 +78,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         ventana.reset();
         Instalado::TearDown();
     }
 
-    void Pulsa(const char* orden)
-    {
+    void Pulsa(const char* orden) {
         auto* boton = ventana->findChild<QToolButton*>(orden);
         ASSERT_TRUE(boton);
         ASSERT_TRUE(boton->isEnabled()) << orden;
@@ -103,8 +95,7 @@ protected:
     std::unique_ptr<MDIQZ05> ventana;
 };
 
-TEST_F(Programa, ImportTheSampleChooseAnAccountAndImportAgain)
-{
+TEST_F(Programa, ImportTheSampleChooseAnAccountAndImportAgain) {
     ASSERT_TRUE(Lista());
     EXPECT_EQ(Lista()->RowCount(), 0);
 
@@ -153,15 +144,17 @@ TEST_F(Programa, ImportTheSampleChooseAnAccountAndImportAgain)
     EXPECT_EQ(cuenta.filas, 1);
 }
 
-TEST_F(Programa, TheAccountCommandDoesNothingWithoutEntities)
-{
+TEST_F(Programa, TheAccountCommandDoesNothingWithoutEntities) {
     // the list leaves the button off; switched on from elsewhere, it still does nothing
     ventana->Estado_Barra(true);
     auto abierto = std::make_shared<bool>(false);
-    CuandoVentana("FrmSelCu", [abierto](QWidget* w) {
-        *abierto = true;
-        static_cast<QDialog*>(w)->reject();
-    }, 100);
+    CuandoVentana(
+        "FrmSelCu",
+        [abierto](QWidget* w) {
+            *abierto = true;
+            static_cast<QDialog*>(w)->reject();
+        },
+        100);
     Pulsa("CUENTA");
     EXPECT_FALSE(QApplication::activeModalWidget());
     EXPECT_FALSE(*abierto);

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "support/Controls.h"
-#include "ImportaFixture.h"
 #include "FrmSelCu.h"
+#include "ImportaFixture.h"
 #include "ModImporta.h"
+#include "support/Controls.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
 #include "ui/TitleBar.h"
@@ -20,22 +20,19 @@ namespace {
 // The accounts of the sample file's entities, imported.
 class SelCu : public ImportaFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportaFixture::SetUp();
         const QString muestra = Build(dir_ + "RQ05MUESTRA.MDB", qzdata::sampleSql());
         ASSERT_TRUE(Importa_Entidad(muestra));
         Entidad(" 95123456", "0");
     }
 
-    static void Entidad(const QString& nif, const QString& discri)
-    {
+    static void Entidad(const QString& nif, const QString& discri) {
         gsNIF = nif;
         gsDiscri = discri;
     }
 
-    void Abre()
-    {
+    void Abre() {
         dialogo = std::make_unique<FrmSelCu>();
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
@@ -51,8 +48,7 @@ protected:
         }
     }
 
-    QStringList Cuentas() const
-    {
+    QStringList Cuentas() const {
         QStringList out;
         for (int r = 1; r <= grid->RowCount(); ++r) {
             grid->SetRow(r);
@@ -62,8 +58,7 @@ protected:
         return out;
     }
 
-    QStringList Cajas() const
-    {
+    QStringList Cajas() const {
         QStringList out;
         for (QLineEdit* d : dato) out << d->text();
         return out;
@@ -79,8 +74,7 @@ protected:
     QPushButton* boton[3] = {};
 };
 
-TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice)
-{
+TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice) {
     Exec(base_, "INSERT INTO TBBS80CB VALUES ('B', ' 95123456', '0', '2', '3035', '0150', '03', '1500067890')", {},
          gsClave);
     Abre();
@@ -118,8 +112,7 @@ TEST_F(SelCu, ListsTheActiveAccountsAndShowsTheStoredChoice)
     EXPECT_EQ(Guardadas(), std::vector<std::string>{"B| 95123456|0|2|3035|0150|03|1500067890"});
 }
 
-TEST_F(SelCu, FirstAcceptInsertsTheRowAndLaterOnesOverwriteIt)
-{
+TEST_F(SelCu, FirstAcceptInsertsTheRowAndLaterOnesOverwriteIt) {
     Abre();
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
     Pulsa(1);  // nothing chosen
@@ -155,8 +148,7 @@ TEST_F(SelCu, FirstAcceptInsertsTheRowAndLaterOnesOverwriteIt)
     EXPECT_EQ(Mensajes().size(), 1u);
 }
 
-TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted)
-{
+TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted) {
     Entidad("06052417G", "0");
     Abre();
     EXPECT_EQ(Cuentas(), (QStringList{"", "2101 0480 16 0101234567"}));
@@ -177,8 +169,7 @@ TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted)
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
 }
 
-TEST_F(SelCu, AStoreThatFailsLeavesTheDialogOpen)
-{
+TEST_F(SelCu, AStoreThatFailsLeavesTheDialogOpen) {
     Abre();
     grid->SetRow(1);
     Pulsa(0);
@@ -208,8 +199,7 @@ TEST_F(SelCu, AStoreThatFailsLeavesTheDialogOpen)
     EXPECT_EQ(Guardadas().size(), 1u);
 }
 
-TEST_F(SelCu, AnUnreadableDatabaseGivesEmptyBoxesAndCancelStillWorks)
-{
+TEST_F(SelCu, AnUnreadableDatabaseGivesEmptyBoxesAndCancelStillWorks) {
     Exec(base_, "INSERT INTO TBBS80CB VALUES ('B', ' 95123456', '0', '2', '3035', '0150', '03', '1500067890')", {},
          gsClave);
     gsClave = "otra";

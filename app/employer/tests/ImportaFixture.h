@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "support/GuionMensajes.h"
-#include "support/Pruebas.h"
 #include "ModVar.h"
+#include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
-#include "Textos.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 #include "mensajes/ServicioMensajes.h"
 #include "qzdata/DataSql.h"
+#include "support/GuionMensajes.h"
+#include "support/Pruebas.h"
 
 namespace qztest {
 
@@ -62,8 +62,7 @@ INSERT INTO TBBSPECO (PECOFJ, PECONIF, PECODISCRI, PECONOMBRE) VALUES ('', '0987
 
 class ImportaFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp_.isValid());
         dir_ = tmp_.path() + "/";
         setenv("QZ_COM_REGISTRY", QFile::encodeName(dir_ + "components.reg").constData(), 1);
@@ -86,8 +85,7 @@ protected:
         base_ = Build(gsUbica + gsBaseDatos, qzdata::applicationSql(), {}, gsClave);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         goADO.reset();
         goMensaje.reset();
         unsetenv("QZ_COM_REGISTRY");
@@ -97,8 +95,7 @@ protected:
 
     // A database file from SQL files and an SQL text run after them.
     QString Build(const QString& path, std::vector<std::string> sql, const std::string& extra = {},
-                  const QString& key = {})
-    {
+                  const QString& key = {}) {
         if (!extra.empty()) {
             const QString file = dir_ + QStringLiteral("extra%1.sql").arg(++extras_);
             QFile f(file);
@@ -113,13 +110,11 @@ protected:
     }
 
     // A general-data file holding the entity tables and the given rows.
-    QString Fichero(const QString& name, const std::string& rows)
-    {
+    QString Fichero(const QString& name, const std::string& rows) {
         return Build(dir_ + name, qzdata::generalDataSql(), rows);
     }
 
-    static ado::ConnectionPtr Connect(const QString& path, const QString& key = {})
-    {
+    static ado::ConnectionPtr Connect(const QString& path, const QString& key = {}) {
         auto cn = ado::Connection::Create();
         ado::ConnectionParams p;
         p.dataSource = Local(path);
@@ -129,14 +124,12 @@ protected:
     }
 
     static void Exec(const QString& path, const std::string& sql, const std::vector<ado::Variant>& params = {},
-                     const QString& key = {})
-    {
+                     const QString& key = {}) {
         Connect(path, key)->Execute(sql, params);
     }
 
     // The rows of a query on the application database, one text per row.
-    std::vector<std::string> Filas(const std::string& sql, const std::vector<ado::Variant>& params = {}) const
-    {
+    std::vector<std::string> Filas(const std::string& sql, const std::vector<ado::Variant>& params = {}) const {
         std::vector<std::string> out;
         auto rs = Connect(base_, gsClave)->Execute(sql, params);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -150,14 +143,12 @@ protected:
         return out;
     }
 
-    long Cuenta(const std::string& sql, const std::vector<ado::Variant>& params = {}) const
-    {
+    long Cuenta(const std::string& sql, const std::vector<ado::Variant>& params = {}) const {
         return Connect(base_, gsClave)->Execute(sql, params)->Fields()[0].Value().AsLong();
     }
 
     // Every table of the application database, row by row with the values' kinds.
-    std::string Volcado() const
-    {
+    std::string Volcado() const {
         auto cn = Connect(base_, gsClave);
         std::string out;
         for (const ado::TableInfo& t : ado::Catalog(cn).Tables()) {
@@ -176,8 +167,7 @@ protected:
     }
 
     // The messages shown so far.
-    static std::vector<Mensaje> Mensajes()
-    {
+    static std::vector<Mensaje> Mensajes() {
         std::vector<Mensaje> out;
         for (const guion::Llamada& l : guion::Llamadas())
             out.push_back({QString::fromStdString(l.titulo), QString::fromStdString(l.mensaje), l.tipo, l.botones});

@@ -21,16 +21,14 @@ struct Tabla {
     std::string nombre, nif, discri;
 };
 const Tabla kTablas[] = {
-    {"TBBSDAGE", "DAGENIF", "DAGEDISCRI"}, {"TBBSREPR", "REPRNIF", "REPRDISCRI"},
-    {"TBBSCNAE", "CNAENIF", "CNAEDISCRI"}, {"TBBSCUBA", "CUBANIF", "CUBADISCRI"},
-    {"TBBSDOCU", "DOCUNIF", "DOCUDISCRI"}, {"TBBSPECO", "PECONIF", "PECODISCRI"},
+    {"TBBSDAGE", "DAGENIF", "DAGEDISCRI"}, {"TBBSREPR", "REPRNIF", "REPRDISCRI"}, {"TBBSCNAE", "CNAENIF", "CNAEDISCRI"},
+    {"TBBSCUBA", "CUBANIF", "CUBADISCRI"}, {"TBBSDOCU", "DOCUNIF", "DOCUDISCRI"}, {"TBBSPECO", "PECONIF", "PECODISCRI"},
 };
 
 class Importa : public ImportaFixture {
 protected:
     // Rows of a table in a database, whole, in stored order.
-    std::vector<std::string> FilasDe(const QString& path, const QString& key, const std::string& tabla) const
-    {
+    std::vector<std::string> FilasDe(const QString& path, const QString& key, const std::string& tabla) const {
         std::vector<std::string> out;
         auto rs = Connect(path, key)->Execute("SELECT * FROM " + tabla);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -43,8 +41,7 @@ protected:
         return out;
     }
 
-    void EsperaSinCambios(const QString& fichero, const std::string& antes)
-    {
+    void EsperaSinCambios(const QString& fichero, const std::string& antes) {
         gsSeleccion = fichero;
         EXPECT_FALSE(Importa_Entidad(fichero));
         ASSERT_EQ(Mensajes().size(), 1u);
@@ -57,8 +54,7 @@ protected:
     }
 };
 
-TEST_F(Importa, NewEntityCopiesTheSixTablesAndAddsThreeProjectRows)
-{
+TEST_F(Importa, NewEntityCopiesTheSixTablesAndAddsThreeProjectRows) {
     const QString fichero = Fichero("RQ05NUEVA.MDB", kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
@@ -69,13 +65,11 @@ TEST_F(Importa, NewEntityCopiesTheSixTablesAndAddsThreeProjectRows)
     for (const Tabla& t : kTablas)
         EXPECT_EQ(FilasDe(base_, gsClave, t.nombre), FilasDe(fichero, {}, t.nombre)) << t.nombre;
     EXPECT_EQ(Filas("SELECT * FROM TBBS80PR ORDER BY BSQZIDPRO"),
-              (std::vector<std::string>{"9|12|80|2005|0| 12345678|0|1|T|Falso",
-                                        "9|12|80|2005|0| 12345678|0|2|I|Falso",
+              (std::vector<std::string>{"9|12|80|2005|0| 12345678|0|1|T|Falso", "9|12|80|2005|0| 12345678|0|2|I|Falso",
                                         "9|12|80|2005|0| 12345678|0|3|C|Falso"}));
 }
 
-TEST_F(Importa, ConfirmedReimportReplacesTheEntityAndKeepsItsProjectData)
-{
+TEST_F(Importa, ConfirmedReimportReplacesTheEntityAndKeepsItsProjectData) {
     const QString fichero = Fichero("RQ05ZUBIETA.MDB", kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
@@ -86,8 +80,7 @@ TEST_F(Importa, ConfirmedReimportReplacesTheEntityAndKeepsItsProjectData)
          "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZNOMBRE) "
          "VALUES (' 12345678', '0', 1, 1, '33333333', 'MIKEL')",
          {}, gsClave);
-    Exec(base_,
-         "INSERT INTO TBBS80CB VALUES ('A', ' 12345678', '0', '1', '2095', '0001', '11', '1111111111')", {},
+    Exec(base_, "INSERT INTO TBBS80CB VALUES ('A', ' 12345678', '0', '1', '2095', '0001', '11', '1111111111')", {},
          gsClave);
     const auto proyectos = Filas("SELECT * FROM TBBS80PR ORDER BY BSQZIDPRO");
     const auto contratos = Filas("SELECT * FROM TBBS80DT");
@@ -118,8 +111,7 @@ TEST_F(Importa, ConfirmedReimportReplacesTheEntityAndKeepsItsProjectData)
     EXPECT_EQ(Filas("SELECT * FROM TBBS80CB"), cuenta);
 }
 
-TEST_F(Importa, DeclinedReimportChangesNothing)
-{
+TEST_F(Importa, DeclinedReimportChangesNothing) {
     const QString fichero = Fichero("RQ05ZUBIETA.MDB", kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
@@ -135,8 +127,7 @@ TEST_F(Importa, DeclinedReimportChangesNothing)
     }
 }
 
-TEST_F(Importa, TheSampleFileImportedTwiceHoldsEachRowOnce)
-{
+TEST_F(Importa, TheSampleFileImportedTwiceHoldsEachRowOnce) {
     const QString muestra = Build(dir_ + "RQ05MUESTRA.MDB", qzdata::sampleSql());
     gsSeleccion = muestra;
     ASSERT_TRUE(Importa_Entidad(muestra));
@@ -160,8 +151,7 @@ TEST_F(Importa, TheSampleFileImportedTwiceHoldsEachRowOnce)
     EXPECT_EQ(Volcado().size(), primera.size());
 }
 
-TEST_F(Importa, AFileOfTwoEntitiesCopiesBothAndConcernsTheFirst)
-{
+TEST_F(Importa, AFileOfTwoEntitiesCopiesBothAndConcernsTheFirst) {
     const QString fichero = Fichero("RQ05DOS.MDB", std::string(kOtraEntidad) + kEntidad);
     gsSeleccion = fichero;
     ASSERT_TRUE(Importa_Entidad(fichero));
@@ -185,8 +175,7 @@ TEST_F(Importa, AFileOfTwoEntitiesCopiesBothAndConcernsTheFirst)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80PR"), 6);
 }
 
-TEST_F(Importa, APathWithAnApostropheAndAnEnye)
-{
+TEST_F(Importa, APathWithAnApostropheAndAnEnye) {
     ASSERT_TRUE(QDir().mkpath(dir_ + "Año d'Ibáñez"));
     const QString fichero = Fichero("Año d'Ibáñez/RQ05ÑO'S.MDB", kEntidad);
     gsSeleccion = fichero;
@@ -197,8 +186,7 @@ TEST_F(Importa, APathWithAnApostropheAndAnEnye)
 
 // A file that is no general-data file, or whose rows cannot all be copied:
 // the message, and the application database exactly as it was.
-TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas)
-{
+TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas) {
     const QString previa = Fichero("RQ05PREVIA.MDB", kOtraEntidad);
     ASSERT_TRUE(Importa_Entidad(previa));
     const std::string antes = Volcado();
@@ -241,8 +229,7 @@ TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas)
              std::ofstream(Local(f)) << "Esto no es una base de datos.\n";
              return f;
          }},
-        {"enciphered",
-         [&] { return Build(dir_ + "RQ05CIFRADA.MDB", qzdata::generalDataSql(), kEntidad, "secreto"); }},
+        {"enciphered", [&] { return Build(dir_ + "RQ05CIFRADA.MDB", qzdata::generalDataSql(), kEntidad, "secreto"); }},
         {"rows that clash with each other",
          [&] {
              const QString f = Fichero("RQ05CHOCA.MDB", kEntidad);
@@ -254,8 +241,9 @@ TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas)
          [&] {
              const QString f = Fichero("RQ05LARGA.MDB", kEntidad);
              Exec(f, "DROP TABLE TBBSDOCU");
-             Exec(f, "CREATE TABLE TBBSDOCU (DOCUFJ TEXT(1), DOCUNIF TEXT(9), DOCUDISCRI TEXT(10), "
-                     "DOCUCODDOC TEXT(10), DOCUENTREGADO YESNO)");
+             Exec(f,
+                  "CREATE TABLE TBBSDOCU (DOCUFJ TEXT(1), DOCUNIF TEXT(9), DOCUDISCRI TEXT(10), "
+                  "DOCUCODDOC TEXT(10), DOCUENTREGADO YESNO)");
              Exec(f, "INSERT INTO TBBSDOCU VALUES ('A', ' 12345678', '0', '0123456789ABC', 1)");
              return f;
          }},
@@ -267,13 +255,12 @@ TEST_F(Importa, UnusableFilesLeaveTheDatabaseAsItWas)
     }
 }
 
-TEST_F(Importa, ATruncatedFileLeavesTheDatabaseAsItWas)
-{
+TEST_F(Importa, ATruncatedFileLeavesTheDatabaseAsItWas) {
     // enough rows for the file to span many pages
     std::string filas = kEntidad;
     for (int i = 0; i < 400; ++i)
-        filas += "INSERT INTO TBBSREPR VALUES ('A', ' 12345678', '0', '" + std::to_string(10000000 + i) +
-                 "', 'X', '" + std::string(200, 'N') + "', '01');\n";
+        filas += "INSERT INTO TBBSREPR VALUES ('A', ' 12345678', '0', '" + std::to_string(10000000 + i) + "', 'X', '" +
+                 std::string(200, 'N') + "', '01');\n";
     const std::string antes = Volcado();
     // cut in half, and cut inside its last page only (the engine then reads the
     // missing end of that page as zeros)
@@ -362,8 +349,7 @@ INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES (NULL, NULL, 'S
     }
 }
 
-TEST_F(Importa, AnApplicationDatabaseThatCannotBeOpenedShowsNothing)
-{
+TEST_F(Importa, AnApplicationDatabaseThatCannotBeOpenedShowsNothing) {
     const QString fichero = Fichero("RQ05ZUBIETA.MDB", kEntidad);
     const std::string antes = Volcado();
     const QString clave = gsClave;
@@ -374,8 +360,7 @@ TEST_F(Importa, AnApplicationDatabaseThatCannotBeOpenedShowsNothing)
     EXPECT_EQ(Volcado(), antes);
 }
 
-TEST_F(Importa, ExisteEntidadTellsThreeOutcomesApart)
-{
+TEST_F(Importa, ExisteEntidadTellsThreeOutcomesApart) {
     const QString fichero = Fichero("RQ05ZUBIETA.MDB", kEntidad);
     gsSeleccion = fichero;
     EXPECT_EQ(Existe_Entidad(), QZ8005LIB::NoExiste);
@@ -397,8 +382,7 @@ TEST_F(Importa, ExisteEntidadTellsThreeOutcomesApart)
 namespace {
 
 // Picks a file in the chooser and accepts, or cancels it.
-void EligeFichero(const QString& nombre)
-{
+void EligeFichero(const QString& nombre) {
     cuandoModal([nombre](QWidget* selector) {
         auto* ficheros = selector->findChild<ui::FileList*>("FICHEROS");
         ASSERT_TRUE(ficheros);
@@ -409,15 +393,12 @@ void EligeFichero(const QString& nombre)
     });
 }
 
-void CancelaSelector()
-{
-    cuandoModal([](QWidget* selector) {
-        QTest::mouseClick(selector->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
-    });
+void CancelaSelector() {
+    cuandoModal(
+        [](QWidget* selector) { QTest::mouseClick(selector->findChild<QPushButton*>("Boton_1"), Qt::LeftButton); });
 }
 
-TEST_F(Importa, TheToolbarCommandChoosesImportsAndReloadsTheList)
-{
+TEST_F(Importa, TheToolbarCommandChoosesImportsAndReloadsTheList) {
     ASSERT_TRUE(QDir().mkpath(dir_ + "IMPORTA"));
     Fichero("IMPORTA/RQ05ZUBIETA.MDB", kEntidad);
     gsRutaImporta = dir_ + "IMPORTA/";

@@ -9,10 +9,8 @@
 
 #include "ModProyecto.h"
 
-int main(int argc, char** argv)
-{
-    if (argc != 6)
-        return 2;
+int main(int argc, char** argv) {
+    if (argc != 6) return 2;
     const QString base = QString::fromLocal8Bit(argv[1]);
     const QString clave = QString::fromLocal8Bit(argv[2]);
     const QString nif = QString::fromLocal8Bit(argv[3]);

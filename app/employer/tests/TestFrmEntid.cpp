@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/Muestra.h"
 #include "FrmEntid.h"
+#include "MDIQZ05.h"
+#include "ModVar.h"
+#include "dbbuild/DbBuild.h"
+#include "qzdata/DataSql.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Instalado.h"
-#include "MDIQZ05.h"
-#include "ModVar.h"
+#include "support/Muestra.h"
 #include "support/Pruebas.h"
-#include "dbbuild/DbBuild.h"
-#include "qzdata/DataSql.h"
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"
@@ -47,22 +47,19 @@ const Entidad kEntidades[] = {
      "MIREN ARRIETA OLAÑETA"},
 };
 
-QString U(const char* s)
-{
+QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
 class Lista : public Instalado {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Instalado::SetUp();
         Local();
         gbImportado = false;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         ventana.reset();
         gbImportado = false;
         Instalado::TearDown();
@@ -70,22 +67,19 @@ protected:
 
     // The entities of the sample general-data file, with a free project row for
     // each of their aid lines, as the import leaves them.
-    void Importa()
-    {
+    void Importa() {
         auto cn = Abre();
         fixture::ImportaMuestra(tmp, cn);
         cn->Close();
     }
 
-    void Usuario(const char* idioma)
-    {
+    void Usuario(const char* idioma) {
         Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, ?, 1)",
                 {ado::Variant(Nombre_Usuario().toStdString()), ado::Variant(idioma)});
     }
 
     // The program started with the entity list as its first screen.
-    FrmEntid* Arranca()
-    {
+    FrmEntid* Arranca() {
         ventana = std::make_unique<MDIQZ05>(instalacion);
         Conecta_Entidades(*ventana);
         if (conPantallas) {
@@ -102,32 +96,26 @@ protected:
     FrmEntid* Actual() const { return ventana->Navegador()->find<FrmEntid>(); }
 
     static ui::Grid* Rejilla(FrmEntid* lista) { return lista->findChild<ui::Grid*>("Entidades"); }
-    static QPushButton* Boton(FrmEntid* lista, int i)
-    {
+    static QPushButton* Boton(FrmEntid* lista, int i) {
         return lista->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(i));
     }
     static QLabel* Etiqueta(FrmEntid* lista) { return lista->findChild<QLabel*>("Etiqueta_0"); }
 
-    QAction* Accion(const char* clave) const
-    {
+    QAction* Accion(const char* clave) const {
         for (QAction* a : ventana->findChild<QToolBar*>("Barra")->actions())
-            if (a->objectName() == QLatin1String(clave))
-                return a;
+            if (a->objectName() == QLatin1String(clave)) return a;
         return nullptr;
     }
 
     // Whether every button of the toolbar that shows is on (a hidden one is off
     // as long as it is hidden), or every one off.
-    bool Barra(bool encendida) const
-    {
+    bool Barra(bool encendida) const {
         for (QAction* a : ventana->findChild<QToolBar*>("Barra")->actions())
-            if (a->isVisible() && a->isEnabled() != encendida)
-                return false;
+            if (a->isVisible() && a->isEnabled() != encendida) return false;
         return true;
     }
 
-    void Comprueba_Seleccion(const Entidad& e)
-    {
+    void Comprueba_Seleccion(const Entidad& e) {
         EXPECT_EQ(gsFJ, U(e.fj));
         EXPECT_EQ(gsNIF, U(e.nif));
         EXPECT_EQ(gsDiscri, U(e.discri));
@@ -136,10 +124,10 @@ protected:
         EXPECT_EQ(ventana->Texto_Panel(2), U(e.razonVista));
     }
 
-    int Bandera(const Entidad& e, int proyecto) const
-    {
-        const auto v = Columna("SELECT BSQZBLOQUEO FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
-                               {ado::Variant(e.nif), ado::Variant(e.discri), ado::Variant(proyecto)});
+    int Bandera(const Entidad& e, int proyecto) const {
+        const auto v =
+            Columna("SELECT BSQZBLOQUEO FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
+                    {ado::Variant(e.nif), ado::Variant(e.discri), ado::Variant(proyecto)});
         return v.empty() ? -1 : (v[0].AsBool() ? 1 : 0);
     }
 
@@ -148,16 +136,14 @@ protected:
     int datos = 0, trabajadores = 0, cuentas = 0;
 };
 
-TEST_F(Lista, EmptyDatabaseAsksForAnImportAndOffersNothing)
-{
+TEST_F(Lista, EmptyDatabaseAsksForAnImportAndOffersNothing) {
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     EXPECT_EQ(Rejilla(lista)->RowCount(), 0);
     EXPECT_TRUE(Etiqueta(lista)->isVisible());
     EXPECT_EQ(Etiqueta(lista)->text(), U("Deberá importar los datos de la entidad (botón Importar) para poder "
                                          "cumplimentar la solicitud."));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(Boton(lista, i)->isEnabled()) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Boton(lista, i)->isEnabled()) << i;
     EXPECT_FALSE(Accion("EXPORTA")->isEnabled());
     EXPECT_FALSE(Accion("CUENTA")->isEnabled());
     EXPECT_TRUE(Accion("IMPORTA")->isEnabled());
@@ -168,8 +154,7 @@ TEST_F(Lista, EmptyDatabaseAsksForAnImportAndOffersNothing)
     EXPECT_EQ(ventana->Texto_Panel(2), QString());
 }
 
-TEST_F(Lista, LanguageChangeKeepsExportAndAccountOffOnAnEmptyList)
-{
+TEST_F(Lista, LanguageChangeKeepsExportAndAccountOffOnAnEmptyList) {
     ASSERT_TRUE(Arranca());
     bool visto = false;
     cuandoModal([&](QWidget* modal) {
@@ -190,8 +175,7 @@ TEST_F(Lista, LanguageChangeKeepsExportAndAccountOffOnAnEmptyList)
     gsIdioma = "C";
 }
 
-TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
-{
+TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts) {
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
@@ -211,14 +195,12 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     EXPECT_EQ(Boton(lista, 1)->text(), U("Transformación de Contratos Temporales en Indefinidos"));
     EXPECT_EQ(Boton(lista, 2)->text(), U("Contratación Indefinida"));
     EXPECT_EQ(Boton(lista, 3)->text(), "Mejora de la Calidad en el Empleo");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(Boton(lista, i)->icon().isNull()) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Boton(lista, i)->icon().isNull()) << i;
 
     // the grid: nine columns, two shown
     ui::Grid* g = Rejilla(lista);
     ASSERT_EQ(g->ColumnCount(), 9);
-    for (int c = 1; c <= 7; ++c)
-        EXPECT_FALSE(g->Columns(c).Visible()) << c;
+    for (int c = 1; c <= 7; ++c) EXPECT_FALSE(g->Columns(c).Visible()) << c;
     EXPECT_TRUE(g->Columns(8).Visible());
     EXPECT_TRUE(g->Columns(9).Visible());
     EXPECT_EQ(g->Columns(8).Caption(), "N.I.F.");
@@ -230,8 +212,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts)
     EXPECT_FALSE(Etiqueta(lista)->isVisible());
 }
 
-TEST_F(Lista, BasqueTexts)
-{
+TEST_F(Lista, BasqueTexts) {
     Usuario("E");
     Importa();
     FrmEntid* lista = Arranca();
@@ -246,23 +227,20 @@ TEST_F(Lista, BasqueTexts)
               "Eskabidea betetzeko erakundearen datuak inportatu behar dituzu (inportatu botoia).");
 }
 
-TEST_F(Lista, TheRowsAndTheSelectionFollowTheUser)
-{
+TEST_F(Lista, TheRowsAndTheSelectionFollowTheUser) {
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     ui::Grid* g = Rejilla(lista);
     ASSERT_EQ(g->RowCount(), 3);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(Boton(lista, i)->isEnabled()) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Boton(lista, i)->isEnabled()) << i;
     EXPECT_TRUE(Accion("EXPORTA")->isEnabled());
     EXPECT_TRUE(Accion("CUENTA")->isEnabled());
 
     for (int fila = 1; fila <= 3; ++fila) {
         const Entidad& e = kEntidades[fila - 1];
         SCOPED_TRACE(e.nifVisto);
-        if (fila > 1)
-            QTest::keyClick(g, Qt::Key_Down);
+        if (fila > 1) QTest::keyClick(g, Qt::Key_Down);
         EXPECT_EQ(g->Row(), fila);
         EXPECT_EQ(g->Text(8), U(e.nifVisto));
         EXPECT_EQ(g->Text(9), U(e.razonVista));
@@ -280,8 +258,7 @@ TEST_F(Lista, TheRowsAndTheSelectionFollowTheUser)
     Comprueba_Seleccion(kEntidades[0]);
 }
 
-TEST_F(Lista, GeneralDataOfTheCurrentEntity)
-{
+TEST_F(Lista, GeneralDataOfTheCurrentEntity) {
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
@@ -315,9 +292,9 @@ TEST_F(Lista, GeneralDataOfTheCurrentEntity)
     EXPECT_TRUE(guion::Llamadas().empty());
 }
 
-TEST_F(Lista, AnEntityWithoutKeyCannotBeOpened)
-{
-    Ejecuta("INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES ('A', '012345678', '', 'SIN DISCRI')");
+TEST_F(Lista, AnEntityWithoutKeyCannotBeOpened) {
+    Ejecuta(
+        "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES ('A', '012345678', '', 'SIN DISCRI')");
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     gsFJE = "antes";
@@ -334,8 +311,7 @@ TEST_F(Lista, AnEntityWithoutKeyCannotBeOpened)
     EXPECT_TRUE(Barra(true));
 }
 
-TEST_F(Lista, OpeningAnAidLineMarksItInUse)
-{
+TEST_F(Lista, OpeningAnAidLineMarksItInUse) {
     Importa();
     const char* const palabras[3] = {"TRANSFORMACION", "INDEFINIDO", "CALIDAD"};
     for (int n = 1; n <= 3; ++n) {
@@ -360,8 +336,7 @@ TEST_F(Lista, OpeningAnAidLineMarksItInUse)
     EXPECT_TRUE(guion::Llamadas().empty());
 }
 
-TEST_F(Lista, AnAidLineInUseElsewhereOpensForConsultation)
-{
+TEST_F(Lista, AnAidLineInUseElsewhereOpensForConsultation) {
     Importa();
     FrmEntid* lista = Arranca();  // the start-up clears every flag
     ASSERT_TRUE(lista);
@@ -375,8 +350,7 @@ TEST_F(Lista, AnAidLineInUseElsewhereOpensForConsultation)
     EXPECT_TRUE(guion::Llamadas().empty());
 }
 
-TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing)
-{
+TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing) {
     Importa();
     Ejecuta("DELETE FROM TBBS80PR WHERE BSQZNIF = ' 48765432' AND BSQZIDPRO = 1");
     FrmEntid* lista = Arranca();
@@ -389,8 +363,7 @@ TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing)
     EXPECT_TRUE(guion::Llamadas().empty());
 }
 
-TEST_F(Lista, ButtonsWithoutTheirScreenStayDisabled)
-{
+TEST_F(Lista, ButtonsWithoutTheirScreenStayDisabled) {
     Importa();
     conPantallas = false;
     FrmEntid* lista = Arranca();
@@ -401,22 +374,21 @@ TEST_F(Lista, ButtonsWithoutTheirScreenStayDisabled)
     }
     EXPECT_EQ(ventana->Navegador()->isOpen(lista), true);
     for (int n = 1; n <= 3; ++n)
-        for (const Entidad& e : kEntidades)
-            EXPECT_EQ(Bandera(e, n), 0);
+        for (const Entidad& e : kEntidades) EXPECT_EQ(Bandera(e, n), 0);
     // the toolbar follows the rows all the same
     EXPECT_TRUE(Accion("EXPORTA")->isEnabled());
     EXPECT_TRUE(Accion("CUENTA")->isEnabled());
 }
 
-TEST_F(Lista, AModalBoxClosingOverTheListReadsNothingAgain)
-{
+TEST_F(Lista, AModalBoxClosingOverTheListReadsNothingAgain) {
     Importa();
     FrmEntid* lista = Arranca();
     ASSERT_TRUE(lista);
     ui::Grid* g = Rejilla(lista);
     QTest::keyClick(g, Qt::Key_Down);
     QTest::keyClick(g, Qt::Key_Down);
-    Ejecuta(std::string("INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES ('A', ' 00000001', '0', 'NUEVA')"));
+    Ejecuta(std::string(
+        "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL) VALUES ('A', ' 00000001', '0', 'NUEVA')"));
     QDialog caja(ventana.get());
     caja.setModal(true);
     cuandoModal([](QWidget* modal) { modal->close(); });
@@ -427,8 +399,7 @@ TEST_F(Lista, AModalBoxClosingOverTheListReadsNothingAgain)
     Comprueba_Seleccion(kEntidades[2]);
 }
 
-TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens)
-{
+TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens) {
     Importa();
     gbImportado = true;
     gsNIFImportado = " 95123456";
@@ -460,8 +431,7 @@ TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens)
 }
 
 // The list as it looks, saved where QZ_CAPTURAS names a folder.
-TEST_F(Lista, LooksInBothLanguages)
-{
+TEST_F(Lista, LooksInBothLanguages) {
     const QByteArray carpeta = qgetenv("QZ_CAPTURAS");
     Arranca();
     if (!carpeta.isEmpty())

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "support/Muestra.h"
 #include "ModProyecto.h"
+#include "support/Muestra.h"
 
 namespace {
 
@@ -15,15 +15,13 @@ const QString kDiscri = QStringLiteral("0");
 
 class ReclamoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         base_ = fixture::BaseVacia(dir_);
         fixture::ImportaMuestra(dir_, base_);
     }
 
-    Reclamo reclama(const QString& nif = kNIF, int proyecto = 2, const std::string& clave = fixture::kClave)
-    {
+    Reclamo reclama(const QString& nif = kNIF, int proyecto = 2, const std::string& clave = fixture::kClave) {
         return Reclama_Proyecto(QString::fromStdString(base_), {}, QString::fromStdString(clave), nif, kDiscri,
                                 proyecto);
     }
@@ -32,8 +30,7 @@ protected:
     std::string base_;
 };
 
-TEST_F(ReclamoTest, SetsTheFlagOnlyWhereItIsClear)
-{
+TEST_F(ReclamoTest, SetsTheFlagOnlyWhereItIsClear) {
     EXPECT_EQ(reclama(), Reclamo::Obtenido);
     EXPECT_EQ(fixture::Bloqueo(base_, " 95123456", "0", 2), 1);
     // the other lines of the entity and the other entities keep theirs
@@ -51,8 +48,7 @@ TEST_F(ReclamoTest, SetsTheFlagOnlyWhereItIsClear)
     EXPECT_EQ(fixture::Bloqueo(base_, " 95123456", "0", 3), 1);
 }
 
-TEST_F(ReclamoTest, NoRowAndNoDatabase)
-{
+TEST_F(ReclamoTest, NoRowAndNoDatabase) {
     EXPECT_EQ(reclama(QStringLiteral(" 11111111")), Reclamo::SinFila);
     EXPECT_EQ(fixture::Bloqueo(base_, " 11111111", "0", 2), -2);  // nothing made
     EXPECT_EQ(reclama(kNIF, 2, "otra"), Reclamo::Fallo);
@@ -64,8 +60,7 @@ TEST_F(ReclamoTest, NoRowAndNoDatabase)
               Reclamo::Fallo);
 }
 
-TEST(Edita_Linea, OutcomesOfReadingAndClaiming)
-{
+TEST(Edita_Linea, OutcomesOfReadingAndClaiming) {
     struct Case {
         bool bloqueado, leida;
         Reclamo reclamo;
@@ -86,8 +81,7 @@ TEST(Edita_Linea, OutcomesOfReadingAndClaiming)
 
 // Two programs claim the same aid line at the same moment, again and again:
 // each time exactly one of them obtains it.
-TEST_F(ReclamoTest, TwoProgramsAtOnceNeverBothObtainTheLine)
-{
+TEST_F(ReclamoTest, TwoProgramsAtOnceNeverBothObtainTheLine) {
     std::unique_ptr<QProcess> programas[2];
     for (auto& p : programas) {
         p = std::make_unique<QProcess>();
@@ -99,30 +93,27 @@ TEST_F(ReclamoTest, TwoProgramsAtOnceNeverBothObtainTheLine)
     }
     auto respuesta = [](QProcess& p) {
         while (!p.canReadLine())
-            if (!p.waitForReadyRead(30000))
-                return QByteArray("sin respuesta");
+            if (!p.waitForReadyRead(30000)) return QByteArray("sin respuesta");
         return p.readLine().trimmed();
     };
-    for (auto& p : programas)
-        ASSERT_EQ(respuesta(*p), "listo");
+    for (auto& p : programas) ASSERT_EQ(respuesta(*p), "listo");
 
     const QByteArray obtenido = QByteArray::number(static_cast<int>(Reclamo::Obtenido));
     const QByteArray enUso = QByteArray::number(static_cast<int>(Reclamo::EnUso));
     auto cn = fixture::Abre(base_);
     const std::vector<ado::Variant> key{ado::Variant(" 95123456"), ado::Variant("0"), ado::Variant(2)};
     for (int vuelta = 0; vuelta < 50; ++vuelta) {
-        for (auto& p : programas)
-            p->write("\n");
-        for (auto& p : programas)
-            p->waitForBytesWritten();
+        for (auto& p : programas) p->write("\n");
+        for (auto& p : programas) p->waitForBytesWritten();
         const QByteArray a = respuesta(*programas[0]);
         const QByteArray b = respuesta(*programas[1]);
         EXPECT_TRUE((a == obtenido && b == enUso) || (a == enUso && b == obtenido))
             << "round " << vuelta << ": " << a.constData() << " and " << b.constData();
         long cleared = 0;
-        cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0 WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?"
-                    " AND BSQZBLOQUEO <> 0",
-                    key, &cleared);
+        cn->Execute(
+            "UPDATE TBBS80PR SET BSQZBLOQUEO = 0 WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?"
+            " AND BSQZBLOQUEO <> 0",
+            key, &cleared);
         ASSERT_EQ(cleared, 1);  // the flag was set
     }
     cn->Close();

@@ -21,21 +21,18 @@ namespace {
 
 class Expor : public ExportaFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ExportaFixture::SetUp();
         impresiones = 0;
         FrmExpor::Cambia_Impresion([this] { ++impresiones; });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         pantalla.reset();
         FrmExpor::Cambia_Impresion({});
         ExportaFixture::TearDown();
     }
 
-    void Abre()
-    {
+    void Abre() {
         pantalla = std::make_unique<FrmExpor>();
         pantalla->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
@@ -53,8 +50,7 @@ protected:
 
     // Presses export; the sending type dialog answers with the option given
     // (-1 cancels it).
-    void Exporta_Con(int opcion)
-    {
+    void Exporta_Con(int opcion) {
         cuandoModal([opcion](QWidget* w) {
             auto* tipo = qobject_cast<FrmTiEnv*>(w);
             ASSERT_TRUE(tipo);
@@ -76,8 +72,7 @@ protected:
     int impresiones = 0;
 };
 
-TEST_F(Expor, LoadListsTheWorkersAndTheLastExport)
-{
+TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', '/x/ENVIOS/T/', 'BSQZ80040101000000.S05', NULL)", {},
          gsClave);
     Abre();
@@ -110,8 +105,7 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport)
     EXPECT_EQ(grid->Columns(12).Width(), ancho);
 }
 
-TEST_F(Expor, BasqueSortsByTheBasqueDescription)
-{
+TEST_F(Expor, BasqueSortsByTheBasqueDescription) {
     giIdioma = 2;
     gsIdioma = "E";
     Abre();
@@ -120,8 +114,7 @@ TEST_F(Expor, BasqueSortsByTheBasqueDescription)
     EXPECT_EQ(etiqueta[3]->text(), "");
 }
 
-TEST_F(Expor, ExportToTheFolderRecordsItAndPrints)
-{
+TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     Abre();
     Exporta_Con(1);
     EXPECT_EQ(gsTipoEnvio, "2");
@@ -134,8 +127,8 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints)
     EXPECT_EQ(etiqueta[2]->text(), gsFechaHoraExp);
     EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
     EXPECT_EQ(Filas("SELECT * FROM EXPORTA"),
-              std::vector<std::string>{(" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp)
-                                           .toStdString()});
+              std::vector<std::string>{
+                  (" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp).toStdString()});
     EXPECT_EQ(gsHash, Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml"));
 
     QTest::mouseClick(boton[2], Qt::LeftButton);
@@ -148,8 +141,7 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints)
     EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
 }
 
-TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing)
-{
+TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
     Abre();
     gsDisquete = dir_ + "floppy/";  // not a mounted file system
     Exporta_Con(0);
@@ -163,8 +155,7 @@ TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing)
     EXPECT_EQ(etiqueta[3]->text(), "");
 }
 
-TEST_F(Expor, CancelOrNoAccountExportsNothing)
-{
+TEST_F(Expor, CancelOrNoAccountExportsNothing) {
     Abre();
     Exporta_Con(-1);
     EXPECT_EQ(gsTipoEnvio, "-1");
@@ -184,8 +175,7 @@ TEST_F(Expor, CancelOrNoAccountExportsNothing)
     EXPECT_EQ(impresiones, 0);
 }
 
-TEST_F(Expor, NoWorkersNoExport)
-{
+TEST_F(Expor, NoWorkersNoExport) {
     gsNIF = "99999999R";
     Abre();
     EXPECT_EQ(grid->RowCount(), 0);

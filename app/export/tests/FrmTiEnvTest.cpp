@@ -17,8 +17,7 @@ namespace {
 
 class TiEnv : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         giIdioma = 1;
         gsIdioma = "C";
         gsUbica = "/APP/BASES/";
@@ -31,8 +30,7 @@ protected:
         gsFechaHoraExp = "antes";
     }
 
-    void Abre()
-    {
+    void Abre() {
         dialogo = std::make_unique<FrmTiEnv>();
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
@@ -51,8 +49,7 @@ protected:
     QLabel* etiqueta = nullptr;
 };
 
-TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive)
-{
+TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     Abre();
     EXPECT_EQ(dialogo->size(), QSize(529, 237));
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmTiEnv::Controles()), QStringList());
@@ -77,12 +74,11 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive)
     EXPECT_TRUE(etiqueta->isEnabled());
 }
 
-TEST_F(TiEnv, AnswerOfEachWayOut)
-{
+TEST_F(TiEnv, AnswerOfEachWayOut) {
     struct Caso {
         const char* nombre;
-        int opcion;   // option chosen first, -1 none
-        int salida;   // 0 accept, 1 cancel, 2 Escape
+        int opcion;  // option chosen first, -1 none
+        int salida;  // 0 accept, 1 cancel, 2 Escape
         const char* tipoEnvio;
     } casos[] = {
         {"accept folder", -1, 0, "2"}, {"accept diskette", 0, 0, "1"}, {"back to folder", 1, 0, "2"},
@@ -93,18 +89,15 @@ TEST_F(TiEnv, AnswerOfEachWayOut)
         gsTipoEnvio = "x";
         Abre();
         if (c.opcion >= 0) QTest::mouseClick(tipo[c.opcion], Qt::LeftButton);
-        if (c.salida == 2)
-            QTest::keyClick(dialogo.get(), Qt::Key_Escape);
-        else
-            QTest::mouseClick(boton[c.salida], Qt::LeftButton);
+        if (c.salida == 2) QTest::keyClick(dialogo.get(), Qt::Key_Escape);
+        else QTest::mouseClick(boton[c.salida], Qt::LeftButton);
         EXPECT_FALSE(dialogo->isVisible());
         EXPECT_EQ(gsTipoEnvio, c.tipoEnvio);
         EXPECT_EQ(dialogo->result(), c.salida == 0 ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
-TEST_F(TiEnv, BasqueTexts)
-{
+TEST_F(TiEnv, BasqueTexts) {
     giIdioma = 2;
     gsIdioma = "E";
     gsDepartamento = "";

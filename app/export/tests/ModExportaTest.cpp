@@ -2,9 +2,9 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QWidget>
 #include <QFile>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <cerrno>
 #include <string>
@@ -21,8 +21,7 @@ namespace {
 
 class Exporta : public ExportaFixture {};
 
-TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity)
-{
+TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity) {
     struct Caso {
         QString ubica, razon, departamento, esperado;
     } casos[] = {
@@ -50,20 +49,19 @@ TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity)
     EXPECT_EQ(Sello_Envio("05/03/2005 09:07:41"), "050305090741");
 }
 
-TEST(ExportaNombres, EscapingIsTheWritersOwn)
-{
+TEST(ExportaNombres, EscapingIsTheWritersOwn) {
     for (const char* s : {"", "plain", "a<b>c&d\"e'f", "&lt;", "€’<<>>&&\"\""})
         EXPECT_EQ(Codifica_XML(QString::fromUtf8(s)).toStdString(), Ordoxa3::Codifica_XML(s)) << s;
     EXPECT_EQ(Codifica_XML("<"), "&amp;lt;");
 }
 
-TEST_F(Exporta, WorkingFolderRefusedWhereEmptyingItCouldHarm)
-{
+TEST_F(Exporta, WorkingFolderRefusedWhereEmptyingItCouldHarm) {
     const QString casa = dir_ + "home/";
     ASSERT_TRUE(QDir().mkpath(casa));
     qputenv("HOME", QFile::encodeName(casa));
     const QString envios = dir_ + "ENVIOS/";
-    const QString rechazadas[] = {"", "TEMP/", "/", casa, dir_, gsUbica, dir_ + "BASES/./", gsUbiExporta, gsUbiInforme, envios};
+    const QString rechazadas[] = {"",      "TEMP/",           "/",          casa,         dir_,
+                                  gsUbica, dir_ + "BASES/./", gsUbiExporta, gsUbiInforme, envios};
     for (const QString& t : rechazadas) {
         ASSERT_TRUE(t.isEmpty() || t == "/" || t == "TEMP/" || QDir().mkpath(t));
         const QString marca = (t.isEmpty() || t == "/" || t == "TEMP/" ? dir_ : t) + "marca.txt";
@@ -85,8 +83,7 @@ TEST_F(Exporta, WorkingFolderRefusedWhereEmptyingItCouldHarm)
     EXPECT_TRUE(QFileInfo(gsUbiTemporal + "sub").isDir());
 }
 
-TEST_F(Exporta, WholeExportCarriesTheEntityOnly)
-{
+TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
     ASSERT_TRUE(Prepara_Exportacion());
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(gsHash, "ANTERIOR");  // not before the archive reached its target
@@ -98,9 +95,12 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly)
     for (const char* t : tablas) {
         const std::string tabla = t;
         const std::string discri = tabla.rfind("TBBS80", 0) == 0 ? "BSQZDISCRI" : tabla.substr(4, 4) + "DISCRI";
-        EXPECT_EQ(cn->Execute("SELECT COUNT(*) FROM " + tabla + " WHERE " + discri + " <> '0'")->Fields()[0].Value().AsLong(), 0)
+        EXPECT_EQ(
+            cn->Execute("SELECT COUNT(*) FROM " + tabla + " WHERE " + discri + " <> '0'")->Fields()[0].Value().AsLong(),
+            0)
             << t;
-        EXPECT_EQ(cn->Execute("SELECT COUNT(*) FROM " + tabla)->Fields()[0].Value().AsLong(), tabla == "TBBS80DI" ? 0 : 1)
+        EXPECT_EQ(cn->Execute("SELECT COUNT(*) FROM " + tabla)->Fields()[0].Value().AsLong(),
+                  tabla == "TBBS80DI" ? 0 : 1)
             << t;
     }
     auto rs = cn->Execute("SELECT BSQZACCI, BSQZFECHA FROM TBBSENVIO ORDER BY BSQZACCI");
@@ -116,13 +116,14 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly)
 
     // the document
     const QString doc = Documento();
-    EXPECT_TRUE(doc.contains("<RAZON_SOCIAL>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; ’€' S.L.</RAZON_SOCIAL>\r\n"))
+    EXPECT_TRUE(
+        doc.contains("<RAZON_SOCIAL>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; ’€' S.L.</RAZON_SOCIAL>\r\n"))
         << doc.left(2000).toStdString();
     EXPECT_TRUE(doc.contains("<RESP_NOMBRE>ANE &quot;ZUBI&quot; &amp;lt;&amp;&amp;gt;</RESP_NOMBRE>\r\n"));
     EXPECT_TRUE(doc.contains("<DIRE>Calle &amp;lt;Mayor&amp;gt; &amp; 1</DIRE>\r\n"));
     EXPECT_TRUE(doc.contains("<NIF> 12345678</NIF>\r\n<DISCRIMINANTE>0</DISCRIMINANTE>\r\n"));
     EXPECT_TRUE(doc.contains("<FECHA_GEN>05/03/2005 09:07:41</FECHA_GEN>\r\n"));
-    EXPECT_TRUE(doc.contains("05/03/2005")) ;
+    EXPECT_TRUE(doc.contains("05/03/2005"));
     EXPECT_FALSE(doc.contains("2005-03-05"));
     EXPECT_FALSE(doc.contains("SEÑUELO"));
     EXPECT_FALSE(doc.contains("44444444"));
@@ -152,8 +153,7 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly)
     EXPECT_TRUE(gsUbicacionEnvio.endsWith("/ENVIOS/TALLERES - COMPRAS/"));
 }
 
-TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash)
-{
+TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash) {
     struct Caso {
         const char* nombre;
         std::function<void()> prepara;
@@ -163,11 +163,13 @@ TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash)
          [&] { Exec(gsUbiExporta + gsBaseExporta, "CREATE TABLE TBBSENVIO (BSQZNIF TEXT(9))"); }},
         {"no application database", [&] { gsBaseDatos = "NINGUNA.MDB"; }},
         {"Ordoxa3 unregistered", [&] { com::UnregisterServer(ORDOXA3_LIB); }},
-        {"too many workers", [&] {
-             Exec(base_,
-                  "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
-                  "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) SELECT ' 12345678', '0', 1, i FROM n",
-                  {}, gsClave);
+        {"too many workers",
+         [&] {
+             Exec(
+                 base_,
+                 "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+                 "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC) SELECT ' 12345678', '0', 1, i FROM n",
+                 {}, gsClave);
          }},
     };
     for (const Caso& c : casos) {
@@ -182,8 +184,7 @@ TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash)
     }
 }
 
-TEST_F(Exporta, FailedFolderCopyKeepsTheOldArchive)
-{
+TEST_F(Exporta, FailedFolderCopyKeepsTheOldArchive) {
     ASSERT_TRUE(Prepara_Exportacion());
     ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio + gsFicheroEnvio));  // the target cannot be written
     Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05");
@@ -197,16 +198,15 @@ TEST_F(Exporta, FailedFolderCopyKeepsTheOldArchive)
     EXPECT_FALSE(Copia_A_Carpeta());
 }
 
-TEST_F(Exporta, Diskette)
-{
+TEST_F(Exporta, Diskette) {
     ASSERT_TRUE(Prepara_Exportacion());
     gsDisquete = dir_ + "floppy/";
     ASSERT_TRUE(QDir().mkpath(gsDisquete));
 
     // an ordinary folder is no mounted diskette
     EXPECT_FALSE(Copia_A_Disquete());
-    EXPECT_EQ(Mensajes_Texto(),
-              std::vector<std::string>{"Exportar Solicitud|El diskette es incorrecto. Verifique que está formateado.|0"});
+    EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{
+                                    "Exportar Solicitud|El diskette es incorrecto. Verifique que está formateado.|0"});
 
     Cambia_Disquete_Listo([](const std::string&) { return true; });
     QStringList cajas;
@@ -244,8 +244,9 @@ TEST_F(Exporta, Diskette)
     EXPECT_FALSE(Copia_A_Disquete());
     const QString detalle = Descripcion_Error(EIO);
     EXPECT_TRUE(detalle.startsWith(QString::number(EIO) + " - "));
-    EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{"Exportar Solicitud|Se ha producido un error al realizar la operación: " +
-                                                         detalle.toStdString() + "|0"});
+    EXPECT_EQ(Mensajes_Texto(),
+              std::vector<std::string>{"Exportar Solicitud|Se ha producido un error al realizar la operación: " +
+                                       detalle.toStdString() + "|0"});
     EXPECT_EQ(cajas, QStringList{"QZ8005|" + detalle});
     EXPECT_EQ(gsHash, "ANTERIOR");
 
@@ -254,8 +255,9 @@ TEST_F(Exporta, Diskette)
     guion::Reinicia();
     Escribe(gsDisquete + "README");
     EXPECT_FALSE(Copia_A_Disquete());
-    EXPECT_EQ(Mensajes_Texto(), std::vector<std::string>{"Exportar Solicitud|El diskette no está vacío. Borre su contenido o "
-                                                         "introduzca uno limpio.|0"});
+    EXPECT_EQ(Mensajes_Texto(),
+              std::vector<std::string>{"Exportar Solicitud|El diskette no está vacío. Borre su contenido o "
+                                       "introduzca uno limpio.|0"});
     EXPECT_EQ(Lista(gsDisquete), QStringList{"README"});
     QFile::remove(gsDisquete + "README");
     Escribe(gsDisquete + ".Trash");
@@ -266,8 +268,7 @@ TEST_F(Exporta, Diskette)
     EXPECT_EQ(gsHash, Lee_Hash_XML(Xml()));
 }
 
-TEST_F(Exporta, HashLineMustBeExact)
-{
+TEST_F(Exporta, HashLineMustBeExact) {
     struct Caso {
         QString lineas;
         QString esperado;

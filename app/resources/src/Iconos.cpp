@@ -74,10 +74,8 @@ void Badge(QPainter& p, const QColor& fill) {
 
 void Arrow(QPainter& p, bool forward) {
     Shape(p, colour::blue);
-    if (forward)
-        Polygon(p, {{28, 16}, {17, 5}, {17, 11}, {4, 11}, {4, 21}, {17, 21}, {17, 27}});
-    else
-        Polygon(p, {{4, 16}, {15, 5}, {15, 11}, {28, 11}, {28, 21}, {15, 21}, {15, 27}});
+    if (forward) Polygon(p, {{28, 16}, {17, 5}, {17, 11}, {4, 11}, {4, 21}, {17, 21}, {17, 27}});
+    else Polygon(p, {{4, 16}, {15, 5}, {15, 11}, {28, 11}, {28, 21}, {15, 21}, {15, 27}});
 }
 
 void Aceptar(QPainter& p) {
@@ -91,9 +89,13 @@ void Cancelar(QPainter& p) {
     p.drawLine(QPointF(24, 8), QPointF(8, 24));
 }
 
-void Anterior(QPainter& p) { Arrow(p, false); }
+void Anterior(QPainter& p) {
+    Arrow(p, false);
+}
 
-void Siguiente(QPainter& p) { Arrow(p, true); }
+void Siguiente(QPainter& p) {
+    Arrow(p, true);
+}
 
 void Borrar(QPainter& p) {
     Shape(p, colour::grey);
@@ -152,7 +154,9 @@ void Cuenta(QPainter& p) {
     p.drawLine(QPointF(16, 20), QPointF(25, 20));
 }
 
-void Datos(QPainter& p) { Sheet(p, 7, 3, 18, 26, 4); }
+void Datos(QPainter& p) {
+    Sheet(p, 7, 3, 18, 26, 4);
+}
 
 void Envio(QPainter& p) {
     Shape(p, colour::paper);

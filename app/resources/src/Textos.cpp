@@ -22,7 +22,10 @@ QString Unescape(const QString& field) {
         else if (next == QLatin1Char('n')) out += QLatin1Char('\n');
         else if (next == QLatin1Char('r')) out += QLatin1Char('\r');
         else if (next == QLatin1Char('\\')) out += QLatin1Char('\\');
-        else { out += c; out += next; }
+        else {
+            out += c;
+            out += next;
+        }
     }
     return out;
 }
@@ -54,6 +57,10 @@ const QHash<int, QString>& Table() {
 
 }  // namespace
 
-QString Texto_Recurso(int id) { return Table().value(id); }
+QString Texto_Recurso(int id) {
+    return Table().value(id);
+}
 
-bool TextoExiste(int id) { return Table().contains(id); }
+bool TextoExiste(int id) {
+    return Table().contains(id);
+}

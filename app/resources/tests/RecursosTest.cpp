@@ -29,9 +29,8 @@ QList<int> TableNumbers() {
 
 // Numbers of the range that no screen shows and whose wording the table
 // does not carry.
-const QSet<int> kUnused{134, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148,
-                        149, 150, 151, 152, 153, 164, 165, 166, 5003, 5004, 5005, 5006,
-                        5008, 5009, 5018, 5019, 6004, 6005, 9003};
+const QSet<int> kUnused{134, 137, 138, 139, 140, 141,  142,  143,  144,  145,  146,  147,  148,  149,  150,  151,
+                        152, 153, 164, 165, 166, 5003, 5004, 5005, 5006, 5008, 5009, 5018, 5019, 6004, 6005, 9003};
 
 }  // namespace
 
@@ -71,7 +70,7 @@ TEST(StringTable, KeepsTheTextsExactly) {
     const Case cases[] = {
         {kSpanish + 1, "VORENTA 2005 - SOLICITUD DE AYUDAS DE EMPLEO"},
         {kBasque + 1, "VORENTA 2005 - TARVELAKO LAGUNTZAK ESKABIDEA"},
-        {kSpanish + 9005, "Consultar Datos  de la entidad"},  // two blanks
+        {kSpanish + 9005, "Consultar Datos  de la entidad"},             // two blanks
         {kBasque + 167, "Laguntzaren xedea diren langileen zerrenda "},  // trailing blank
         {kBasque + 154, "Aurkeztu behar den dokumentazioa "},
         {kSpanish + 158, "Transformación de Contratos Temporales en Indefinidos"},
@@ -80,8 +79,7 @@ TEST(StringTable, KeepsTheTextsExactly) {
         {kBasque + 265, "Configuración de la ubicación de archivos de la aplicación de solicitudes._E"},
         {kSpanish + 5031, "Se ha producido un error al realizar la operación: "},
         {kSpanish + 110, "D.N.I.:"},
-        {kSpanish + 270,
-         "No se han podido importar los datos de la entidad. La base de datos no se ha modificado."},
+        {kSpanish + 270, "No se han podido importar los datos de la entidad. La base de datos no se ha modificado."},
         {kBasque + 270, "Ezin izan dira erakundearen datuak inportatu. Datu basea ez da aldatu."},
     };
     for (const auto& c : cases) EXPECT_EQ(QString::fromUtf8(c.text), Texto_Recurso(c.id)) << c.id;
@@ -119,12 +117,10 @@ TEST_F(NamedIcons, EveryNameRendersWithoutADesktopTheme) {
     QIcon::setThemeName(QStringLiteral("qz-no-such-theme"));
     QIcon::setFallbackThemeName(QStringLiteral("qz-no-such-theme"));
     QIcon::setFallbackSearchPaths({});
-    const char* names[] = {"ACEPTAR", "ANTERIOR", "BORRAR", "CALIDAD", "CANCELAR",
-                           "COMP", "CUENTA", "DATOS", "ENVIO", "GENERAR",
-                           "IDIOMA", "IMPORTA", "IMPRIMIR", "INDEFINIDO", "MODIFICAR",
-                           "NUEVO", "PANPRIN", "SALIR", "SELEC", "SIGUIENTE",
-                           "TRANSFORMA", "CEES", "CONTRATA", "INSERTA", "0RQ05",
-                           "DISQUETE", "DISCODURO"};
+    const char* names[] = {"ACEPTAR",   "ANTERIOR", "BORRAR",  "CALIDAD", "CANCELAR", "COMP",      "CUENTA",
+                           "DATOS",     "ENVIO",    "GENERAR", "IDIOMA",  "IMPORTA",  "IMPRIMIR",  "INDEFINIDO",
+                           "MODIFICAR", "NUEVO",    "PANPRIN", "SALIR",   "SELEC",    "SIGUIENTE", "TRANSFORMA",
+                           "CEES",      "CONTRATA", "INSERTA", "0RQ05",   "DISQUETE", "DISCODURO"};
     for (const char* name : names) {
         const QIcon icon = Icono(QString::fromLatin1(name));
         ASSERT_FALSE(icon.isNull()) << name;

@@ -8,10 +8,8 @@
 #include "ado/Connection.h"
 #include "com/Error.h"
 
-int main(int argc, char** argv)
-{
-    if (argc != 3)
-        return 2;
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
     std::string clave;
     std::getline(std::cin, clave);
     auto cn = ado::Connection::Create();
@@ -20,8 +18,7 @@ int main(int argc, char** argv)
         datos.dataSource = argv[2];
         datos.password = clave;
         cn->SetParams(datos);
-        if (std::string(argv[1]) == "exclusivo")
-            cn->SetMode(ado::adModeShareExclusive);
+        if (std::string(argv[1]) == "exclusivo") cn->SetMode(ado::adModeShareExclusive);
         cn->Open();
     } catch (const com::Error& e) {
         std::cout << e.number() << std::endl;

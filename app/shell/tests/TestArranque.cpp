@@ -14,13 +14,13 @@
 
 #include "FrmIdioma.h"
 #include "FrmUbiFich.h"
-#include "support/Instalado.h"
 #include "MDIQZ05.h"
 #include "ModIdioma.h"
-#include "support/Pruebas.h"
 #include "Textos.h"
 #include "com/Error.h"
 #include "resources/Recursos.h"
+#include "support/Instalado.h"
+#include "support/Pruebas.h"
 #include "ui/Hourglass.h"
 #include "ui/Navigator.h"
 #include "ui/NoClose.h"
@@ -30,14 +30,12 @@ namespace {
 // Another copy of the program that has the application database open.
 class OtroPrograma {
 public:
-    OtroPrograma(const char* modo, const QString& base, const QString& contrasena)
-    {
+    OtroPrograma(const char* modo, const QString& base, const QString& contrasena) {
         proceso.start(QZBLOQUEO, {QString::fromLatin1(modo), base});
         proceso.write(contrasena.toUtf8() + "\n");
         abierto = proceso.waitForReadyRead(30000) && proceso.readLine().trimmed() == "0";
     }
-    ~OtroPrograma()
-    {
+    ~OtroPrograma() {
         proceso.closeWriteChannel();
         proceso.waitForFinished(30000);
     }
@@ -80,12 +78,12 @@ protected:
     void shown() override { ++veces; }
 };
 
-const QStringList kCastellano = {"Salir", "Importar Entidad", "Exportar Solicitud", "Cuenta Bancaria", "Cambiar Idioma"};
+const QStringList kCastellano = {"Salir", "Importar Entidad", "Exportar Solicitud", "Cuenta Bancaria",
+                                 "Cambiar Idioma"};
 const QStringList kEuskera = {"Irten", "Inportatu erakundea", "Esportatu eskabidea", "Bankuko kontua",
                               "Hizkuntza aldatu"};
 // A click on the option's round box.
-void Marca(QRadioButton* opcion)
-{
+void Marca(QRadioButton* opcion) {
     QTest::mouseClick(opcion, Qt::LeftButton, {}, QPoint(8, opcion->height() / 2));
 }
 
@@ -94,38 +92,32 @@ const QString kTituloEuskera = "VORENTA 2005 - TARVELAKO LAGUNTZAK ESKABIDEA";
 
 class Arranque : public Instalado {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         ventana.reset();
         Instalado::TearDown();
     }
 
-    MDIQZ05& Nueva()
-    {
+    MDIQZ05& Nueva() {
         ventana = std::make_unique<MDIQZ05>(instalacion);
         return *ventana;
     }
 
     // The user of this process with a stored language.
-    void Usuario(const char* idioma)
-    {
+    void Usuario(const char* idioma) {
         Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, ?, 1)",
                 {ado::Variant(Nombre_Usuario().toStdString()), ado::Variant(idioma)});
     }
 
     QToolBar* Barra() const { return ventana->findChild<QToolBar*>("Barra"); }
 
-    QStringList Textos_Barra() const
-    {
+    QStringList Textos_Barra() const {
         QStringList textos;
         for (QAction* a : Barra()->actions())
-            if (!a->isSeparator())
-                textos << a->text();
+            if (!a->isSeparator()) textos << a->text();
         return textos;
     }
 
-    void Pulsa(const char* clave) const
-    {
+    void Pulsa(const char* clave) const {
         QAction* accion = Barra()->findChild<QAction*>(clave, Qt::FindDirectChildrenOnly);
         ASSERT_TRUE(accion) << clave;
         // the toolbar lays out its new buttons when events are next processed
@@ -134,8 +126,7 @@ protected:
         QTest::mouseClick(boton, Qt::LeftButton);
     }
 
-    QPoint Centrada() const
-    {
+    QPoint Centrada() const {
         const QRect p = ventana->screen()->geometry();
         const QSize m = ventana->frameGeometry().size();
         return {(p.width() - m.width()) / 2, (p.height() - m.height()) / 2};
@@ -169,8 +160,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Arranque, FirstRunAsksInSpanishEvenABasqueUserAndCancelWritesNothing)
-{
+TEST_F(Arranque, FirstRunAsksInSpanishEvenABasqueUserAndCancelWritesNothing) {
     Usuario("E");
     Proyectos_En_Uso();
     const QByteArray ini = Huella(instalacion.ficheroIni);
@@ -194,8 +184,7 @@ TEST_F(Arranque, FirstRunAsksInSpanishEvenABasqueUserAndCancelWritesNothing)
     EXPECT_FALSE(ventana->isVisible());
 }
 
-TEST_F(Arranque, FirstRunAcceptedLocalReadsTheSettingsAgainAndGoesOn)
-{
+TEST_F(Arranque, FirstRunAcceptedLocalReadsTheSettingsAgainAndGoesOn) {
     Usuario("E");
     cuandoModal([](QWidget* modal) { QTest::mouseClick(modal->findChild<QPushButton*>("Boton_0"), Qt::LeftButton); });
     ASSERT_TRUE(Nueva().Carga());
@@ -210,8 +199,7 @@ TEST_F(Arranque, FirstRunAcceptedLocalReadsTheSettingsAgainAndGoesOn)
     EXPECT_TRUE(goADO && goRQ05 && goProyecto && goMensaje);
 }
 
-TEST_F(Arranque, NewUserStartsInSpanishWithARowOfItsOwn)
-{
+TEST_F(Arranque, NewUserStartsInSpanishWithARowOfItsOwn) {
     Local();
     auto* lista = new Lista;
     Nueva().Cambia_Lista_Entidades([lista] { return lista; });
@@ -250,8 +238,7 @@ TEST_F(Arranque, NewUserStartsInSpanishWithARowOfItsOwn)
     EXPECT_EQ(lista->veces, 1);
 }
 
-TEST_F(Arranque, AnyOtherStoredLanguageIsBasque)
-{
+TEST_F(Arranque, AnyOtherStoredLanguageIsBasque) {
     Lee_Parametros(clave, instalacion.ficheroIni);
     const std::string usuario = "ANA";
     struct Caso {
@@ -267,8 +254,7 @@ TEST_F(Arranque, AnyOtherStoredLanguageIsBasque)
     }
 }
 
-TEST_F(Arranque, FlagsLeftSetAreClearedByAStartThatGetsTheDatabase)
-{
+TEST_F(Arranque, FlagsLeftSetAreClearedByAStartThatGetsTheDatabase) {
     Local();
     Proyectos_En_Uso();
     ASSERT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
@@ -276,8 +262,7 @@ TEST_F(Arranque, FlagsLeftSetAreClearedByAStartThatGetsTheDatabase)
     EXPECT_EQ(Banderas(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn)
-{
+TEST_F(Arranque, DatabaseOpenInAnotherCopyLeavesTheFlagsAndGoesOn) {
     Local();
     Usuario("E");
     Proyectos_En_Uso();
@@ -362,8 +347,7 @@ TEST_F(Arranque, TheRunningProgramStillHasItsDatabaseAloneAfterAnotherCopyTried)
     EXPECT_TRUE(OtroPrograma("exclusivo", base, contrasena).abierto);
 }
 
-TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError)
-{
+TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError) {
     Local();
     Proyectos_En_Uso();
     {
@@ -378,8 +362,7 @@ TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError)
     EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(Arranque, MissingDatabaseEndsWithTheErrorNumberAndDescription)
-{
+TEST_F(Arranque, MissingDatabaseEndsWithTheErrorNumberAndDescription) {
     Local();
     ASSERT_TRUE(QFile::remove(base));
     EXPECT_FALSE(Nueva().Carga());
@@ -392,8 +375,7 @@ TEST_F(Arranque, MissingDatabaseEndsWithTheErrorNumberAndDescription)
     EXPECT_FALSE(goADO);
 }
 
-TEST_F(Arranque, WrongPasswordEndsWithTheError)
-{
+TEST_F(Arranque, WrongPasswordEndsWithTheError) {
     Local();
     ASSERT_TRUE(Escribe_Ini("Parametros", "BASPWD", Cifra_Descifra(clave, "otra", 1), instalacion.ficheroIni));
     EXPECT_FALSE(Nueva().Carga());
@@ -407,8 +389,7 @@ protected:
     SinServicio() { registraGuion = false; }
 };
 
-TEST_F(SinServicio, AClassThatCannotBeCreatedEndsTheStart)
-{
+TEST_F(SinServicio, AClassThatCannotBeCreatedEndsTheStart) {
     Local();
     EXPECT_FALSE(Nueva().Carga());
     EXPECT_EQ(fines, std::vector<int>{1});
@@ -417,8 +398,7 @@ TEST_F(SinServicio, AClassThatCannotBeCreatedEndsTheStart)
     EXPECT_FALSE(goMensaje);
 }
 
-TEST_F(Arranque, ChoosingBasqueChangesTheWindowAndReloadsTheList)
-{
+TEST_F(Arranque, ChoosingBasqueChangesTheWindowAndReloadsTheList) {
     Local();
     std::vector<Lista*> listas;
     Nueva().Cambia_Lista_Entidades([&listas] {
@@ -481,8 +461,7 @@ TEST_F(Arranque, ChoosingBasqueChangesTheWindowAndReloadsTheList)
     EXPECT_TRUE(guion::Llamadas().empty());
 }
 
-TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram)
-{
+TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram) {
     Local();
     ASSERT_TRUE(Nueva().Carga());
     ventana->show();
@@ -500,8 +479,7 @@ TEST_F(Arranque, ALanguageThatCannotBeStoredStillChangesTheRunningProgram)
     EXPECT_FALSE(QFile::exists(base));
 }
 
-TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
-{
+TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose) {
     // 800 x 600 is the outer size, the window manager's frame included
     Local();
     ASSERT_TRUE(Nueva().Carga());
@@ -533,8 +511,7 @@ TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose)
     EXPECT_TRUE(fines.empty());
 }
 
-TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName)
-{
+TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName) {
     Local();
     auto* lista = new Lista;
     Nueva().Cambia_Lista_Entidades([lista] { return lista; });
@@ -568,8 +545,7 @@ TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName)
     EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
 }
 
-TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne)
-{
+TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne) {
     ASSERT_TRUE(Nuevo_ADO());
     const com::Ptr<QZ8005LIB::_QZADO05> primero = goADO;
     ASSERT_TRUE(primero);
@@ -582,8 +558,7 @@ TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne)
     EXPECT_EQ(goADO.get(), segundo.get());
 }
 
-TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses)
-{
+TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses) {
     Local();
     Lista* lista = nullptr;
     Nueva().Cambia_Lista_Entidades([&] { return lista = new Lista; });
@@ -612,8 +587,7 @@ TEST_F(Arranque, TheListFillsTheWorkspaceAndTheWindowStaysWhenADialogCloses)
     EXPECT_EQ(ventana->frameGeometry(), antes);
 }
 
-TEST_F(Arranque, ToolbarCommands)
-{
+TEST_F(Arranque, ToolbarCommands) {
     Local();
     ASSERT_TRUE(Nueva().Carga());
     ventana->show();
@@ -626,13 +600,11 @@ TEST_F(Arranque, ToolbarCommands)
     EXPECT_TRUE(fines.empty());
 
     ventana->Estado_Barra(false);
-    for (QAction* a : Barra()->actions())
-        EXPECT_FALSE(a->isEnabled());
+    for (QAction* a : Barra()->actions()) EXPECT_FALSE(a->isEnabled());
     Pulsa("SALIR");
     EXPECT_TRUE(fines.empty());
     ventana->Estado_Barra(true);
-    for (QAction* a : Barra()->actions())
-        EXPECT_TRUE(a->isEnabled() || !a->isVisible());
+    for (QAction* a : Barra()->actions()) EXPECT_TRUE(a->isEnabled() || !a->isVisible());
 
     ventana->Texto_Panel(2, "ACME - Compras");
     EXPECT_EQ(ventana->Texto_Panel(2), "ACME - Compras");
@@ -649,8 +621,7 @@ TEST_F(Arranque, ToolbarCommands)
     EXPECT_FALSE(goADO || goRQ05 || goProyecto || goMensaje);
 }
 
-TEST_F(Arranque, MessagesGoThroughTheServiceAndTheLanguageLetterComesBack)
-{
+TEST_F(Arranque, MessagesGoThroughTheServiceAndTheLanguageLetterComesBack) {
     Local();
     ASSERT_TRUE(Nueva().Carga());
     guion::Responde(mensajes::RespuestaSi);

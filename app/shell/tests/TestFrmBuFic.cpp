@@ -6,38 +6,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/Accessible.h"
 #include "FrmBuFic.h"
 #include "ModVar.h"
+#include "support/Accessible.h"
 #include "ui/FileLists.h"
 #include "ui/PictureButton.h"
 
 namespace {
 
-QStringList textos(const QListWidget* lista)
-{
+QStringList textos(const QListWidget* lista) {
     QStringList out;
-    for (int i = 0; i < lista->count(); ++i)
-        out << lista->item(i)->text();
+    for (int i = 0; i < lista->count(); ++i) out << lista->item(i)->text();
     return out;
 }
 
-void crea(const QString& ruta)
-{
+void crea(const QString& ruta) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-int fila(const QListWidget* lista, const QString& texto)
-{
+int fila(const QListWidget* lista, const QString& texto) {
     const auto items = lista->findItems(texto, Qt::MatchExactly);
     return items.isEmpty() ? -1 : lista->row(items.first());
 }
 
 class Selector : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         base = ui::folderPath(tmp.path());
         casa = base + "casa/";
@@ -66,8 +61,7 @@ protected:
     }
     void TearDown() override { qputenv("HOME", casaAnterior); }
 
-    void abre()
-    {
+    void abre() {
         dialogo = std::make_unique<FrmBuFic>();
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
@@ -80,11 +74,11 @@ protected:
         ASSERT_TRUE(unidad && directorio && ficheros && aceptar && cancelar && etiqueta);
     }
 
-    void elige(const QString& nombre)
-    {
+    void elige(const QString& nombre) {
         const int f = fila(ficheros, nombre);
         ASSERT_GE(f, 0) << nombre.toStdString();
-        QTest::mouseClick(ficheros->viewport(), Qt::LeftButton, {}, ficheros->visualItemRect(ficheros->item(f)).center());
+        QTest::mouseClick(ficheros->viewport(), Qt::LeftButton, {},
+                          ficheros->visualItemRect(ficheros->item(f)).center());
     }
 
     QTemporaryDir tmp;
@@ -101,8 +95,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled)
-{
+TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled) {
     abre();
     EXPECT_EQ(dialogo->size(), QSize(460, 269));
     EXPECT_EQ(dialogo->windowTitle(), "Entidades");
@@ -119,7 +112,8 @@ TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled)
     EXPECT_EQ(textos(directorio).mid(textos(directorio).size() - 3), (QStringList{"Importa", "beta", "Sub"}));
     EXPECT_EQ(textos(ficheros), (QStringList{"rq05dos.mdb", "RQ05Uno.MDB"}));
     EXPECT_EQ(ficheros->accessibleName(), "Fichero");
-    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList())
+        << qztest::accessibleTree(dialogo.get()).toStdString();
 
     elige("rq05dos.mdb");
     QTest::mouseClick(aceptar, Qt::LeftButton);
@@ -128,8 +122,7 @@ TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled)
     EXPECT_FALSE(dialogo->isVisible());
 }
 
-TEST_F(Selector, TheKeyboardAloneChoosesAFile)
-{
+TEST_F(Selector, TheKeyboardAloneChoosesAFile) {
     abre();
     EXPECT_TRUE(aceptar->isDefault());
     // Enter in the folder list opens the folder and does not accept
@@ -155,8 +148,7 @@ TEST_F(Selector, TheKeyboardAloneChoosesAFile)
     EXPECT_FALSE(dialogo->isVisible());
 }
 
-TEST_F(Selector, EnterOpensAFolderAndTheFileListFollows)
-{
+TEST_F(Selector, EnterOpensAFolderAndTheFileListFollows) {
     abre();
     directorio->setFocus();
     directorio->setCurrentRow(fila(directorio, "Sub"));
@@ -168,8 +160,7 @@ TEST_F(Selector, EnterOpensAFolderAndTheFileListFollows)
     EXPECT_EQ(gsSeleccion, importa + "Sub/RQ05Sub.mdb");
 }
 
-TEST_F(Selector, AcceptWithoutAFileDoesNothingAndCancelAnswersEmpty)
-{
+TEST_F(Selector, AcceptWithoutAFileDoesNothingAndCancelAnswersEmpty) {
     abre();
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_TRUE(dialogo->isVisible());
@@ -189,8 +180,7 @@ TEST_F(Selector, AcceptWithoutAFileDoesNothingAndCancelAnswersEmpty)
     EXPECT_FALSE(dialogo->isVisible());
 }
 
-TEST_F(Selector, MissingImportFolderOpensAtHome)
-{
+TEST_F(Selector, MissingImportFolderOpensAtHome) {
     gsRutaImporta = base + "no-existe/";
     gsIdioma = "E";
     giIdioma = 2;
@@ -202,8 +192,7 @@ TEST_F(Selector, MissingImportFolderOpensAtHome)
     EXPECT_TRUE(dialogo->isVisible());
 }
 
-TEST_F(Selector, LocateAnswersTheFolderOfTheDatabase)
-{
+TEST_F(Selector, LocateAnswersTheFolderOfTheDatabase) {
     gsOperacion = "UBICAR";
     giIdioma = 2;
     gsIdioma = "E";
@@ -234,8 +223,7 @@ TEST_F(Selector, LocateAnswersTheFolderOfTheDatabase)
     EXPECT_EQ(gsSeleccion, casa + "Buena/");
 }
 
-TEST_F(Selector, ARootThatCannotBeReadRevertsSilently)
-{
+TEST_F(Selector, ARootThatCannotBeReadRevertsSilently) {
     abre();
     unidad->setRoots({"/", casa, importa, base + "no-montado/"});
     unidad->setDrive(importa);

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/Accessible.h"
 #include "FrmBuFic.h"
 #include "FrmUbiFich.h"
 #include "MensajeSimple.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "support/Accessible.h"
 #include "support/Pruebas.h"
 #include "ui/FileLists.h"
 #include "ui/TitleBar.h"
@@ -30,16 +30,14 @@ struct Mensaje {
     QMessageBox::Icon icono;
 };
 
-QByteArray lee(const QString& ruta)
-{
+QByteArray lee(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class PrimeraVez : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         base = ui::folderPath(tmp.path());
         gsFicheroIni = base + "QZ8005.ini";
@@ -57,8 +55,7 @@ protected:
     }
     void TearDown() override { Cambia_Mensaje_Simple(previo); }
 
-    void abre()
-    {
+    void abre() {
         dialogo = std::make_unique<FrmUbiFich>();
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
@@ -86,8 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
-{
+TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff) {
     abre();
     EXPECT_EQ(dialogo->size(), QSize(719, 240));
     EXPECT_TRUE(dialogo->windowTitle().isEmpty());
@@ -113,7 +109,8 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
     EXPECT_TRUE(ubica->isEnabled());
     EXPECT_TRUE(ubica->isReadOnly());
     EXPECT_TRUE(buscar->isEnabled());
-    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList()) << qztest::accessibleTree(dialogo.get()).toStdString();
+    EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList())
+        << qztest::accessibleTree(dialogo.get()).toStdString();
     EXPECT_EQ(ubica->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     ubica->setText("/red/");
     QTest::mouseClick(local, Qt::LeftButton);
@@ -122,8 +119,7 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff)
     EXPECT_FALSE(buscar->isEnabled());
 }
 
-TEST_F(PrimeraVez, LocalWritesOnlyNetconfig)
-{
+TEST_F(PrimeraVez, LocalWritesOnlyNetconfig) {
     abre();
     // Enter is the accept button
     EXPECT_TRUE(aceptar->isDefault());
@@ -138,8 +134,7 @@ TEST_F(PrimeraVez, LocalWritesOnlyNetconfig)
     EXPECT_TRUE(mensajes.empty());
 }
 
-TEST_F(PrimeraVez, NetworkWithoutAFolderShowsTheMessageAndStays)
-{
+TEST_F(PrimeraVez, NetworkWithoutAFolderShowsTheMessageAndStays) {
     abre();
     QTest::mouseClick(red, Qt::LeftButton);
     QTest::mouseClick(aceptar, Qt::LeftButton);
@@ -152,8 +147,7 @@ TEST_F(PrimeraVez, NetworkWithoutAFolderShowsTheMessageAndStays)
     EXPECT_EQ(lee(gsFicheroIni), kInstalado);
 }
 
-TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder)
-{
+TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder) {
     // a fresh settings file shows the order of the writes
     QFile::remove(gsFicheroIni);
     const QString casa = base + "casa/";
@@ -169,8 +163,7 @@ TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder)
     bool elegido = false;
     cuandoModal([&](QWidget* modal) {
         auto* selector = qobject_cast<FrmBuFic*>(modal);
-        if (!selector)
-            return;
+        if (!selector) return;
         auto* carpetas = selector->findChild<ui::FolderList*>("DIRECTORIO");
         auto* ficheros = selector->findChild<ui::FileList*>("FICHEROS");
         carpetas->setCurrentRow(carpetas->row(carpetas->findItems("Red Año", Qt::MatchExactly).value(0)));
@@ -190,8 +183,10 @@ TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder)
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(gsSeleccion, carpeta);
     const QByteArray f = QFile::encodeName(carpeta).replace("\xC3\xB1", "\xF1");  // ñ as Windows-1252
-    EXPECT_EQ(lee(gsFicheroIni), "[Parametros]\r\nNETCONFIG=R\r\nUBICA=" + f + "\r\nUBIDISK=" + f + "DISK/\r\n"
-                                 "[Exporta]\r\nUBIEXP=" + f + "DISK/\r\n");
+    EXPECT_EQ(lee(gsFicheroIni), "[Parametros]\r\nNETCONFIG=R\r\nUBICA=" + f + "\r\nUBIDISK=" + f +
+                                     "DISK/\r\n"
+                                     "[Exporta]\r\nUBIEXP=" +
+                                     f + "DISK/\r\n");
 
     // the next read of the settings starts the program on that folder
     Lee_Parametros("123456789", gsFicheroIni);
@@ -200,8 +195,7 @@ TEST_F(PrimeraVez, NetworkWithAFolderWritesTheFourKeysInOrder)
     EXPECT_EQ(gsUbiExporta, carpeta + "DISK/");
 }
 
-TEST_F(PrimeraVez, CancelledChooserKeepsTheBox)
-{
+TEST_F(PrimeraVez, CancelledChooserKeepsTheBox) {
     abre();
     QTest::mouseClick(red, Qt::LeftButton);
     ubica->setText("/antes/");
@@ -211,8 +205,7 @@ TEST_F(PrimeraVez, CancelledChooserKeepsTheBox)
     EXPECT_EQ(gsSeleccion, "");
 }
 
-TEST_F(PrimeraVez, CancelLeavesTheAnswerEmptyAndWritesNothing)
-{
+TEST_F(PrimeraVez, CancelLeavesTheAnswerEmptyAndWritesNothing) {
     abre();
     gsSeleccion = "X";
     QTest::mouseClick(cancelar, Qt::LeftButton);
@@ -222,8 +215,7 @@ TEST_F(PrimeraVez, CancelLeavesTheAnswerEmptyAndWritesNothing)
     EXPECT_EQ(lee(gsFicheroIni), kInstalado);
 }
 
-TEST_F(PrimeraVez, BasqueTexts)
-{
+TEST_F(PrimeraVez, BasqueTexts) {
     giIdioma = 2;
     gsIdioma = "E";
     abre();

@@ -14,25 +14,21 @@ namespace {
 
 const QString kClaveCifrado = QStringLiteral("Q7#zK2!mW");
 
-void escribe(const QString& ruta, const std::string& bytes)
-{
+void escribe(const QString& ruta, const std::string& bytes) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-std::string lee(const QString& ruta)
-{
+std::string lee(const QString& ruta) {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().toStdString();
 }
 
 class Ajustes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         ini = tmp.filePath("QZ8005.ini");
     }
@@ -42,8 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Ajustes, LeeParametrosFillsEveryGlobal)
-{
+TEST_F(Ajustes, LeeParametrosFillsEveryGlobal) {
     const std::string clave = sys::Utf8ToCp1252(Cifra_Descifra(kClaveCifrado, "Contraseña1", 1).toStdString());
     escribe(ini,
             "[Parametros]\r\n"
@@ -53,20 +48,22 @@ TEST_F(Ajustes, LeeParametrosFillsEveryGlobal)
             "BASQZ=BASQZ05\r\n"
             "BASAX=BASAX05\r\n"
             "BASSYS=SYSTEM.MDW\r\n"
-            "BASPWD=" + clave + "\r\n"
-            "UBIDISK=/srv/qz8005/datos/DISK/\r\n"
-            "[Importa]\r\n"
-            "RUTA=/media/usb/Bizkaia A\xF1o/\r\n"
-            "[Exporta]\r\n"
-            "BASEXP=EXPORTA\r\n"
-            "UBIEXP=/srv/qz8005/datos/DISK/\r\n"
-            "UBITMP=/tmp/qz8005/\r\n"
-            "NOMBREXML=QZ80\r\n"
-            "EXTENXMLC=ZIP\r\n"
-            "[Informe]\r\n"
-            "UBIRPT=/srv/qz8005/informes/\r\n"
-            "RPT1=QZ80A.RPT\r\n"
-            "RPT2=QZ80B.RPT\r\n");
+            "BASPWD=" +
+                clave +
+                "\r\n"
+                "UBIDISK=/srv/qz8005/datos/DISK/\r\n"
+                "[Importa]\r\n"
+                "RUTA=/media/usb/Bizkaia A\xF1o/\r\n"
+                "[Exporta]\r\n"
+                "BASEXP=EXPORTA\r\n"
+                "UBIEXP=/srv/qz8005/datos/DISK/\r\n"
+                "UBITMP=/tmp/qz8005/\r\n"
+                "NOMBREXML=QZ80\r\n"
+                "EXTENXMLC=ZIP\r\n"
+                "[Informe]\r\n"
+                "UBIRPT=/srv/qz8005/informes/\r\n"
+                "RPT1=QZ80A.RPT\r\n"
+                "RPT2=QZ80B.RPT\r\n");
 
     Lee_Parametros(kClaveCifrado, ini);
     EXPECT_EQ(gsFicheroIni, ini);
@@ -88,8 +85,7 @@ TEST_F(Ajustes, LeeParametrosFillsEveryGlobal)
     EXPECT_EQ(gsInforme2, "QZ80B.RPT");
 }
 
-TEST_F(Ajustes, MissingKeysAndFilesReadEmpty)
-{
+TEST_F(Ajustes, MissingKeysAndFilesReadEmpty) {
     escribe(ini, "[Parametros]\r\nEXTENBAS=MDB\r\nBASAX=BASAX05\r\n[Informe]\r\nRPT2=\r\n");
     Lee_Parametros(kClaveCifrado, ini);
     EXPECT_EQ(gsNetConfig, "");
@@ -106,8 +102,7 @@ TEST_F(Ajustes, MissingKeysAndFilesReadEmpty)
     EXPECT_FALSE(QFile::exists(tmp.filePath("no-existe.ini")));
 }
 
-TEST_F(Ajustes, LeeIniAndEscribeIni)
-{
+TEST_F(Ajustes, LeeIniAndEscribeIni) {
     EXPECT_EQ(Lee_Ini("Parametros", "UBICA", ini), "");
     EXPECT_TRUE(Escribe_Ini("Parametros", "UBICA", "/datos/Año/", ini));
     EXPECT_TRUE(Escribe_Ini("Exporta", "UBIEXP", "/datos/Año/DISK/", ini));
@@ -124,20 +119,18 @@ TEST_F(Ajustes, LeeIniAndEscribeIni)
     EXPECT_FALSE(Escribe_Ini("Parametros", "UBICA", "/x/", tmp.filePath("no-existe/QZ8005.ini")));
 }
 
-TEST(Fichero_Ini, BesideTheProgram)
-{
+TEST(Fichero_Ini, BesideTheProgram) {
     EXPECT_TRUE(Fichero_Ini().endsWith("/QZ8005.ini"));
 }
 
-TEST(Base_Sys_Ubicada, NoneAFullPathOrBesideTheData)
-{
+TEST(Base_Sys_Ubicada, NoneAFullPathOrBesideTheData) {
     gsUbica = "/datos/BASES/";
     struct Caso {
         const char* bassys;
         const char* esperado;
     };
-    for (const Caso& c : {Caso{"", ""}, Caso{"/red/SYSTEM.MDW", "/red/SYSTEM.MDW"},
-                          Caso{"SYSTEM.MDW", "/datos/BASES/SYSTEM.MDW"}}) {
+    for (const Caso& c :
+         {Caso{"", ""}, Caso{"/red/SYSTEM.MDW", "/red/SYSTEM.MDW"}, Caso{"SYSTEM.MDW", "/datos/BASES/SYSTEM.MDW"}}) {
         gsBaseSys = c.bassys;
         EXPECT_EQ(Base_Sys_Ubicada(), c.esperado) << c.bassys;
     }

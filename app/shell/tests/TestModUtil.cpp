@@ -7,43 +7,62 @@
 #include "ModDNI.h"
 #include "ModUtil.h"
 
-TEST(Mayusculas, UpperCasesLettersAndBlanksLoneAccents)
-{
-    struct Case { short in, out; };
+TEST(Mayusculas, UpperCasesLettersAndBlanksLoneAccents) {
+    struct Case {
+        short in, out;
+    };
     const Case cases[] = {
-        {97, 65},   {122, 90},  {109, 77},                          // a z m
+        {97, 65},   {122, 90},  {109, 77},                           // a z m
         {225, 193}, {231, 199}, {233, 201}, {237, 205}, {241, 209},  // á ç é í ñ
         {243, 211}, {250, 218}, {252, 220},                          // ó ú ü
         {180, 32},  {168, 32},                                       // ´ ¨ alone
         {209, 209}, {65, 65},   {49, 49},   {8, 8},     {13, 13},    // Ñ A 1 Backspace Enter
         {224, 224}, {96, 96},   {123, 123}, {255, 255}, {0, 0},      // à ` { ÿ
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Mayusculas(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(Mayusculas(c.in), c.out) << c.in;
 }
 
-TEST(Formatea_Numero, DisplayFormOfAmounts)
-{
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {
-        {"", ""},           {"0", "0"},               {"007", "7"},           {"000", "0"},
-        {"00,5", "0,5"},    {",5", "0,5"},            {"000,5", "0,5"},       {"123", "123"},
-        {"1234", "1.234"},  {"1234,5", "1.234,5"},    {"123456", "123.456"},  {"1234567", "1.234.567"},
-        {"1000000", "1.000.000"},                     {"-123", "-123"},       {"-1234", "-1.234"},
-        {"-123456", "-123.456"},                      {"12,345", "12,34"},    {"12,999", "12,99"},
-        {"5,", "5"},        {"5,0", "5"},             {"5,00", "5"},          {"5,000", "5"},
-        {"5,50", "5,50"},   {"5,05", "5,05"},         {"0,00", "0"},          {"1000,10", "1.000,10"},
+TEST(Formatea_Numero, DisplayFormOfAmounts) {
+    struct Case {
+        const char* in;
+        const char* out;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Formatea_Numero(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    const Case cases[] = {
+        {"", ""},
+        {"0", "0"},
+        {"007", "7"},
+        {"000", "0"},
+        {"00,5", "0,5"},
+        {",5", "0,5"},
+        {"000,5", "0,5"},
+        {"123", "123"},
+        {"1234", "1.234"},
+        {"1234,5", "1.234,5"},
+        {"123456", "123.456"},
+        {"1234567", "1.234.567"},
+        {"1000000", "1.000.000"},
+        {"-123", "-123"},
+        {"-1234", "-1.234"},
+        {"-123456", "-123.456"},
+        {"12,345", "12,34"},
+        {"12,999", "12,99"},
+        {"5,", "5"},
+        {"5,0", "5"},
+        {"5,00", "5"},
+        {"5,000", "5"},
+        {"5,50", "5,50"},
+        {"5,05", "5,05"},
+        {"0,00", "0"},
+        {"1000,10", "1.000,10"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Formatea_Numero(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 
     EXPECT_EQ(Quita_Puntos("1.234.567,5"), "1234567,5");
     EXPECT_EQ(Quita_Puntos(""), "");
     EXPECT_EQ(Formatea_Numero(Quita_Puntos("1.234,56")), "1.234,56");
 }
 
-TEST(Compara_Fechas, ByYearMonthAndDayAlone)
-{
+TEST(Compara_Fechas, ByYearMonthAndDayAlone) {
     const QDate finDe2004(2004, 12, 31);
     const QDate enero2005(2005, 1, 1);
     EXPECT_EQ(Compara_Fechas(finDe2004, enero2005), "<");
@@ -56,9 +75,12 @@ TEST(Compara_Fechas, ByYearMonthAndDayAlone)
               ">");
 }
 
-TEST(Fecha_Larga, SpanishAndBasque)
-{
-    struct Case { const char* fecha; const char* castellano; const char* euskera; };
+TEST(Fecha_Larga, SpanishAndBasque) {
+    struct Case {
+        const char* fecha;
+        const char* castellano;
+        const char* euskera;
+    };
     const Case cases[] = {
         {"05/03/2005", "5 de marzo de 2005", "2005eko martxoaren 5a"},
         {"30/09/2005", "30 de septiembre de 2005", "2005eko irailaren 30a"},
@@ -74,14 +96,17 @@ TEST(Fecha_Larga, SpanishAndBasque)
     }
 }
 
-TEST(Calcula_Letra_NIF, DniAndNieLetters)
-{
-    struct Case { bool extranjero; const char* documento; const char* letra; };
+TEST(Calcula_Letra_NIF, DniAndNieLetters) {
+    struct Case {
+        bool extranjero;
+        const char* documento;
+        const char* letra;
+    };
     const Case cases[] = {
         {false, "012345678", "Z"},   // 12345678 mod 23 = 14
         {false, "0123456789", "Z"},  // characters 2 to 9 only
         {false, "000000000", "T"},
-        {false, "01234A678", "S"},   // leading digits 1234, mod 23 = 15
+        {false, "01234A678", "S"},  // leading digits 1234, mod 23 = 15
         {false, "112345678", ""},
         {false, "0K1234567", "L"},
         {false, "0l1234567", "L"},
@@ -89,7 +114,7 @@ TEST(Calcula_Letra_NIF, DniAndNieLetters)
         {false, "0X1234567", ""},
         {false, "0", ""},
         {false, "", ""},
-        {true, "0X1234567", "L"},    // 1234567 mod 23 = 19
+        {true, "0X1234567", "L"},  // 1234567 mod 23 = 19
         {true, "0x1234567", "L"},
         {true, "0T1234567", "L"},
         {true, "0Y1234567", ""},
@@ -97,7 +122,8 @@ TEST(Calcula_Letra_NIF, DniAndNieLetters)
         {true, "1X1234567", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Calcula_Letra_NIF(c.extranjero, QString(), QString::fromUtf8(c.documento)), QString::fromUtf8(c.letra))
+        EXPECT_EQ(Calcula_Letra_NIF(c.extranjero, QString(), QString::fromUtf8(c.documento)),
+                  QString::fromUtf8(c.letra))
             << c.extranjero << " " << c.documento;
 
     EXPECT_EQ(Letra_DNI(0), "T");
@@ -108,8 +134,7 @@ TEST(Calcula_Letra_NIF, DniAndNieLetters)
 
 class Carpetas : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         base = tmp.path() + "/";
     }
@@ -117,14 +142,14 @@ protected:
     QString base;
 };
 
-TEST_F(Carpetas, CreatesEveryMissingFolderOfAPath)
-{
+TEST_F(Carpetas, CreatesEveryMissingFolderOfAPath) {
     const QString ruta = base + "ENVIOS/EMPRESA - DEPTO/2005/";
     EXPECT_TRUE(Crea_Directorio(ruta, ""));
     EXPECT_TRUE(QFileInfo(ruta).isDir());
 
     // all there already: true, nothing new
-    const QStringList antes = QDir(base + "ENVIOS/EMPRESA - DEPTO/2005").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList antes =
+        QDir(base + "ENVIOS/EMPRESA - DEPTO/2005").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_TRUE(Crea_Directorio(ruta, ""));
     EXPECT_TRUE(Crea_Directorio(base, ""));
     EXPECT_EQ(QDir(ruta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
@@ -137,8 +162,7 @@ TEST_F(Carpetas, CreatesEveryMissingFolderOfAPath)
     EXPECT_TRUE(Crea_Directorio(base + "A/", "B"));
 }
 
-TEST_F(Carpetas, FailureIsReportedNotHidden)
-{
+TEST_F(Carpetas, FailureIsReportedNotHidden) {
     QFile fichero(base + "fichero");
     ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
     fichero.close();
@@ -151,14 +175,12 @@ TEST_F(Carpetas, FailureIsReportedNotHidden)
     EXPECT_FALSE(Crea_Directorio("", ""));
 }
 
-TEST(Invierte_Cadena, ReversesCharacters)
-{
+TEST(Invierte_Cadena, ReversesCharacters) {
     EXPECT_EQ(Invierte_Cadena("/a/bñ/"), "/ñb/a/");
     EXPECT_EQ(Invierte_Cadena(""), "");
 }
 
-TEST(Nombres, ComputerAndUserNames)
-{
+TEST(Nombres, ComputerAndUserNames) {
     for (const QString& nombre : {Nombre_Equipo(), Nombre_Usuario()}) {
         EXPECT_FALSE(nombre.isEmpty());
         EXPECT_EQ(nombre, nombre.trimmed());

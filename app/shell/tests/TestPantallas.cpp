@@ -11,16 +11,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "resources/Recursos.h"
 #include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "TextosQt.h"
+#include "resources/Recursos.h"
 #include "ui/ConsultLock.h"
 #include "ui/NoClose.h"
 
-TEST(Bloquea_Controles, LocksBoxesAndDisablesOptionsOnly)
-{
+TEST(Bloquea_Controles, LocksBoxesAndDisablesOptionsOnly) {
     QWidget pantalla;
     auto* layout = new QVBoxLayout(&pantalla);
     auto* dato = new QLineEdit("12345678", &pantalla);
@@ -56,16 +55,14 @@ TEST(Bloquea_Controles, LocksBoxesAndDisablesOptionsOnly)
     EXPECT_EQ(lista->currentIndex(), 1);
 }
 
-TEST(Quita_Cerrar, TakesTheCloseButtonOff)
-{
+TEST(Quita_Cerrar, TakesTheCloseButtonOff) {
     QWidget ventana;
     Quita_Cerrar(&ventana);
     EXPECT_TRUE(ui::hasCloseButtonRemoved(&ventana));
     EXPECT_FALSE(ventana.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST(Textos, ByNumberInTheCurrentLanguageAndReplaceable)
-{
+TEST(Textos, ByNumberInTheCurrentLanguageAndReplaceable) {
     giIdioma = 1;
     EXPECT_EQ(Carga_Texto(9013), "Aceptar");
     giIdioma = 2;
@@ -80,8 +77,7 @@ TEST(Textos, ByNumberInTheCurrentLanguageAndReplaceable)
     giIdioma = 1;
 }
 
-TEST(Icono, NamedIconsHaveAPicture)
-{
+TEST(Icono, NamedIconsHaveAPicture) {
     for (const char* nombre : {"ACEPTAR", "CANCELAR"}) {
         const QIcon icon = Icono(nombre);
         EXPECT_FALSE(icon.isNull()) << nombre;
@@ -93,26 +89,22 @@ TEST(Icono, NamedIconsHaveAPicture)
 namespace {
 
 // The entries of a box's context menu, without their shortcuts.
-QStringList Menu_De(QLineEdit& caja)
-{
+QStringList Menu_De(QLineEdit& caja) {
     std::unique_ptr<QMenu> menu(caja.createStandardContextMenu());
     QStringList textos;
     for (const QAction* a : menu->actions())
-        if (!a->isSeparator())
-            textos << a->text().section(QLatin1Char('\t'), 0, 0);
+        if (!a->isSeparator()) textos << a->text().section(QLatin1Char('\t'), 0, 0);
     return textos;
 }
 
-QString Boton_Aceptar()
-{
+QString Boton_Aceptar() {
     QMessageBox caja(QMessageBox::Critical, "QZ8005", "texto", QMessageBox::Ok);
     return caja.button(QMessageBox::Ok)->text();
 }
 
 }  // namespace
 
-TEST(Aplica_Idioma_Qt, QtsOwnTextsFollowTheSessionLanguage)
-{
+TEST(Aplica_Idioma_Qt, QtsOwnTextsFollowTheSessionLanguage) {
     QLineEdit caja("texto");
     giIdioma = 2;
     Aplica_Idioma_Qt();

@@ -42,8 +42,8 @@ QMessageBox::Icon IconFor(std::int32_t tipo) {
 
 class Mensaje : public com::Object<_ServicioMensajes> {
 public:
-    std::int32_t Muestra_Mensaje(std::string& titulo, std::string& mensaje, std::int32_t& tipo,
-                                 std::int32_t& botones, std::string& idioma) override {
+    std::int32_t Muestra_Mensaje(std::string& titulo, std::string& mensaje, std::int32_t& tipo, std::int32_t& botones,
+                                 std::string& idioma) override {
         const bool question = botones == mensajes::SiNo;
         const std::int32_t refused = question ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
         try {
@@ -57,8 +57,8 @@ public:
             QWidget* parent = QApplication::activeModalWidget();
             if (!parent) parent = QApplication::activeWindow();
 
-            QMessageBox box(IconFor(tipo), QString::fromStdString(titulo), MessageText(mensaje),
-                            QMessageBox::NoButton, parent);
+            QMessageBox box(IconFor(tipo), QString::fromStdString(titulo), MessageText(mensaje), QMessageBox::NoButton,
+                            parent);
             box.setTextFormat(Qt::PlainText);
             if (question) {
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -75,7 +75,7 @@ public:
             box.exec();
             if (question)
                 return box.clickedButton() == box.button(QMessageBox::Yes) ? mensajes::RespuestaSi
-                                                                          : mensajes::RespuestaNo;
+                                                                           : mensajes::RespuestaNo;
             return mensajes::RespuestaAceptar;
         } catch (...) {
             return refused;
@@ -84,8 +84,7 @@ public:
 };
 
 const com::Module gModule{
-    {CLSID_ServicioMensajes, "ServicioMensajes.Mensaje", {_ServicioMensajes::IID},
-     &com::Create<Mensaje>},
+    {CLSID_ServicioMensajes, "ServicioMensajes.Mensaje", {_ServicioMensajes::IID}, &com::Create<Mensaje>},
 };
 
 }  // namespace

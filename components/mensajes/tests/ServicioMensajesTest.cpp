@@ -131,8 +131,7 @@ TEST_F(ServicioMensajes, QuestionAnswersThreeOnlyForYes) {
         {Action::Escape, mensajes::RespuestaNo},
         {Action::Close, mensajes::RespuestaNo},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.answer, Show("Borrar", "x", 3, 4, "C", c.action)) << int(c.action);
+    for (const auto& c : cases) EXPECT_EQ(c.answer, Show("Borrar", "x", 3, 4, "C", c.action)) << int(c.action);
 }
 
 TEST_F(ServicioMensajes, BasqueQuestionHasBasqueCaptions) {

@@ -37,9 +37,8 @@ struct _QZADO05 : com::IUnknown {
     // lock mode, with pvParametros as the values of its "?" markers, and
     // stores it in pcRs. On failure pcRs holds the new, unopened recordset; a
     // lock value outside T_Bloqueo opens nothing and gives 0.
-    virtual std::int32_t RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO,
-                               const std::string& psSql, T_Bloqueo pbBloqueo,
-                               const std::vector<ado::Variant>& pvParametros = {}) = 0;
+    virtual std::int32_t RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO, const std::string& psSql,
+                               T_Bloqueo pbBloqueo, const std::vector<ado::Variant>& pvParametros = {}) = 0;
 };
 
 // Readers of an entity's general data (TBBSDAGE) and its notification contact
@@ -50,14 +49,11 @@ struct _QZRQ05 : com::IUnknown {
 
     // psDepartamento, when not empty, narrows the row to that department.
     virtual bool Recuperar_Datos_Entidad(const std::string& psNIF, const std::string& psDiscriminante,
-                                         const std::string& psBase, T_clsDG& psEntidad,
-                                         const std::string& psBasSys, const std::string& psContrasena,
-                                         const std::string& psDepartamento) = 0;
-    virtual bool Recuperar_Datos_Persona_Contacto(const std::string& psNIF,
-                                                  const std::string& psDiscriminante,
+                                         const std::string& psBase, T_clsDG& psEntidad, const std::string& psBasSys,
+                                         const std::string& psContrasena, const std::string& psDepartamento) = 0;
+    virtual bool Recuperar_Datos_Persona_Contacto(const std::string& psNIF, const std::string& psDiscriminante,
                                                   const std::string& psBase, T_clsPC& psPECO,
-                                                  const std::string& psBasSys,
-                                                  const std::string& psContrasena) = 0;
+                                                  const std::string& psBasSys, const std::string& psContrasena) = 0;
 };
 
 // Project rows (TBBS80PR) and the contract records of lines T, I and C
@@ -70,64 +66,58 @@ struct _cls8005 : com::IUnknown {
     static constexpr com::Guid IID = IID__cls8005;
 
     virtual T_clsPR80 Recupera_Proyecto(const std::string& psBase, const std::string& psNIF,
-                                        const std::string& psDISCRI, std::int32_t psPROYEC,
-                                        T_Bloqueo pBloqueo, const std::string& psBasSys,
-                                        const std::string& psPWD) = 0;
+                                        const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
+                                        const std::string& psBasSys, const std::string& psPWD) = 0;
     // Stores pbBloquear as the row's in-use flag; psPR80 is not used.
-    virtual bool Graba_Proyecto(const std::string& psBase, const std::string& psNIF,
-                                const std::string& psDISCRI, std::int32_t psPROYEC,
-                                const T_clsPR80& psPR80, bool pbBloquear, const std::string& psBasSys,
-                                const std::string& psPWD) = 0;
-    virtual bool Borra_Proyecto(const std::string& psBase, const std::string& psNIF,
-                                const std::string& psDISCRI, std::int32_t psPROYEC,
+    virtual bool Graba_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                std::int32_t psPROYEC, const T_clsPR80& psPR80, bool pbBloquear,
                                 const std::string& psBasSys, const std::string& psPWD) = 0;
+    virtual bool Borra_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                std::int32_t psPROYEC, const std::string& psBasSys, const std::string& psPWD) = 0;
 
-    virtual T_cls80T Recupera_80T(const std::string& psBase, const std::string& psNIF,
-                                  const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC,
-                                  T_Bloqueo pBloqueo, const std::string& psBasSys,
-                                  const std::string& psPWD) = 0;
+    virtual T_cls80T Recupera_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                  std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
+                                  const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Graba_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80T& psD80T,
-                           T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) = 0;
+                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80T& psD80T, T_Bloqueo pBloqueo,
+                           const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Borra_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                            std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys,
                            const std::string& psPWD) = 0;
     // Clears the record in memory; the result is always Empty.
     virtual ado::Variant Limpia_Datos_80T(T_cls80T& psDatos) = 0;
-    virtual std::int32_t Obten_ID_80T(const std::string& psBase, const std::string& psNIF,
-                                      const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
-                                      const std::string& psBasSys, const std::string& psPWD) = 0;
+    virtual std::int32_t Obten_ID_80T(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                      std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                                      const std::string& psPWD) = 0;
 
-    virtual T_cls80I Recupera_80I(const std::string& psBase, const std::string& psNIF,
-                                  const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC,
-                                  T_Bloqueo pBloqueo, const std::string& psBasSys,
-                                  const std::string& psPWD) = 0;
+    virtual T_cls80I Recupera_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                  std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
+                                  const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Graba_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80I& psD80I,
-                           T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) = 0;
+                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80I& psD80I, T_Bloqueo pBloqueo,
+                           const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Borra_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                            std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys,
                            const std::string& psPWD) = 0;
     virtual ado::Variant Limpia_Datos_80I(T_cls80I& psDatos) = 0;
-    virtual std::int32_t Obten_ID_80I(const std::string& psBase, const std::string& psNIF,
-                                      const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
-                                      const std::string& psBasSys, const std::string& psPWD) = 0;
+    virtual std::int32_t Obten_ID_80I(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                      std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                                      const std::string& psPWD) = 0;
 
-    virtual T_cls80C Recupera_80C(const std::string& psBase, const std::string& psNIF,
-                                  const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC,
-                                  T_Bloqueo pBloqueo, const std::string& psBasSys,
-                                  const std::string& psPWD) = 0;
+    virtual T_cls80C Recupera_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                  std::int32_t psPROYEC, std::int32_t psIDEC, T_Bloqueo pBloqueo,
+                                  const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Graba_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
-                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80C& psD80C,
-                           T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) = 0;
+                           std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80C& psD80C, T_Bloqueo pBloqueo,
+                           const std::string& psBasSys, const std::string& psPWD) = 0;
     virtual bool Borra_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                            std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys,
                            const std::string& psPWD) = 0;
     // BSQZTIPJOR, BSQZHOCONT and BSQZHOCONV are left as they are.
     virtual ado::Variant Limpia_Datos_80C(T_cls80C& psDatos) = 0;
-    virtual std::int32_t Obten_ID_80C(const std::string& psBase, const std::string& psNIF,
-                                      const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo,
-                                      const std::string& psBasSys, const std::string& psPWD) = 0;
+    virtual std::int32_t Obten_ID_80C(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
+                                      std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
+                                      const std::string& psPWD) = 0;
 };
 
 }  // namespace QZ8005LIB

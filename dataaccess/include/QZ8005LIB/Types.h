@@ -53,99 +53,99 @@ inline constexpr com::Guid TYPEID_Cod_Retorno = com::makeGuid("{EAA2D833-DE18-42
 struct T_clsPR80 {
     static constexpr com::Guid TypeId = com::makeGuid("{2761E837-631C-4C72-8672-F4ACFB303747}");
     bool operator==(const T_clsPR80&) const = default;
-    std::string  BSQZSERV;
-    std::string  BSQZTIPO;
-    std::string  BSQZSUBTIPO;
-    std::string  BSQZANIO;
+    std::string BSQZSERV;
+    std::string BSQZTIPO;
+    std::string BSQZSUBTIPO;
+    std::string BSQZANIO;
     std::int32_t BSQZNUMEXP = 0;
-    std::string  BSQZNIF;
-    std::string  BSQZDISCRI;
+    std::string BSQZNIF;
+    std::string BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
-    std::string  BSQZACCI;
-    bool         BSQZBLOQUEO = false;
+    std::string BSQZACCI;
+    bool BSQZBLOQUEO = false;
 };
 
 // A worker of line T with the contract that is transformed (TBBS80DT).
 struct T_cls80T {
     static constexpr com::Guid TypeId = com::makeGuid("{D6FE14BF-D0FD-47EA-87C1-E11A4E3E1EDE}");
     bool operator==(const T_cls80T&) const = default;
-    std::string  BSQZNIF;
-    std::string  BSQZDISCRI;
+    std::string BSQZNIF;
+    std::string BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
     std::int32_t BSQZIDEC = 0;
-    std::string  BSQZDNI;
-    std::string  BSQZDNILTR;
-    std::string  BSQZNOMBRE;
-    std::string  BSQZAPELLIDO1;
-    std::string  BSQZAPELLIDO2;
+    std::string BSQZDNI;
+    std::string BSQZDNILTR;
+    std::string BSQZNOMBRE;
+    std::string BSQZAPELLIDO1;
+    std::string BSQZAPELLIDO2;
     std::uint8_t BSQZSEXO = 0;
-    std::string  BSQZDOMICILIO;
-    std::string  BSQZMUNICIPIO;
-    std::string  BSQZCP;
-    double       BSQZFECNAC = 0.0;  // date
-    std::string  BSQZTITACA;
-    std::string  BSQZTITESP;
-    std::string  BSQZPARENTESCO;
-    std::string  BSQZTIPCON;
-    double       BSQZFECINI = 0.0;  // date
-    double       BSQZFECFIN = 0.0;  // date
-    double       BSQZFECTRA = 0.0;  // date
+    std::string BSQZDOMICILIO;
+    std::string BSQZMUNICIPIO;
+    std::string BSQZCP;
+    double BSQZFECNAC = 0.0;  // date
+    std::string BSQZTITACA;
+    std::string BSQZTITESP;
+    std::string BSQZPARENTESCO;
+    std::string BSQZTIPCON;
+    double BSQZFECINI = 0.0;  // date
+    double BSQZFECFIN = 0.0;  // date
+    double BSQZFECTRA = 0.0;  // date
     std::int16_t BSQZTIPJOR = 0;
     std::int32_t BSQZHOCONT = 0;
     std::int32_t BSQZHOCONV = 0;
-    std::string  BSQZCONVENIO;
-    std::string  BSQZCENTRADIR;
-    std::string  BSQZCENTRACP;
-    std::string  BSQZCENTRAMUN;
+    std::string BSQZCONVENIO;
+    std::string BSQZCENTRADIR;
+    std::string BSQZCENTRACP;
+    std::string BSQZCENTRAMUN;
     std::int32_t BSQZCENTRANEM = 0;
-    std::string  BSQZCENTRASEC;
-    std::string  BSQZPUESTO;
-    std::string  BSQZGRUCOT;
-    double       BSQZSALARIO = 0.0;
-    double       BSQZCOSTSS = 0.0;
-    double       BSQZRETRIBUCION = 0.0;
-    bool         BSQZDAOK = false;
+    std::string BSQZCENTRASEC;
+    std::string BSQZPUESTO;
+    std::string BSQZGRUCOT;
+    double BSQZSALARIO = 0.0;
+    double BSQZCOSTSS = 0.0;
+    double BSQZRETRIBUCION = 0.0;
+    bool BSQZDAOK = false;
 };
 
 // A worker of line I with the indefinite contract (TBBS80DI).
 struct T_cls80I {
     static constexpr com::Guid TypeId = com::makeGuid("{07ED7668-EC9D-4650-9CDA-628F52D269A6}");
     bool operator==(const T_cls80I&) const = default;
-    std::string  BSQZNIF;
-    std::string  BSQZDISCRI;
+    std::string BSQZNIF;
+    std::string BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
     std::int32_t BSQZIDEC = 0;
-    std::string  BSQZDNI;
-    std::string  BSQZDNILTR;
-    std::string  BSQZNOMBRE;
-    std::string  BSQZAPELLIDO1;
-    std::string  BSQZAPELLIDO2;
+    std::string BSQZDNI;
+    std::string BSQZDNILTR;
+    std::string BSQZNOMBRE;
+    std::string BSQZAPELLIDO1;
+    std::string BSQZAPELLIDO2;
     std::uint8_t BSQZSEXO = 0;
-    std::string  BSQZDOMICILIO;
-    std::string  BSQZMUNICIPIO;
-    std::string  BSQZCP;
-    double       BSQZFECNAC = 0.0;  // date
-    std::string  BSQZTITACA;
-    std::string  BSQZTITESP;
-    std::string  BSQZPARENTESCO;
-    std::string  BSQZTIPCON;
-    double       BSQZFECINI = 0.0;  // date
+    std::string BSQZDOMICILIO;
+    std::string BSQZMUNICIPIO;
+    std::string BSQZCP;
+    double BSQZFECNAC = 0.0;  // date
+    std::string BSQZTITACA;
+    std::string BSQZTITESP;
+    std::string BSQZPARENTESCO;
+    std::string BSQZTIPCON;
+    double BSQZFECINI = 0.0;  // date
     std::int16_t BSQZTIPJOR = 0;
     std::int32_t BSQZHOCONT = 0;
     std::int32_t BSQZHOCONV = 0;
-    std::string  BSQZCONVENIO;
-    std::string  BSQZCENTRADIR;
-    std::string  BSQZCENTRACP;
-    std::string  BSQZCENTRAMUN;
+    std::string BSQZCONVENIO;
+    std::string BSQZCENTRADIR;
+    std::string BSQZCENTRACP;
+    std::string BSQZCENTRAMUN;
     std::int32_t BSQZCENTRANEM = 0;
-    std::string  BSQZCENTRASEC;
-    std::string  BSQZPUESTO;
+    std::string BSQZCENTRASEC;
+    std::string BSQZPUESTO;
     std::int32_t BSQZANTIGU = 0;
-    std::string  BSQZGRUCOT;
-    double       BSQZSALARIO = 0.0;
-    double       BSQZCOSTSS = 0.0;
-    double       BSQZRETRIBUCION = 0.0;
-    bool         BSQZDAOK = false;
+    std::string BSQZGRUCOT;
+    double BSQZSALARIO = 0.0;
+    double BSQZCOSTSS = 0.0;
+    double BSQZRETRIBUCION = 0.0;
+    bool BSQZDAOK = false;
 };
 
 // A worker of line C with the situation before (AM) and after (DM) the
@@ -153,62 +153,62 @@ struct T_cls80I {
 struct T_cls80C {
     static constexpr com::Guid TypeId = com::makeGuid("{2C499553-C1D3-48DC-B9C7-3FAA0A41382A}");
     bool operator==(const T_cls80C&) const = default;
-    std::string  BSQZNIF;
-    std::string  BSQZDISCRI;
+    std::string BSQZNIF;
+    std::string BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
     std::int32_t BSQZIDEC = 0;
-    std::string  BSQZDNI;
-    std::string  BSQZDNILTR;
-    std::string  BSQZNOMBRE;
-    std::string  BSQZAPELLIDO1;
-    std::string  BSQZAPELLIDO2;
+    std::string BSQZDNI;
+    std::string BSQZDNILTR;
+    std::string BSQZNOMBRE;
+    std::string BSQZAPELLIDO1;
+    std::string BSQZAPELLIDO2;
     std::uint8_t BSQZSEXO = 0;
-    std::string  BSQZDOMICILIO;
-    std::string  BSQZMUNICIPIO;
-    std::string  BSQZCP;
-    double       BSQZFECNAC = 0.0;  // date
-    std::string  BSQZTITACA;
-    std::string  BSQZTITESP;
-    std::string  BSQZPARENTESCO;
-    std::string  BSQZTIPCON;
-    double       BSQZFECINI = 0.0;  // date
-    double       BSQZFECINM = 0.0;  // date
+    std::string BSQZDOMICILIO;
+    std::string BSQZMUNICIPIO;
+    std::string BSQZCP;
+    double BSQZFECNAC = 0.0;  // date
+    std::string BSQZTITACA;
+    std::string BSQZTITESP;
+    std::string BSQZPARENTESCO;
+    std::string BSQZTIPCON;
+    double BSQZFECINI = 0.0;  // date
+    double BSQZFECINM = 0.0;  // date
     std::int16_t BSQZTIPJOR = 0;
     std::int32_t BSQZHOCONT = 0;
     std::int32_t BSQZHOCONV = 0;
-    std::string  BSQZCONVENIO;
-    std::string  BSQZCENTRADIR;
-    std::string  BSQZCENTRACP;
-    std::string  BSQZCENTRAMUN;
+    std::string BSQZCONVENIO;
+    std::string BSQZCENTRADIR;
+    std::string BSQZCENTRACP;
+    std::string BSQZCENTRAMUN;
     std::int32_t BSQZCENTRANEM = 0;
-    std::string  BSQZCENTRASEC;
-    std::string  BSQZAMTIPJOR;
+    std::string BSQZCENTRASEC;
+    std::string BSQZAMTIPJOR;
     std::int32_t BSQZAMNUMHOR = 0;
-    std::string  BSQZAMPUETRA;
-    std::string  BSQZAMCATPR;
-    std::string  BSQZAMGRUCOT;
-    double       BSQZAMRETABRU = 0.0;
-    double       BSQZAMSALBAS = 0.0;
-    double       BSQZAMCOMP = 0.0;
-    double       BSQZAMCOMEXT = 0.0;
-    double       BSQZAMPAEXT = 0.0;
-    double       BSQZAMBASCOT = 0.0;
-    double       BSQZAMTOTAL = 0.0;
-    std::string  BSQZDMTIPJOR;
+    std::string BSQZAMPUETRA;
+    std::string BSQZAMCATPR;
+    std::string BSQZAMGRUCOT;
+    double BSQZAMRETABRU = 0.0;
+    double BSQZAMSALBAS = 0.0;
+    double BSQZAMCOMP = 0.0;
+    double BSQZAMCOMEXT = 0.0;
+    double BSQZAMPAEXT = 0.0;
+    double BSQZAMBASCOT = 0.0;
+    double BSQZAMTOTAL = 0.0;
+    std::string BSQZDMTIPJOR;
     std::int32_t BSQZDMNUMHOR = 0;
-    std::string  BSQZDMPUETRA;
-    std::string  BSQZDMCATPR;
-    std::string  BSQZDMGRUCOT;
-    double       BSQZDMRETABRU = 0.0;
-    double       BSQZDMSALBAS = 0.0;
-    double       BSQZDMCOMP = 0.0;
-    double       BSQZDMCOMEXT = 0.0;
-    double       BSQZDMPAEXT = 0.0;
-    double       BSQZDMBASCOT = 0.0;
-    double       BSQZDMTOTAL = 0.0;
-    double       BSQZFACC = 0.0;  // date
-    double       BSQZPORCEN = 0.0;
-    bool         BSQZDAOK = false;
+    std::string BSQZDMPUETRA;
+    std::string BSQZDMCATPR;
+    std::string BSQZDMGRUCOT;
+    double BSQZDMRETABRU = 0.0;
+    double BSQZDMSALBAS = 0.0;
+    double BSQZDMCOMP = 0.0;
+    double BSQZDMCOMEXT = 0.0;
+    double BSQZDMPAEXT = 0.0;
+    double BSQZDMBASCOT = 0.0;
+    double BSQZDMTOTAL = 0.0;
+    double BSQZFACC = 0.0;  // date
+    double BSQZPORCEN = 0.0;
+    bool BSQZDAOK = false;
 };
 
 // A salary complement of a line-C contract (rows of TBBS80DCC, without
@@ -216,44 +216,44 @@ struct T_cls80C {
 struct T_cls80CC {
     static constexpr com::Guid TypeId = com::makeGuid("{E1887D0A-F779-43F0-A396-6468542D4AAF}");
     bool operator==(const T_cls80CC&) const = default;
-    std::string  BSQZNIF;
-    std::string  BSQZDISCRI;
+    std::string BSQZNIF;
+    std::string BSQZDISCRI;
     std::int32_t BSQZIDPRO = 0;
     std::int32_t BSQZIDEC = 0;
     std::int32_t BSQZIDCOM = 0;
-    std::string  BSQZSITMEJ;
-    std::string  BSQZDESC;
-    double       BSQZCOMP = 0.0;
+    std::string BSQZSITMEJ;
+    std::string BSQZDESC;
+    double BSQZCOMP = 0.0;
 };
 
 // The entity's general data (TBBSDAGE).
 struct T_clsDG {
     static constexpr com::Guid TypeId = com::makeGuid("{427FAA3E-D2AA-4FA8-9C98-D41390ED0FEC}");
     bool operator==(const T_clsDG&) const = default;
-    std::string  DAGEFJ;
-    std::string  DAGEFJE;
-    std::string  DAGENIF;
-    std::string  DAGEDISCRI;
-    std::string  DAGEDISMC;
+    std::string DAGEFJ;
+    std::string DAGEFJE;
+    std::string DAGENIF;
+    std::string DAGEDISCRI;
+    std::string DAGEDISMC;
     std::int32_t DAGENREF = 0;
-    std::string  DAGERAZSOCIAL;
-    std::string  DAGEDEPARTAMENTO;
-    std::string  DAGEDOMSOCIAL;
-    std::string  DAGEMUNSOCIAL;
-    std::string  DAGECPOSSOCIAL;
-    std::string  DAGEWEBSOCIAL;
-    std::string  DAGEEMAILSOCIAL;
-    std::string  DAGETFNOSOCIAL;
-    std::string  DAGETFNOSOCIAL2;
-    std::string  DAGEFAXSOCIAL;
-    std::string  DAGEDOMFISCAL;
-    std::string  DAGEMUNFISCAL;
-    std::string  DAGECPOSFISCAL;
-    std::string  DAGEEMAILFISCAL;
-    std::string  DAGETFNOFISCAL;
-    std::string  DAGETFNOFISCAL2;
-    std::string  DAGEFAXFISCAL;
-    bool         DAGEDATOSCOR = false;
+    std::string DAGERAZSOCIAL;
+    std::string DAGEDEPARTAMENTO;
+    std::string DAGEDOMSOCIAL;
+    std::string DAGEMUNSOCIAL;
+    std::string DAGECPOSSOCIAL;
+    std::string DAGEWEBSOCIAL;
+    std::string DAGEEMAILSOCIAL;
+    std::string DAGETFNOSOCIAL;
+    std::string DAGETFNOSOCIAL2;
+    std::string DAGEFAXSOCIAL;
+    std::string DAGEDOMFISCAL;
+    std::string DAGEMUNFISCAL;
+    std::string DAGECPOSFISCAL;
+    std::string DAGEEMAILFISCAL;
+    std::string DAGETFNOFISCAL;
+    std::string DAGETFNOFISCAL2;
+    std::string DAGEFAXFISCAL;
+    bool DAGEDATOSCOR = false;
 };
 
 // Person responsible for notifications and the notification address (TBBSPECO).
@@ -297,23 +297,23 @@ struct T_clsCNAE {
     std::string CNAEDISCRI;
     std::string CNAECOD;
     std::string CNAEDESC;
-    bool        CNAEREEF = false;
+    bool CNAEREEF = false;
 };
 
 // A bank account of the entity (TBBSCUBA).
 struct T_clsCUBA {
     static constexpr com::Guid TypeId = com::makeGuid("{623658B1-82B9-42FC-9634-B19BE8B718EF}");
     bool operator==(const T_clsCUBA&) const = default;
-    std::string  CUBAFJ;
-    std::string  CUBANIF;
-    std::string  CUBADISCRI;
+    std::string CUBAFJ;
+    std::string CUBANIF;
+    std::string CUBADISCRI;
     std::int32_t CUBANCU = 0;
-    std::string  CUBACEF;
-    std::string  CUBACS;
-    std::string  CUBADIGC;
-    std::string  CUBANCB;
-    bool         CUBACGAS = false;
-    bool         CUBAACT = false;
+    std::string CUBACEF;
+    std::string CUBACS;
+    std::string CUBADIGC;
+    std::string CUBANCB;
+    bool CUBACGAS = false;
+    bool CUBAACT = false;
 };
 
 // A document to present (TBBSDOCU).
@@ -324,7 +324,7 @@ struct T_clsDO {
     std::string DOCUNIF;
     std::string DOCUDISCRI;
     std::string DOCUCODDOC;
-    bool        DOCUENTREGADO = false;
+    bool DOCUENTREGADO = false;
 };
 
 // The entity's general data in a second shape; no table holds it.
@@ -332,28 +332,28 @@ struct T_clsREEF {
     static constexpr com::Guid TypeId = com::makeGuid("{F54B7AC7-96A3-4CBB-9605-575E6BF75E35}");
     bool operator==(const T_clsREEF&) const = default;
     std::int16_t REEFNEXP = 0;
-    std::string  REEFFJ;
-    std::string  REEFFJE;
-    std::string  REEFNIF;
-    std::string  REEFDISCRI;
-    std::string  REEFRAZSOCIAL;
-    std::string  REEFDEPARTAMENTO;
-    std::string  REEFDOMSOCIAL;
-    std::string  REEFMUNSOCIAL;
-    std::string  REEFCPOSSOCIAL;
-    std::string  REEFWEBSOCIAL;
-    std::string  REEFEMAILSOCIAL;
-    std::string  REEFTFNOSOCIAL;
-    std::string  REEFTFNOSOCIAL2;
-    std::string  REEFFAXSOCIAL;
-    std::string  REEFDOMFISCAL;
-    std::string  REEFMUNFISCAL;
-    std::string  REEFCPOSFISCAL;
-    std::string  REEFWEBFISCAL;
-    std::string  REEFEMAILFISCAL;
-    std::string  REEFTFNOFISCAL;
-    std::string  REEFTFNOFISCAL2;
-    std::string  REEFFAXFISCAL;
+    std::string REEFFJ;
+    std::string REEFFJE;
+    std::string REEFNIF;
+    std::string REEFDISCRI;
+    std::string REEFRAZSOCIAL;
+    std::string REEFDEPARTAMENTO;
+    std::string REEFDOMSOCIAL;
+    std::string REEFMUNSOCIAL;
+    std::string REEFCPOSSOCIAL;
+    std::string REEFWEBSOCIAL;
+    std::string REEFEMAILSOCIAL;
+    std::string REEFTFNOSOCIAL;
+    std::string REEFTFNOSOCIAL2;
+    std::string REEFFAXSOCIAL;
+    std::string REEFDOMFISCAL;
+    std::string REEFMUNFISCAL;
+    std::string REEFCPOSFISCAL;
+    std::string REEFWEBFISCAL;
+    std::string REEFEMAILFISCAL;
+    std::string REEFTFNOFISCAL;
+    std::string REEFTFNOFISCAL2;
+    std::string REEFFAXFISCAL;
 };
 
 }  // namespace QZ8005LIB

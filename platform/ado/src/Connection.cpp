@@ -107,7 +107,9 @@ Connection::~Connection() {
     }
 }
 
-ConnectionCore& Connection::Core() const { return *d_; }
+ConnectionCore& Connection::Core() const {
+    return *d_;
+}
 
 std::string Connection::ConnectionString() const {
     if (d_->IsOpen() && !d_->params.persistSecurityInfo) {
@@ -131,9 +133,15 @@ void Connection::SetParams(const ConnectionParams& params) {
     d_->configured = true;
 }
 
-CursorLocationEnum Connection::CursorLocation() const { return d_->location; }
-void Connection::SetCursorLocation(CursorLocationEnum location) { d_->location = location; }
-long Connection::Mode() const { return d_->mode; }
+CursorLocationEnum Connection::CursorLocation() const {
+    return d_->location;
+}
+void Connection::SetCursorLocation(CursorLocationEnum location) {
+    d_->location = location;
+}
+long Connection::Mode() const {
+    return d_->mode;
+}
 
 void Connection::SetMode(long mode) {
     if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
@@ -173,8 +181,8 @@ void Connection::Open(const ConnectionParams& params) {
     const bool plain = CheckDatabaseFile(path, salt, whole);
     FileLock lock = FileLock::Acquire(path, ExclusiveMode(d_->mode));
 
-    const int flags = (d_->mode == ConnectModeEnum::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_PRIVATECACHE;
+    const int flags =
+        (d_->mode == ConnectModeEnum::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_PRIVATECACHE;
     auto openFile = [&] {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -238,8 +246,7 @@ void Connection::Close() {
     d_->transLevel = 0;
 }
 
-RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant>& params,
-                                 long* recordsAffected) {
+RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant>& params, long* recordsAffected) {
     if (recordsAffected) *recordsAffected = 0;
     if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
     sqlite3* db = d_->db;

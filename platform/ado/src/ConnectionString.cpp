@@ -37,8 +37,7 @@ bool IsTrue(std::string_view v) {
 
 }  // namespace
 
-std::string BuildConnectionString(const std::string& base, const std::string& system,
-                                  const std::string& password) {
+std::string BuildConnectionString(const std::string& base, const std::string& system, const std::string& password) {
     ConnectionParams p;
     p.dataSource = base;
     p.systemDatabase = system;

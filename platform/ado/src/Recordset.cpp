@@ -29,7 +29,9 @@ struct Row {
     bool deleted = false;
 };
 
-const char* Str(const char* p) { return p ? p : ""; }
+const char* Str(const char* p) {
+    return p ? p : "";
+}
 
 [[noreturn]] void Closed() {
     Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
@@ -354,8 +356,7 @@ struct Recordset::Impl {
                 }
                 sql += " WHERE _rowid_ = ?";
                 StmtPtr stmt = Prepare(db, sql);
-                for (size_t k = 0; k < set.size(); ++k)
-                    BindValue(stmt.get(), static_cast<int>(k + 1), buffer[set[k]]);
+                for (size_t k = 0; k < set.size(); ++k) BindValue(stmt.get(), static_cast<int>(k + 1), buffer[set[k]]);
                 Row& row = rows[static_cast<size_t>(pos)];
                 sqlite3_bind_int64(stmt.get(), static_cast<int>(set.size() + 1), row.rowid);
                 RunToEnd(db, stmt.get());
@@ -570,7 +571,9 @@ void Recordset::Close() {
     d_->connection.reset();
 }
 
-ObjectStateEnum Recordset::State() const { return d_->open ? ObjectStateEnum::Open : ObjectStateEnum::Closed; }
+ObjectStateEnum Recordset::State() const {
+    return d_->open ? ObjectStateEnum::Open : ObjectStateEnum::Closed;
+}
 
 bool Recordset::Bof() const {
     d_->RequireOpen();
@@ -652,7 +655,9 @@ void Recordset::SetAbsolutePosition(long position) {
     }
 }
 
-ado::Fields& Recordset::Fields() { return fields_; }
+ado::Fields& Recordset::Fields() {
+    return fields_;
+}
 
 void Recordset::AddNew() {
     d_->RequireUpdatable();
@@ -698,11 +703,21 @@ EditModeEnum Recordset::EditMode() const {
     return d_->edit;
 }
 
-LockTypeEnum Recordset::LockType() const { return d_->lockType; }
-CursorTypeEnum Recordset::CursorType() const { return d_->cursorType; }
-const std::string& Recordset::Source() const { return d_->source; }
-ConnectionPtr Recordset::ActiveConnection() const { return d_->connection; }
-bool Recordset::Updatable() const { return d_->open && d_->updatable; }
+LockTypeEnum Recordset::LockType() const {
+    return d_->lockType;
+}
+CursorTypeEnum Recordset::CursorType() const {
+    return d_->cursorType;
+}
+const std::string& Recordset::Source() const {
+    return d_->source;
+}
+ConnectionPtr Recordset::ActiveConnection() const {
+    return d_->connection;
+}
+bool Recordset::Updatable() const {
+    return d_->open && d_->updatable;
+}
 
 long Fields::Count() const {
     const auto& d = rs_->GetImpl();
@@ -716,7 +731,9 @@ Field Fields::Item(int index) const {
     return Field(rs_, index);
 }
 
-Field Fields::Item(std::string_view name) const { return Field(rs_, rs_->GetImpl().IndexOf(name)); }
+Field Fields::Item(std::string_view name) const {
+    return Field(rs_, rs_->GetImpl().IndexOf(name));
+}
 
 namespace {
 const ColumnDesc& Column(const Recordset::Impl& d, int index) {
@@ -726,7 +743,9 @@ const ColumnDesc& Column(const Recordset::Impl& d, int index) {
 }
 }  // namespace
 
-std::string Field::Name() const { return Column(rs_->GetImpl(), index_).name; }
+std::string Field::Name() const {
+    return Column(rs_->GetImpl(), index_).name;
+}
 namespace {
 // An expression's type comes from the values it gave: all of them are read.
 const ColumnDesc& TypedColumn(Recordset::Impl& d, int index) {
@@ -741,8 +760,14 @@ DataTypeEnum Field::Type() const {
 long Field::DefinedSize() const {
     return TypedColumn(rs_->GetImpl(), index_).size;
 }
-std::string Field::DeclaredType() const { return Column(rs_->GetImpl(), index_).declared; }
-Variant Field::Value() const { return rs_->GetImpl().ValueAt(index_); }
-void Field::SetValue(const Variant& value) { rs_->GetImpl().SetValue(index_, value); }
+std::string Field::DeclaredType() const {
+    return Column(rs_->GetImpl(), index_).declared;
+}
+Variant Field::Value() const {
+    return rs_->GetImpl().ValueAt(index_);
+}
+void Field::SetValue(const Variant& value) {
+    rs_->GetImpl().SetValue(index_, value);
+}
 
 }  // namespace ado

@@ -52,19 +52,59 @@ constexpr char32_t kEnye = 0xF1;  // ñ
 char32_t Fold(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     switch (c) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5:
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5: return 'a';
-    case 0xC7: case 0xE7: return 'c';
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB:
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB: return 'e';
-    case 0xCC: case 0xCD: case 0xCE: case 0xCF:
-    case 0xEC: case 0xED: case 0xEE: case 0xEF: return 'i';
-    case 0xD1: case 0xF1: return kEnye;
-    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6:
-    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: return 'o';
-    case 0xD9: case 0xDA: case 0xDB: case 0xDC:
-    case 0xF9: case 0xFA: case 0xFB: case 0xFC: return 'u';
-    case 0xDD: case 0xFD: case 0xFF: return 'y';
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC4:
+    case 0xC5:
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE4:
+    case 0xE5: return 'a';
+    case 0xC7:
+    case 0xE7: return 'c';
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
+    case 0xEB: return 'e';
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+    case 0xEC:
+    case 0xED:
+    case 0xEE:
+    case 0xEF: return 'i';
+    case 0xD1:
+    case 0xF1: return kEnye;
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF6: return 'o';
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xDC:
+    case 0xF9:
+    case 0xFA:
+    case 0xFB:
+    case 0xFC: return 'u';
+    case 0xDD:
+    case 0xFD:
+    case 0xFF: return 'y';
     default:
         if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
         return c;
@@ -150,7 +190,8 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     bool hasEsc = false;
     if (argc == 3) {
         const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
-        const std::u32string fe = Folded(std::string_view(e ? e : "", static_cast<size_t>(sqlite3_value_bytes(argv[2]))));
+        const std::u32string fe =
+            Folded(std::string_view(e ? e : "", static_cast<size_t>(sqlite3_value_bytes(argv[2]))));
         if (fe.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;

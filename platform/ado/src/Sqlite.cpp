@@ -9,7 +9,9 @@ namespace ado::detail {
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 // Skips blanks and comments from pos.
 size_t SkipSpace(std::string_view s, size_t pos) {
@@ -157,8 +159,8 @@ ColumnType MapDeclaredType(std::string_view declared) {
             size = size * 10 + (d[k] - '0');
     }
     if (word.empty()) return {DataTypeEnum::Variant, 0};
-    if (word == "TEXT" || word == "VARCHAR" || word == "CHAR" || word == "NVARCHAR" ||
-        word == "NCHAR" || word == "CHARACTER" || word == "STRING" || word == "ALPHANUMERIC")
+    if (word == "TEXT" || word == "VARCHAR" || word == "CHAR" || word == "NVARCHAR" || word == "NCHAR" ||
+        word == "CHARACTER" || word == "STRING" || word == "ALPHANUMERIC")
         return {DataTypeEnum::VarWChar, size > 0 ? size : 255};
     if (word == "MEMO" || word == "LONGTEXT" || word == "LONGCHAR" || word == "NOTE" || word == "NTEXT" ||
         word == "CLOB")
@@ -171,12 +173,11 @@ ColumnType MapDeclaredType(std::string_view declared) {
     if (word == "DOUBLE" || word == "FLOAT" || word == "FLOAT8" || word == "REAL" || word == "SINGLE" ||
         word == "NUMERIC" || word == "DECIMAL" || word == "NUMBER" || word == "CURRENCY" || word == "MONEY")
         return {DataTypeEnum::Double, 8};
-    if (word == "DATETIME" || word == "DATE" || word == "TIME" || word == "TIMESTAMP")
-        return {DataTypeEnum::Date, 8};
+    if (word == "DATETIME" || word == "DATE" || word == "TIME" || word == "TIMESTAMP") return {DataTypeEnum::Date, 8};
     if (word == "YESNO" || word == "BIT" || word == "LOGICAL" || word == "LOGICAL1" || word == "BOOLEAN")
         return {DataTypeEnum::Boolean, 2};
-    if (word == "BLOB" || word == "LONGBINARY" || word == "BINARY" || word == "VARBINARY" ||
-        word == "OLEOBJECT" || word == "IMAGE" || word == "GENERAL")
+    if (word == "BLOB" || word == "LONGBINARY" || word == "BINARY" || word == "VARBINARY" || word == "OLEOBJECT" ||
+        word == "IMAGE" || word == "GENERAL")
         return {DataTypeEnum::LongVarBinary, 1073741823};
     return {DataTypeEnum::Variant, 0};
 }
@@ -184,10 +185,8 @@ ColumnType MapDeclaredType(std::string_view declared) {
 namespace {
 
 Variant IntegerValue(sqlite3_int64 v, DataTypeEnum type) {
-    if (type == DataTypeEnum::UnsignedTinyInt && v >= 0 && v <= 255)
-        return Variant(static_cast<std::uint8_t>(v));
-    if (type == DataTypeEnum::SmallInt && v >= -32768 && v <= 32767)
-        return Variant(static_cast<std::int16_t>(v));
+    if (type == DataTypeEnum::UnsignedTinyInt && v >= 0 && v <= 255) return Variant(static_cast<std::uint8_t>(v));
+    if (type == DataTypeEnum::SmallInt && v >= -32768 && v <= 32767) return Variant(static_cast<std::int16_t>(v));
     if (v >= -2147483648LL && v <= 2147483647LL) return Variant(static_cast<int>(v));
     return Variant(static_cast<double>(v));
 }
@@ -204,8 +203,7 @@ Variant ReadColumn(sqlite3_stmt* stmt, int i, DataTypeEnum type) {
     if (t == SQLITE_NULL) return Variant::Null();
     switch (type) {
     case DataTypeEnum::VarWChar:
-    case DataTypeEnum::LongVarWChar:
-        return Variant(ColumnText(stmt, i));
+    case DataTypeEnum::LongVarWChar: return Variant(ColumnText(stmt, i));
     case DataTypeEnum::UnsignedTinyInt:
     case DataTypeEnum::SmallInt:
     case DataTypeEnum::Integer:

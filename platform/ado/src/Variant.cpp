@@ -150,7 +150,9 @@ VarType Variant::Type() const noexcept {
     }
 }
 
-std::string Variant::AsText() const { return ToText(*this); }
+std::string Variant::AsText() const {
+    return ToText(*this);
+}
 
 double Variant::AsDouble() const {
     switch (v_.index()) {
@@ -234,8 +236,8 @@ std::string ToText(const Variant& v) {
         if (p.hour == 0 && p.minute == 0 && p.second == 0)
             std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
         else
-            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                          p.hour, p.minute, p.second);
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
+                          p.second);
         return buf;
     }
     }
@@ -277,8 +279,7 @@ DateParts SplitDate(double serial) {
 std::string DateToStorage(double serial) {
     const DateParts p = SplitDate(serial);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
-                  p.minute, p.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
     return buf;
 }
 

@@ -38,9 +38,10 @@ TEST(Attach, ImportsFromAPathWithAnApostropheAndEnye) {
     {
         ScopedAttach src(cn, source, "src");
         long n = 0;
-        cn->Execute("INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR) "
-                    "SELECT DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR FROM src.TBBSDAGE",
-                    {}, &n);
+        cn->Execute(
+            "INSERT INTO TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR) "
+            "SELECT DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR FROM src.TBBSDAGE",
+            {}, &n);
         EXPECT_EQ(n, 1);
         // The attached file's tables open like the main ones.
         auto rs = Recordset::Create();
@@ -61,9 +62,10 @@ TEST(Attach, ImportsFromAPathWithAnApostropheAndEnye) {
 TEST(Attach, ExportCopyStaysAPlainFile) {
     adotest::TempDir dir;
     const std::string app = dir.Path("app.db");
-    adotest::MakeDatabase(app, std::string(kDage) +
-                                   "INSERT INTO TBBSDAGE VALUES (' 12345678', '001', 'UNO', 0);"
-                                   "INSERT INTO TBBSDAGE VALUES ('087654321', '000', 'DOS', 1);",
+    adotest::MakeDatabase(app,
+                          std::string(kDage) +
+                              "INSERT INTO TBBSDAGE VALUES (' 12345678', '001', 'UNO', 0);"
+                              "INSERT INTO TBBSDAGE VALUES ('087654321', '000', 'DOS', 1);",
                           "clave");
     const std::string copy = dir.Path("EXPORTA.MDB");
     adotest::MakeDatabase(copy, kDage);
@@ -72,9 +74,10 @@ TEST(Attach, ExportCopyStaysAPlainFile) {
     auto cn = adotest::OpenDb(app, "clave");
     cn->Attach(copy, "exp");
     long n = 0;
-    cn->Execute("INSERT INTO exp.TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR) "
-                "SELECT DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?",
-                {Variant("087654321"), Variant("000")}, &n);
+    cn->Execute(
+        "INSERT INTO exp.TBBSDAGE (DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR) "
+        "SELECT DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDATOSCOR FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?",
+        {Variant("087654321"), Variant("000")}, &n);
     EXPECT_EQ(n, 1);
     cn->Detach("exp");
     EXPECT_EQ(ErrorOf([&] { cn->Detach("exp"); }), err::InvalidArgument);
@@ -166,17 +169,18 @@ TEST(SpanishText, LikeAndCollation) {
                       "MUNIMUNI");
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(like("%CIER%"), V{"Abanto y Ciérvana"});       // accent and case folded
-    EXPECT_EQ(like("%gue%"), V{"Güeñes"});                   // ü as u
-    EXPECT_EQ(like("%ÑE%"), V{"Güeñes"});                    // ñ matches Ñ and ñ...
-    EXPECT_EQ(like("%mun%"), V{"Mundaka"});                  // ...but not n
-    EXPECT_EQ(like("MU_IKA"), V{"Muñika"});                  // _ is one letter, also ñ
+    EXPECT_EQ(like("%CIER%"), V{"Abanto y Ciérvana"});          // accent and case folded
+    EXPECT_EQ(like("%gue%"), V{"Güeñes"});                      // ü as u
+    EXPECT_EQ(like("%ÑE%"), V{"Güeñes"});                       // ñ matches Ñ and ñ...
+    EXPECT_EQ(like("%mun%"), V{"Mundaka"});                     // ...but not n
+    EXPECT_EQ(like("MU_IKA"), V{"Muñika"});                     // _ is one letter, also ñ
     EXPECT_EQ(like("%c%"), (V{"Abanto y Ciérvana", "Çelik"}));  // ç as c
     EXPECT_EQ(like("ABSIDE"), V{"ábside"});
     EXPECT_EQ(like("celik"), V{"Çelik"});
     EXPECT_EQ(like("%"), like("%%"));
     EXPECT_EQ(like("% %").size(), 2u);
-    EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI WHERE MUNIMUNI LIKE '100\\%%' ESCAPE '\\'"), "MUNIMUNI"),
+    EXPECT_EQ(Column(cn->Execute("SELECT MUNIMUNI FROM TBBSMUNI WHERE MUNIMUNI LIKE '100\\%%' ESCAPE '\\'"),
+                     "MUNIMUNI"),
               V{"100% Ñ"});
     EXPECT_EQ(cn->Execute("SELECT NULL LIKE 'a'")->Fields()[0].Value().IsNull(), true);
 

@@ -17,7 +17,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"/data/BASQZ.MDB", "", "", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/BASQZ.MDB;Persist Security Info=False"},
+    {"/data/BASQZ.MDB", "", "",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/BASQZ.MDB;Persist Security Info=False"},
     {"/data/BASQZ.MDB", "/data/SYSTEM.MDW", "",
      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/BASQZ.MDB;Persist Security Info=False;"
      "Jet OLEDB:System Database=/data/SYSTEM.MDW"},
@@ -32,9 +33,11 @@ const Shape kShapes[] = {
      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/ana/Mis datos/O'Neill Ñ.db;Persist Security Info=False;"
      "Jet OLEDB:Database Password=a=b\"c' d"},
     // Only a value that could not be read back is quoted.
-    {"/d/b.db", "", "x;y", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/b.db;Persist Security Info=False;"
+    {"/d/b.db", "", "x;y",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/b.db;Persist Security Info=False;"
      "Jet OLEDB:Database Password=\"x;y\""},
-    {"/d/b.db", "", "\"q\"", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/b.db;Persist Security Info=False;"
+    {"/d/b.db", "", "\"q\"",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/b.db;Persist Security Info=False;"
      "Jet OLEDB:Database Password=\"\"\"q\"\"\""},
 };
 
@@ -58,8 +61,9 @@ TEST(ConnectionString, ReadsOtherSpellings) {
         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.db;Persist Security Info=False;Jet OLEDB:Database Password=");
     EXPECT_EQ(p.dataSource, "/d/a.db");
     EXPECT_EQ(p.password, "");
-    p = ParseConnectionString(" provider = microsoft.jet.oledb.4.0 ; DATA SOURCE=/d/a.db;;User ID=Admin;"
-                              "jet oledb:database password='it''s';Persist Security Info=True");
+    p = ParseConnectionString(
+        " provider = microsoft.jet.oledb.4.0 ; DATA SOURCE=/d/a.db;;User ID=Admin;"
+        "jet oledb:database password='it''s';Persist Security Info=True");
     EXPECT_EQ(p.provider, "microsoft.jet.oledb.4.0");
     EXPECT_EQ(p.dataSource, "/d/a.db");
     EXPECT_EQ(p.password, "it's");

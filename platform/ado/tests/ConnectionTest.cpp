@@ -122,8 +122,9 @@ TEST_F(ConnectionTest, FailuresLeaveTheFileAsItWas) {
     const std::string good = dir.Path("good.db");
     std::string rows = kSchema;
     for (int i = 0; i < 200; ++i) rows += "INSERT INTO CONFIGURA VALUES ('U" + std::to_string(i) + "', 'E', 0);";
-    rows += "CREATE TABLE BIG (T LONGTEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-            "INSERT INTO BIG SELECT hex(randomblob(300)) FROM n;";
+    rows +=
+        "CREATE TABLE BIG (T LONGTEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO BIG SELECT hex(randomblob(300)) FROM n;";
     adotest::MakeDatabase(good, rows);
     const std::string secret = dir.Path("secret.db");
     adotest::MakeDatabase(secret, kSchema, "right");

@@ -41,8 +41,8 @@ protected:
 
     RecordsetPtr OpenKey(LockTypeEnum lock, long idec = 1) {
         auto rs = Recordset::Create();
-        rs->Open("SELECT * FROM TBBS80DT WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?",
-                 cn, adOpenKeyset, lock, -1, {Variant(" 12345678"), Variant("001"), Variant(1), Variant(idec)});
+        rs->Open("SELECT * FROM TBBS80DT WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?", cn,
+                 adOpenKeyset, lock, -1, {Variant(" 12345678"), Variant("001"), Variant(1), Variant(idec)});
         return rs;
     }
 
@@ -208,7 +208,8 @@ TEST_F(RecordsetTest, PessimisticAndOptimisticAcceptChanges) {
         rs->Fields()["BSQZDAOK"] = Variant(true);
         rs->Update();
         rs->Close();
-        auto check = cn->Execute("SELECT BSQZFECNAC, typeof(BSQZFECNAC), BSQZDAOK + 0 FROM TBBS80DT WHERE BSQZIDEC = 10");
+        auto check =
+            cn->Execute("SELECT BSQZFECNAC, typeof(BSQZFECNAC), BSQZDAOK + 0 FROM TBBS80DT WHERE BSQZIDEC = 10");
         EXPECT_EQ(check->Fields()[0].Value().AsDate(), DateSerial(2001, 2, 3));
         EXPECT_EQ(check->Fields()[1].Value().AsText(), "text");  // stored as 'YYYY-MM-DD HH:MM:SS'
         EXPECT_EQ(check->Fields()[2].Value().AsLong(), 1);       // stored as 1
@@ -227,8 +228,9 @@ TEST_F(RecordsetTest, PessimisticAndOptimisticAcceptChanges) {
 
 TEST_F(RecordsetTest, UpdateHitsTheRowOfItsRowidAndMovingStoresPendingChanges) {
     // Two rows with the same key values: each keeps its own rowid.
-    cn->Execute("INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZNOMBRE) "
-                "VALUES (' 12345678', '001', 1, 1, 'GEMELO')");
+    cn->Execute(
+        "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZNOMBRE) "
+        "VALUES (' 12345678', '001', 1, 1, 'GEMELO')");
     auto rs = OpenKey(adLockOptimistic);
     ASSERT_EQ(rs->RecordCount(), 2);
     rs->MoveLast();
@@ -278,14 +280,14 @@ TEST_F(RecordsetTest, OverLongTextIsRefusedAndTheChangeStaysCancelable) {
 TEST_F(RecordsetTest, ExpressionsAndCommands) {
     // The largest id, as Obten_ID reads it: not updatable, but open with any lock.
     auto rs = Recordset::Create();
-    rs->Open("SELECT MAX(BSQZIDEC) AS IDEC FROM TBBS80DT WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?",
-             cn, adOpenKeyset, adLockOptimistic, -1, {Variant(" 12345678"), Variant("001"), Variant(1)});
+    rs->Open("SELECT MAX(BSQZIDEC) AS IDEC FROM TBBS80DT WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?", cn,
+             adOpenKeyset, adLockOptimistic, -1, {Variant(" 12345678"), Variant("001"), Variant(1)});
     EXPECT_FALSE(rs->Updatable());
     EXPECT_EQ(rs->Fields()["IDEC"].Value().AsLong(), 2);
     EXPECT_EQ(ErrorOf([&] { rs->Fields()["IDEC"] = Variant(3); }), err::NotUpdatable);
     rs->Close();
-    rs->Open("SELECT MAX(BSQZIDEC) AS IDEC FROM TBBS80DT WHERE BSQZIDPRO = ?", cn, adOpenKeyset, adLockOptimistic,
-             -1, {Variant(5)});
+    rs->Open("SELECT MAX(BSQZIDEC) AS IDEC FROM TBBS80DT WHERE BSQZIDPRO = ?", cn, adOpenKeyset, adLockOptimistic, -1,
+             {Variant(5)});
     EXPECT_TRUE(rs->Fields()["IDEC"].Value().IsNull());
     rs->Close();
 

@@ -160,7 +160,9 @@ HRESULT CallRegistration(const std::string& library, const char* entry) {
 
 }  // namespace
 
-HRESULT RegisterServer(const std::string& library) { return CallRegistration(library, "DllRegisterServer"); }
+HRESULT RegisterServer(const std::string& library) {
+    return CallRegistration(library, "DllRegisterServer");
+}
 
 HRESULT UnregisterServer(const std::string& library) {
     return CallRegistration(library, "DllUnregisterServer");
@@ -193,7 +195,9 @@ bool LookupClass(const Guid& clsid, RegisteredClass& out) {
     return false;
 }
 
-std::vector<RegisteredClass> RegisteredClasses() { return ReadRegistry(RegistryPath()); }
+std::vector<RegisteredClass> RegisteredClasses() {
+    return ReadRegistry(RegistryPath());
+}
 
 HRESULT RegisterClasses(const std::vector<RegisteredClass>& classes) {
     for (const auto& c : classes) {
@@ -239,23 +243,23 @@ HRESULT CreateInstance(const Guid& clsid, const Guid& iid, void** ppv) {
 
 std::string ResultText(HRESULT h) {
     switch (static_cast<std::uint32_t>(h)) {
-        case 0x00000000: return "La operación se completó correctamente.";
-        case 0x80004001: return "No implementado.";
-        case 0x80004002: return "No se admite esta interfaz.";
-        case 0x80004003: return "Puntero no válido.";
-        case 0x80004005: return "Error no especificado.";
-        case 0x8000FFFF: return "Error irrecuperable.";
-        case 0x8007000E: return "Memoria insuficiente para completar esta operación.";
-        case 0x80070057: return "Uno o más argumentos no son válidos.";
-        case 0x80070005: return "Acceso denegado.";
-        case 0x8007007E: return "No se puede encontrar el módulo especificado.";
-        case 0x8007007F: return "No se encontró el procedimiento especificado.";
-        case 0x80040110: return "La clase no admite agregación.";
-        case 0x80040111: return "La clase no está disponible en este servidor.";
-        case 0x80040154: return "Clase no registrada.";
-        case 0x80040151: return "No se pudo escribir en el registro de componentes.";
-        case 0x80040201: return "No se pudo registrar la clase.";
-        default: break;
+    case 0x00000000: return "La operación se completó correctamente.";
+    case 0x80004001: return "No implementado.";
+    case 0x80004002: return "No se admite esta interfaz.";
+    case 0x80004003: return "Puntero no válido.";
+    case 0x80004005: return "Error no especificado.";
+    case 0x8000FFFF: return "Error irrecuperable.";
+    case 0x8007000E: return "Memoria insuficiente para completar esta operación.";
+    case 0x80070057: return "Uno o más argumentos no son válidos.";
+    case 0x80070005: return "Acceso denegado.";
+    case 0x8007007E: return "No se puede encontrar el módulo especificado.";
+    case 0x8007007F: return "No se encontró el procedimiento especificado.";
+    case 0x80040110: return "La clase no admite agregación.";
+    case 0x80040111: return "La clase no está disponible en este servidor.";
+    case 0x80040154: return "Clase no registrada.";
+    case 0x80040151: return "No se pudo escribir en el registro de componentes.";
+    case 0x80040201: return "No se pudo registrar la clase.";
+    default: break;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "Error 0x%08X.", static_cast<std::uint32_t>(h));

@@ -1,2 +1,4 @@
 // A shared library that is not a component: it exports no entry points.
-extern "C" int QzNotAComponent() { return 42; }
+extern "C" int QzNotAComponent() {
+    return 42;
+}

@@ -33,9 +33,7 @@ protected:
         registry_ = dir_ / "components.reg";
         setenv("QZ_COM_REGISTRY", registry_.c_str(), 1);
     }
-    void TearDown() override {
-        unsetenv("QZ_COM_REGISTRY");
-    }
+    void TearDown() override { unsetenv("QZ_COM_REGISTRY"); }
     static void RegisterTestComponent() { ASSERT_EQ(S_OK, RegisterServer(TEST_COMPONENT)); }
     qztest::TempDir tmp_;
     fs::path dir_;
@@ -89,7 +87,10 @@ TEST_F(Runtime, CreatesRegisteredClassAndReleasesIt) {
         ASSERT_NE(nullptr, h);
         auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(h, "DllCanUnloadNow"));
         EXPECT_EQ(S_FALSE, canUnload());
-        calc.reset(); scaled.reset(); again.reset(); u1.reset();
+        calc.reset();
+        scaled.reset();
+        again.reset();
+        u1.reset();
         EXPECT_FALSE(destroyed);
         u2.reset();
         EXPECT_TRUE(destroyed);
@@ -137,8 +138,12 @@ TEST_F(Runtime, DamagedRegistryReadsAsNotRegisteredAndIsLeftAlone) {
     const std::string good = ReadFile(registry_);
     const std::string damaged[] = {
         good.substr(0, good.find("QzTest.Calculator") + 30),  // cut short
-        std::string("\x00\xff\x13garbage\n\t\t\t\t\n", 16),  // binary
-        [&] { std::string s = good; s[s.find("QzTest.Calculator") + 3] = 'X'; return s; }(),
+        std::string("\x00\xff\x13garbage\n\t\t\t\t\n", 16),   // binary
+        [&] {
+            std::string s = good;
+            s[s.find("QzTest.Calculator") + 3] = 'X';
+            return s;
+        }(),
     };
     for (const auto& content : damaged) {
         { std::ofstream(registry_, std::ios::binary | std::ios::trunc) << content; }

@@ -18,8 +18,7 @@ private:
 };
 
 const com::Module gModule{
-    {CLSID_Calculator, "QzTest.Calculator", {ICalculator::IID, IScaledCalculator::IID},
-     &com::Create<Calculator>},
+    {CLSID_Calculator, "QzTest.Calculator", {ICalculator::IID, IScaledCalculator::IID}, &com::Create<Calculator>},
     {CLSID_Other, "QzTest.Other", {ICalculator::IID}, &com::Create<Calculator>},
 };
 

@@ -12,7 +12,9 @@ namespace report::detail {
 namespace {
 
 // Names are checked when the template is read (letters, digits and "_"), and quoted.
-std::string Sql(const QString& nombre) { return ado::QuoteIdent(nombre.toStdString()); }
+std::string Sql(const QString& nombre) {
+    return ado::QuoteIdent(nombre.toStdString());
+}
 
 const QString kSaltoPagina = QStringLiteral("<div style=\"page-break-before: always\"></div>");
 

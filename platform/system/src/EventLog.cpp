@@ -14,9 +14,7 @@ namespace {
 class SyslogSink final : public EventSink {
 public:
     void write(const std::string& source, EventType type, const std::string& text) override {
-        int priority = type == EventType::Error     ? LOG_ERR
-                       : type == EventType::Warning ? LOG_WARNING
-                                                    : LOG_INFO;
+        int priority = type == EventType::Error ? LOG_ERR : type == EventType::Warning ? LOG_WARNING : LOG_INFO;
         std::lock_guard lock(mutex_);
         // openlog keeps the pointer, so the ident lives here until the next change.
         if (!opened_ || source != ident_) {
@@ -42,7 +40,9 @@ std::atomic<EventSink*> installed{nullptr};
 
 }  // namespace
 
-EventSink* SetEventSink(EventSink* sink) { return installed.exchange(sink); }
+EventSink* SetEventSink(EventSink* sink) {
+    return installed.exchange(sink);
+}
 
 void ReportEvent(const std::string& source, EventType type, const std::string& text) {
     EventSink* sink = installed.load();

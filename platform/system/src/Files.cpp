@@ -28,10 +28,8 @@ std::string nameOf(const std::string& path) {
 
 std::string randomSuffix() {
     static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937_64 gen{std::random_device{}() ^
-                                     (static_cast<unsigned long long>(getpid()) << 20)};
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 gen{std::random_device{}() ^ (static_cast<unsigned long long>(getpid()) << 20)};
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string s;
     auto n = gen() ^ ++counter;
     for (int i = 0; i < 8; ++i) {

@@ -12,7 +12,9 @@ namespace {
 
 using std::string_view;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 string_view trim(string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -21,26 +23,27 @@ string_view trim(string_view s) {
 }
 
 // A text as a C string sees it: up to its first zero byte.
-string_view cString(string_view s) { return s.substr(0, s.find('\0')); }
+string_view cString(string_view s) {
+    return s.substr(0, s.find('\0'));
+}
 
 // Case folding of Windows-1252 letters.
 unsigned char fold(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
     switch (c) {
-        case 0x8A: return 0x9A;  // S caron
-        case 0x8C: return 0x9C;  // OE
-        case 0x8E: return 0x9E;  // Z caron
-        case 0x9F: return 0xFF;  // Y diaeresis
-        default: return c;
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
     }
 }
 
 bool sameName(string_view a, string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
-            return false;
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
@@ -149,9 +152,8 @@ std::string readValue(string_view raw) {
 
 }  // namespace
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& file,
-                                    std::size_t bufferSize) {
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& file, std::size_t bufferSize) {
     if (bufferSize == 0) return {};
     std::optional<std::string> value;
     std::string data;
@@ -169,8 +171,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     return *value;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& file) {
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file) {
     const string_view sec = trim(cString(section));
     const string_view k = trim(cString(key));
     const string_view val = cString(value);

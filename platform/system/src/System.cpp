@@ -48,8 +48,8 @@ std::string UserName() {
     std::vector<char> buf(16384);
     passwd pw{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
-        found->pw_name && *found->pw_name)
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
         return found->pw_name;
     const char* user = std::getenv("USER");
     return user ? user : "";
@@ -145,8 +145,7 @@ std::string ProgramFolder() {
 std::string LibraryFolder(const void* addressInLibrary) {
     Dl_info info{};
     link_map* map = nullptr;
-    if (!::dladdr1(addressInLibrary, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
-        return {};
+    if (!::dladdr1(addressInLibrary, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return {};
     // The executable's own entry carries no name.
     if (!map->l_name || !*map->l_name) return ProgramFolder();
     char real[PATH_MAX];

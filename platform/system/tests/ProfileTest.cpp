@@ -22,8 +22,7 @@ void expectReads(const std::string& contents, std::initializer_list<ReadCase> ca
     const std::string file = dir / "QZ8005.ini";
     WriteBytes(file, contents);
     for (const auto& c : cases)
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file), c.expected)
-            << "[" << c.section << "] " << c.key;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file), c.expected) << "[" << c.section << "] " << c.key;
 }
 
 }  // namespace
@@ -42,11 +41,11 @@ TEST(Profile, MissingFileSectionOrKeyGivesTheDefault) {
         const char* expected;
     } cases[] = {
         {"Parametros", "UBICA", "C:\\DATOS\\"},
-        {"Parametros", "VACIO", ""},   // present but empty: not the default
-        {"Parametros", "BASQZ", "d"},  // missing key
-        {"Informe", "UBICA", "d"},     // missing section
-        {"Parametros", "UBIEXP", "d"}, // key of another section
-        {"", "TOP", "d"},              // a key before any section belongs to none
+        {"Parametros", "VACIO", ""},    // present but empty: not the default
+        {"Parametros", "BASQZ", "d"},   // missing key
+        {"Informe", "UBICA", "d"},      // missing section
+        {"Parametros", "UBIEXP", "d"},  // key of another section
+        {"", "TOP", "d"},               // a key before any section belongs to none
         {"Parametros", "", "d"},
     };
     for (const auto& c : cases)
@@ -82,7 +81,8 @@ TEST(Profile, NamesMatchCaseInsensitivelyAndBlanksAreTrimmed) {
 }
 
 TEST(Profile, LfOnlyFileReads) {
-    expectReads("[A]\nK1=one\nK2 = two\n\n[B]\nK1=three", {{"A", "K1", "one"}, {"A", "K2", "two"}, {"B", "K1", "three"}});
+    expectReads("[A]\nK1=one\nK2 = two\n\n[B]\nK1=three",
+                {{"A", "K1", "one"}, {"A", "K2", "two"}, {"B", "K1", "three"}});
 }
 
 TEST(Profile, EveryLineEndReadsAndWritesJoinNoLines) {
@@ -212,8 +212,12 @@ TEST(Profile, WriteKeepsEveryOtherLineByteForByte) {
          "/e/", "[Parametros]\nUBICA=/x/\nNETCONFIG=L\r[Exporta]\nUBIEXP=/e/\n"},
         {"CR LF file with one line ending in LF", "[A]\r\nX=1\nY=2\r\n", "A", "K", "v", "[A]\r\nX=1\nY=2\r\nK=v\r\n"},
         {"lone-CR file", "[A]\rX=1", "A", "K", "v", "[A]\rX=1\rK=v\r"},
-        {"binary file", "\x7f" "ELF\0\x01\x02\r\n\xff"s, "A", "K", "v",
-         "\x7f" "ELF\0\x01\x02\r\n\xff\r\n[A]\r\nK=v\r\n"s},
+        {"binary file",
+         "\x7f"
+         "ELF\0\x01\x02\r\n\xff"s,
+         "A", "K", "v",
+         "\x7f"
+         "ELF\0\x01\x02\r\n\xff\r\n[A]\r\nK=v\r\n"s},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -239,8 +243,7 @@ TEST(Profile, WriteThatCouldNotReadBackIsRefusedAndChangesNothing) {
         {"A", "[K]", "v"}, {"A", "K", "1\r\nL=2"}, {"A", "K", "1\rL=2"}, {"A", "K", "1\nL=2"}, {"A", "K", "1\r"},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file))
-            << c.section << "/" << c.key;
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file)) << c.section << "/" << c.key;
     EXPECT_EQ(ReadBytes(file), before);
 
     EXPECT_FALSE(WritePrivateProfileString("A", "K", "v", dir / "missing/QZ8005.ini"));
@@ -253,8 +256,8 @@ TEST(Profile, CorruptFileReadsWhatItCanAndIsNotRewritten) {
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919 + 13) % 256);
     const std::string cases[] = {
         binary,
-        "[Parametros]\r\nUBI",                              // cut inside a key name
-        "[Parametros]\r\nNETCONFIG=L\r\nUBICA=C:\\da",      // cut inside a value
+        "[Parametros]\r\nUBI",                          // cut inside a key name
+        "[Parametros]\r\nNETCONFIG=L\r\nUBICA=C:\\da",  // cut inside a value
         "[Parametros]\r\nUBICA=\0garbage\r\n"s,
         "[Parametr",
     };

@@ -1,9 +1,9 @@
 #include "system/System.h"
 
 #include <gtest/gtest.h>
-#include <cerrno>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include "Listing.h"
 
@@ -55,10 +55,10 @@ TEST(System, FailedCopyLeavesNoFile) {
         std::string to;
         int error;
     } cases[] = {
-        {dir / "none.zip", dir / "out/a.zip", ENOENT},    // missing source
-        {dir / "out", dir / "out/a.zip", EISDIR},         // source is a folder
-        {dir / "src.zip", dir / "out/x/a.zip", ENOENT},   // missing target folder
-        {dir / "src.zip", dir / "out/taken", EISDIR},     // target is a folder: fails after copying
+        {dir / "none.zip", dir / "out/a.zip", ENOENT},   // missing source
+        {dir / "out", dir / "out/a.zip", EISDIR},        // source is a folder
+        {dir / "src.zip", dir / "out/x/a.zip", ENOENT},  // missing target folder
+        {dir / "src.zip", dir / "out/taken", EISDIR},    // target is a folder: fails after copying
     };
     for (const auto& c : cases) {
         int error = -1;

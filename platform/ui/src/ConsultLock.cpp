@@ -20,23 +20,17 @@ constexpr char kLockName[] = "qzComboLock";
 // those that move the focus or reach the dialog (Tab, Enter, Escape).
 class ComboLock : public QObject {
 public:
-    explicit ComboLock(QComboBox* combo) : QObject(combo), combo_(combo)
-    {
-        setObjectName(QLatin1String(kLockName));
-    }
+    explicit ComboLock(QComboBox* combo) : QObject(combo), combo_(combo) { setObjectName(QLatin1String(kLockName)); }
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (combo_->focusPolicy() & Qt::ClickFocus)
-                combo_->setFocus(Qt::MouseFocusReason);
+            if (combo_->focusPolicy() & Qt::ClickFocus) combo_->setFocus(Qt::MouseFocusReason);
             return true;
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
+        case QEvent::ContextMenu: return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -45,14 +39,11 @@ public:
             case Qt::Key_Backtab:
             case Qt::Key_Return:
             case Qt::Key_Enter:
-            case Qt::Key_Escape:
-                return false;
-            default:
-                return true;
+            case Qt::Key_Escape: return false;
+            default: return true;
             }
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -60,31 +51,22 @@ private:
     QComboBox* combo_;
 };
 
-ComboLock* findLock(QComboBox* combo)
-{
+ComboLock* findLock(QComboBox* combo) {
     // found by name: without its own meta-object any child would pass for it
-    return dynamic_cast<ComboLock*>(
-        combo->findChild<QObject*>(QLatin1String(kLockName), Qt::FindDirectChildrenOnly));
+    return dynamic_cast<ComboLock*>(combo->findChild<QObject*>(QLatin1String(kLockName), Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
 
-void lockTextBox(QWidget* box, bool locked)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setReadOnly(locked);
-    else if (auto* text = qobject_cast<QTextEdit*>(box))
-        text->setReadOnly(locked);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-        plain->setReadOnly(locked);
-    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
-        spin->setReadOnly(locked);
+void lockTextBox(QWidget* box, bool locked) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setReadOnly(locked);
+    else if (auto* text = qobject_cast<QTextEdit*>(box)) text->setReadOnly(locked);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setReadOnly(locked);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box)) spin->setReadOnly(locked);
 }
 
-void lockComboBox(QComboBox* combo, bool locked)
-{
-    if (!combo)
-        return;
+void lockComboBox(QComboBox* combo, bool locked) {
+    if (!combo) return;
     ComboLock* lock = findLock(combo);
     if (locked && !lock) {
         lock = new ComboLock(combo);
@@ -95,25 +77,18 @@ void lockComboBox(QComboBox* combo, bool locked)
         }
         combo->hidePopup();
     } else if (!locked && lock) {
-        if (QLineEdit* edit = combo->lineEdit())
-            edit->setReadOnly(false);
+        if (QLineEdit* edit = combo->lineEdit()) edit->setReadOnly(false);
         delete lock;
     }
     combo->setProperty(kLockedProperty, locked);
 }
 
-bool isLocked(const QWidget* control)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(control))
-        return line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(control))
-        return text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
-        return spin->isReadOnly();
-    if (qobject_cast<const QComboBox*>(control))
-        return control->property(kLockedProperty).toBool();
+bool isLocked(const QWidget* control) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(control)) return text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) return plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spin->isReadOnly();
+    if (qobject_cast<const QComboBox*>(control)) return control->property(kLockedProperty).toBool();
     return false;
 }
 

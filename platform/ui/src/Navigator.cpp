@@ -8,13 +8,11 @@ namespace ui {
 
 ChildScreen::ChildScreen(QWidget* parent) : QWidget(parent) {}
 
-Navigator::Navigator(QMdiArea* area) : QObject(area), area_(area)
-{
+Navigator::Navigator(QMdiArea* area) : QObject(area), area_(area) {
     area_->viewport()->installEventFilter(this);
 }
 
-Navigator::~Navigator()
-{
+Navigator::~Navigator() {
     for (const Entry& e : entries_) {
         if (e.screen) {
             e.screen->removeEventFilter(this);
@@ -24,23 +22,18 @@ Navigator::~Navigator()
     }
 }
 
-Navigator::Entry* Navigator::entry(const ChildScreen* screen)
-{
+Navigator::Entry* Navigator::entry(const ChildScreen* screen) {
     for (Entry& e : entries_)
-        if (screen && e.screen == screen)
-            return &e;
+        if (screen && e.screen == screen) return &e;
     return nullptr;
 }
 
-const Navigator::Entry* Navigator::entry(const ChildScreen* screen) const
-{
+const Navigator::Entry* Navigator::entry(const ChildScreen* screen) const {
     return const_cast<Navigator*>(this)->entry(screen);
 }
 
-void Navigator::open(ChildScreen* screen, Placement placement)
-{
-    if (!screen)
-        return;
+void Navigator::open(ChildScreen* screen, Placement placement) {
+    if (!screen) return;
     if (entry(screen)) {
         show(screen);
         return;
@@ -61,27 +54,19 @@ void Navigator::open(ChildScreen* screen, Placement placement)
     announce(screen);
 }
 
-void Navigator::fit(const Entry& e)
-{
-    if (!e.window || !e.screen)
-        return;
-    if (e.placement == Placement::Maximized)
-        e.window->setGeometry(area_->viewport()->rect());
-    else
-        e.window->setGeometry(QRect(QPoint(0, 0), e.screen->size()));
+void Navigator::fit(const Entry& e) {
+    if (!e.window || !e.screen) return;
+    if (e.placement == Placement::Maximized) e.window->setGeometry(area_->viewport()->rect());
+    else e.window->setGeometry(QRect(QPoint(0, 0), e.screen->size()));
 }
 
-void Navigator::hide(ChildScreen* screen)
-{
-    if (Entry* e = entry(screen); e && e->window)
-        e->window->hide();
+void Navigator::hide(ChildScreen* screen) {
+    if (Entry* e = entry(screen); e && e->window) e->window->hide();
 }
 
-void Navigator::show(ChildScreen* screen)
-{
+void Navigator::show(ChildScreen* screen) {
     Entry* e = entry(screen);
-    if (!e || !e->window || isShown(screen))
-        return;
+    if (!e || !e->window || isShown(screen)) return;
     screen->show();
     fit(*e);
     e->window->show();
@@ -89,11 +74,9 @@ void Navigator::show(ChildScreen* screen)
     announce(screen);
 }
 
-void Navigator::close(ChildScreen* screen)
-{
+void Navigator::close(ChildScreen* screen) {
     Entry* e = entry(screen);
-    if (!e)
-        return;
+    if (!e) return;
     QPointer<QMdiSubWindow> window = e->window;
     screen->removeEventFilter(this);
     disconnect(screen, nullptr, this, nullptr);
@@ -109,63 +92,50 @@ void Navigator::close(ChildScreen* screen)
     }
 }
 
-void Navigator::closeAll()
-{
-    for (ChildScreen* s : screens())
-        close(s);
+void Navigator::closeAll() {
+    for (ChildScreen* s : screens()) close(s);
 }
 
-bool Navigator::isOpen(const ChildScreen* screen) const
-{
+bool Navigator::isOpen(const ChildScreen* screen) const {
     return entry(screen) != nullptr;
 }
 
-bool Navigator::isShown(const ChildScreen* screen) const
-{
+bool Navigator::isShown(const ChildScreen* screen) const {
     const Entry* e = entry(screen);
     return e && e->window && !e->window->isHidden() && !screen->isHidden();
 }
 
-QList<ChildScreen*> Navigator::screens() const
-{
+QList<ChildScreen*> Navigator::screens() const {
     QList<ChildScreen*> list;
     for (const Entry& e : entries_)
-        if (e.screen)
-            list.append(e.screen);
+        if (e.screen) list.append(e.screen);
     return list;
 }
 
-void Navigator::forget(QObject* screen)
-{
+void Navigator::forget(QObject* screen) {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         if (entries_[i].screen == screen || !entries_[i].screen) {
             QPointer<QMdiSubWindow> window = entries_[i].window;
             entries_.removeAt(i--);
-            if (window)
-                window->deleteLater();
+            if (window) window->deleteLater();
         }
     }
 }
 
-void Navigator::announce(ChildScreen* screen)
-{
+void Navigator::announce(ChildScreen* screen) {
     QPointer<ChildScreen> guard(screen);
     screen->shown();
-    if (guard)
-        emit screenShown(screen);
+    if (guard) emit screenShown(screen);
 }
 
-bool Navigator::eventFilter(QObject* watched, QEvent* event)
-{
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_->viewport() && event->type() == QEvent::Resize) {
         for (const Entry& e : entries_)
-            if (e.placement == Placement::Maximized)
-                fit(e);
+            if (e.placement == Placement::Maximized) fit(e);
     } else if (event->type() == QEvent::Hide) {
         // A screen that hides or closes itself takes its window with it.
         auto* screen = qobject_cast<ChildScreen*>(watched);
-        if (Entry* e = entry(screen); e && e->window && screen->isHidden())
-            e->window->hide();
+        if (Entry* e = entry(screen); e && e->window && screen->isHidden()) e->window->hide();
     }
     return QObject::eventFilter(watched, event);
 }

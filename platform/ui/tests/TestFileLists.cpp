@@ -10,24 +10,20 @@
 
 namespace {
 
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-QStringList texts(const QListWidget& list)
-{
+QStringList texts(const QListWidget& list) {
     QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out << list.item(i)->text();
+    for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
     return out;
 }
 
 class Folders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         base = ui::folderPath(tmp.path());
         QDir d(base);
@@ -46,8 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Folders, FolderListShowsTheOpenChainThenSubfolders)
-{
+TEST_F(Folders, FolderListShowsTheOpenChainThenSubfolders) {
     ui::FolderList list;
     QSignalSpy changed(&list, &ui::FolderList::pathChanged);
     ASSERT_TRUE(list.setLocation(base, base + "Datos"));
@@ -71,8 +66,7 @@ TEST_F(Folders, FolderListShowsTheOpenChainThenSubfolders)
     EXPECT_EQ(list.path(), base + "beta/");
 }
 
-TEST_F(Folders, FolderListRefusesWhatCannotBeRead)
-{
+TEST_F(Folders, FolderListRefusesWhatCannotBeRead) {
     ui::FolderList list;
     ASSERT_TRUE(list.setLocation(base, base + "Datos/"));
     EXPECT_FALSE(list.setPath(base + "no-existe/"));
@@ -85,8 +79,7 @@ TEST_F(Folders, FolderListRefusesWhatCannotBeRead)
     EXPECT_EQ(list.root(), "/");
 }
 
-TEST_F(Folders, FileListFiltersWithoutRegardToCaseAndKeepsTheSpelling)
-{
+TEST_F(Folders, FileListFiltersWithoutRegardToCaseAndKeepsTheSpelling) {
     ui::FileList files;
     files.setPattern("RQ05*.MDB");
     files.setPath(base + "Datos");
@@ -105,8 +98,7 @@ TEST_F(Folders, FileListFiltersWithoutRegardToCaseAndKeepsTheSpelling)
     EXPECT_EQ(files.count(), 0);
 }
 
-TEST_F(Folders, DriveListFindsTheRootOfAPath)
-{
+TEST_F(Folders, DriveListFindsTheRootOfAPath) {
     ui::DriveList drives;
     drives.setRoots({"/", base, base + "Datos"});
     EXPECT_EQ(drives.roots(), (QStringList{"/", base, base + "Datos/"}));

@@ -38,36 +38,30 @@ const char* const kStatement = "SELECT NIF, ID, NOMBRE, OK, IMPORTE FROM PERSONA
 
 class GridTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path_ = dir_.Path("BASQZ.MDB");
         adotest::MakeDatabase(path_, kSql, kPassword);
         grid_.resize(600, 300);
     }
 
     // The connection text as the screens write it.
-    QString connectionText(const std::string& password = kPassword) const
-    {
+    QString connectionText(const std::string& password = kPassword) const {
         return QString::fromStdString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ +
                                       ";Persist Security Info=False;Jet OLEDB:Database Password=" + password);
     }
 
-    void bind(const char* nif = "A")
-    {
+    void bind(const char* nif = "A") {
         grid_.SetDatos(connectionText(), kStatement, {ado::Variant(nif)});
         ASSERT_TRUE(grid_.Rebind()) << grid_.LastError().toStdString();
     }
 
-    QColor foreground(int row, int column) const
-    {
+    QColor foreground(int row, int column) const {
         return grid_.model()->index(row - 1, column - 1).data(Qt::ForegroundRole).value<QColor>();
     }
 
-    QString names() const
-    {
+    QString names() const {
         QStringList out;
-        for (int r = 0; r < grid_.model()->rowCount(); ++r)
-            out << grid_.model()->index(r, 2).data().toString();
+        for (int r = 0; r < grid_.model()->rowCount(); ++r) out << grid_.model()->index(r, 2).data().toString();
         return out.join(',');
     }
 
@@ -76,8 +70,7 @@ protected:
     ui::Grid grid_;
 };
 
-TEST_F(GridTest, BindsTheRowsOfAStatementWithParameters)
-{
+TEST_F(GridTest, BindsTheRowsOfAStatementWithParameters) {
     bind();
     EXPECT_EQ(grid_.ColumnCount(), 5);
     EXPECT_EQ(grid_.RowCount(), 5);
@@ -106,8 +99,7 @@ TEST_F(GridTest, BindsTheRowsOfAStatementWithParameters)
     EXPECT_FALSE(grid_.Columns(6).Visible());
 }
 
-TEST_F(GridTest, LeavesNoConnectionOrLockOpen)
-{
+TEST_F(GridTest, LeavesNoConnectionOrLockOpen) {
     bind();
     // A writer and an exclusive opener both get the file while the grid shows its rows.
     auto writer = adotest::OpenDb(path_, kPassword);
@@ -122,8 +114,7 @@ TEST_F(GridTest, LeavesNoConnectionOrLockOpen)
     EXPECT_EQ(grid_.Text(5), "1234,5");  // what was read stays until a re-fetch
 }
 
-TEST_F(GridTest, WaitsForAnotherProgramWriting)
-{
+TEST_F(GridTest, WaitsForAnotherProgramWriting) {
     // another connection holds the file for writing, and lets it go a moment later
     auto writer = adotest::OpenDb(path_, kPassword);
     writer->Execute("BEGIN EXCLUSIVE");
@@ -140,8 +131,7 @@ TEST_F(GridTest, WaitsForAnotherProgramWriting)
     writer->Close();
 }
 
-TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason)
-{
+TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason) {
     // A damaged date: a number far outside the date type's range.
     auto cn = adotest::OpenDb(path_, kPassword);
     cn->Execute("CREATE TABLE FECHAS (F DATETIME)");
@@ -189,8 +179,7 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason)
     EXPECT_EQ(grid_.RowCount(), 5);
 }
 
-TEST_F(GridTest, TableNameAloneAndEmptyResult)
-{
+TEST_F(GridTest, TableNameAloneAndEmptyResult) {
     grid_.SetDatos(connectionText(), "PERSONAS");
     ASSERT_TRUE(grid_.Rebind());
     EXPECT_EQ(grid_.RowCount(), 6);
@@ -204,8 +193,7 @@ TEST_F(GridTest, TableNameAloneAndEmptyResult)
     EXPECT_TRUE(grid_.Value(1).IsEmpty());
 }
 
-TEST_F(GridTest, RefetchKeepsTheLayoutAndRebindResetsIt)
-{
+TEST_F(GridTest, RefetchKeepsTheLayoutAndRebindResetsIt) {
     bind();
     grid_.Columns(1).SetVisible(false);
     grid_.Columns(3).SetCaption("Nombre");
@@ -236,8 +224,7 @@ TEST_F(GridTest, RefetchKeepsTheLayoutAndRebindResetsIt)
     EXPECT_EQ(grid_.Columns(1).Caption(), "ID");
 }
 
-TEST_F(GridTest, ColumnWidthsInTwips)
-{
+TEST_F(GridTest, ColumnWidthsInTwips) {
     bind();
     grid_.resize(441, 200);
     EXPECT_EQ(grid_.WidthTwips(), 6615);
@@ -264,8 +251,7 @@ TEST_F(GridTest, ColumnWidthsInTwips)
     EXPECT_GE(grid_.columnWidth(2), fitted);
 }
 
-TEST_F(GridTest, HeightsFontWrapAndAlignment)
-{
+TEST_F(GridTest, HeightsFontWrapAndAlignment) {
     bind();
     grid_.SetHeaderHeight(285);
     EXPECT_EQ(grid_.horizontalHeader()->height(), 19);
@@ -308,8 +294,7 @@ TEST_F(GridTest, HeightsFontWrapAndAlignment)
     EXPECT_FALSE(grid_.model()->index(0, 3).data(Qt::DisplayRole).isValid());
 }
 
-TEST_F(GridTest, FormattingConditionsAndTheSelectedRow)
-{
+TEST_F(GridTest, FormattingConditionsAndTheSelectedRow) {
     bind();
     const QColor green(48, 152, 64), red(192, 0, 0);
     grid_.AddFmtCondition("CORRECTO", 4, ado::Variant(true), green);
@@ -348,8 +333,7 @@ TEST_F(GridTest, FormattingConditionsAndTheSelectedRow)
     EXPECT_EQ(grid_.palette().color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::black));
 }
 
-TEST_F(GridTest, OneOrderingKey)
-{
+TEST_F(GridTest, OneOrderingKey) {
     bind();
     grid_.SetRow(2);  // Ñandú
     grid_.SetSortKey(3, true);
@@ -371,8 +355,7 @@ TEST_F(GridTest, OneOrderingKey)
     EXPECT_EQ(names(), QString::fromUtf8("Zuriñe Mendia,Ñandú,,Álvaro,nube"));
 }
 
-TEST_F(GridTest, ProgramMovesRaiseNoRowChange)
-{
+TEST_F(GridTest, ProgramMovesRaiseNoRowChange) {
     bind();
     grid_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
@@ -395,8 +378,7 @@ TEST_F(GridTest, ProgramMovesRaiseNoRowChange)
     EXPECT_EQ(changes.count(), 0);
 }
 
-TEST_F(GridTest, UserMovesRaiseRowChangeAndKeyUp)
-{
+TEST_F(GridTest, UserMovesRaiseRowChangeAndKeyUp) {
     bind();
     grid_.Columns(1).SetVisible(false);
     grid_.show();
@@ -450,8 +432,7 @@ TEST_F(GridTest, UserMovesRaiseRowChangeAndKeyUp)
     EXPECT_EQ(seen, QString::fromUtf8("Álvaro"));
 }
 
-TEST_F(GridTest, KeyboardFocusAndReadOnly)
-{
+TEST_F(GridTest, KeyboardFocusAndReadOnly) {
     bind();
     QWidget window;
     auto* before = new QWidget(&window);
@@ -477,12 +458,22 @@ TEST_F(GridTest, KeyboardFocusAndReadOnly)
     grid_.setParent(nullptr);
 }
 
-TEST(GridKeys, WindowsKeyCodes)
-{
-    struct Case { int qt, code; };
-    for (const Case c : {Case{Qt::Key_Up, 38}, {Qt::Key_Down, 40}, {Qt::Key_Left, 37}, {Qt::Key_Right, 39},
-                         {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_A, 65}, {Qt::Key_Z, 90},
-                         {Qt::Key_0, 48}, {Qt::Key_F1, 112}, {Qt::Key_Escape, 27}, {Qt::Key_Delete, 46},
+TEST(GridKeys, WindowsKeyCodes) {
+    struct Case {
+        int qt, code;
+    };
+    for (const Case c : {Case{Qt::Key_Up, 38},
+                         {Qt::Key_Down, 40},
+                         {Qt::Key_Left, 37},
+                         {Qt::Key_Right, 39},
+                         {Qt::Key_Return, 13},
+                         {Qt::Key_Enter, 13},
+                         {Qt::Key_A, 65},
+                         {Qt::Key_Z, 90},
+                         {Qt::Key_0, 48},
+                         {Qt::Key_F1, 112},
+                         {Qt::Key_Escape, 27},
+                         {Qt::Key_Delete, 46},
                          {Qt::Key_Ntilde, 0}}) {
         EXPECT_EQ(ui::Grid::KeyCode(c.qt), c.code) << c.qt;
     }
@@ -490,8 +481,7 @@ TEST(GridKeys, WindowsKeyCodes)
 
 }  // namespace
 
-TEST_F(GridTest, TheAccessibilityBusOffersTheShownColumnsOnly)
-{
+TEST_F(GridTest, TheAccessibilityBusOffersTheShownColumnsOnly) {
     bind();
     grid_.setAccessibleName("Personas");
     grid_.Columns(1).SetVisible(false);

@@ -22,8 +22,7 @@ class Pantalla : public ui::ChildScreen {
     Q_OBJECT
 
 public:
-    explicit Pantalla(QSize size = QSize(300, 200))
-    {
+    explicit Pantalla(QSize size = QSize(300, 200)) {
         resize(size);
         boton = new QPushButton(QStringLiteral("Salir"), this);
         connect(boton, &QPushButton::clicked, this, [this] { navigator()->close(this); });
@@ -41,8 +40,7 @@ class Otra : public ui::ChildScreen {
 
 class Navegador : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ventana.resize(700, 500);
         area = new QMdiArea(&ventana);
         ventana.setCentralWidget(area);
@@ -60,8 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Navegador, ShownRunsOnOpenAndOnReturnOnly)
-{
+TEST_F(Navegador, ShownRunsOnOpenAndOnReturnOnly) {
     auto* p = new Pantalla(QSize(320, 210));
     int avisos = 0;
     QObject::connect(nav, &ui::Navigator::screenShown, [&](ui::ChildScreen* s) { avisos += s == p; });
@@ -77,8 +74,7 @@ TEST_F(Navegador, ShownRunsOnOpenAndOnReturnOnly)
 
     // a modal box over the screen that closes is no return to it
     QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
     });
     QMessageBox box(QMessageBox::Information, "Aviso", "Texto", QMessageBox::Ok, &ventana);
     box.exec();
@@ -97,8 +93,7 @@ TEST_F(Navegador, ShownRunsOnOpenAndOnReturnOnly)
     EXPECT_EQ(avisos, 2);
 }
 
-TEST_F(Navegador, MaximizedFillsTheWorkspace)
-{
+TEST_F(Navegador, MaximizedFillsTheWorkspace) {
     auto* p = new Pantalla;
     nav->open(p, ui::Navigator::Placement::Maximized);
     EXPECT_EQ(marco(p)->geometry(), area->viewport()->rect());
@@ -108,8 +103,7 @@ TEST_F(Navegador, MaximizedFillsTheWorkspace)
     EXPECT_EQ(p->size(), area->viewport()->size());
 }
 
-TEST_F(Navegador, CloseUnloadsAtOnceAndDeletesLater)
-{
+TEST_F(Navegador, CloseUnloadsAtOnceAndDeletesLater) {
     auto* p = new Pantalla;
     auto* o = new Otra;
     nav->open(p);
@@ -133,8 +127,7 @@ TEST_F(Navegador, CloseUnloadsAtOnceAndDeletesLater)
     ESPERA(area->subWindowList().isEmpty());
 }
 
-TEST_F(Navegador, AScreenThatClosesItselfLeavesNoEmptyWindow)
-{
+TEST_F(Navegador, AScreenThatClosesItselfLeavesNoEmptyWindow) {
     auto* p = new Pantalla;
     p->setAttribute(Qt::WA_DeleteOnClose);
     nav->open(p);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -18,9 +18,10 @@
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
 
-TEST(Twips, ConvertsAtFifteenPerPixel)
-{
-    struct Case { int twips, pixels; };
+TEST(Twips, ConvertsAtFifteenPerPixel) {
+    struct Case {
+        int twips, pixels;
+    };
     for (const Case c : {Case{0, 0}, {15, 1}, {120, 8}, {6615, 441}, {855, 57}, {7, 0}, {8, 1}, {10785, 719}}) {
         EXPECT_EQ(ui::twipsToPixels(c.twips), c.pixels) << c.twips;
     }
@@ -32,8 +33,7 @@ TEST(Twips, ConvertsAtFifteenPerPixel)
     EXPECT_EQ(child.geometry(), QRect(248, 32, 201, 149));
 }
 
-TEST(TitleBar, KeepsItsPropertiesAndPaints)
-{
+TEST(TitleBar, KeepsItsPropertiesAndPaints) {
     ui::TitleBar bar;
     bar.setProperty("titulo", QStringLiteral("Contrato:"));
     bar.setProperty("subtitulo", QStringLiteral("Tipo de contrato"));
@@ -49,8 +49,7 @@ TEST(TitleBar, KeepsItsPropertiesAndPaints)
     EXPECT_LT(qGray(image.pixel(390, 5)), 120);
 }
 
-TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping)
-{
+TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
     QLineEdit box(QStringLiteral("VALOR"));
     ui::lockTextBox(&box);
     EXPECT_TRUE(ui::isLocked(&box));
@@ -66,9 +65,9 @@ TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping)
 
 class LockedCombo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        combo.addItems({QStringLiteral(""), QStringLiteral("01 UNO"), QStringLiteral("02 DOS"), QStringLiteral("03 TRES")});
+    void SetUp() override {
+        combo.addItems(
+            {QStringLiteral(""), QStringLiteral("01 UNO"), QStringLiteral("02 DOS"), QStringLiteral("03 TRES")});
         combo.setCurrentIndex(1);
         combo.resize(200, 24);
         combo.show();
@@ -80,8 +79,7 @@ protected:
     std::unique_ptr<QSignalSpy> spy;
 };
 
-TEST_F(LockedCombo, RefusesMouseWheelAndKeys)
-{
+TEST_F(LockedCombo, RefusesMouseWheelAndKeys) {
     EXPECT_TRUE(ui::isLocked(&combo));
     EXPECT_TRUE(combo.isEnabled());
 
@@ -89,11 +87,12 @@ TEST_F(LockedCombo, RefusesMouseWheelAndKeys)
     EXPECT_FALSE(combo.view()->isVisible());
     EXPECT_TRUE(combo.hasFocus());
 
-    QWheelEvent wheel(QPointF(10, 10), combo.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), combo.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&combo, &wheel);
 
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_F4, Qt::Key_Space})
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_F4, Qt::Key_Space})
         QTest::keyClick(&combo, key);
     QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
     QTest::keyClicks(&combo, "0");
@@ -103,8 +102,7 @@ TEST_F(LockedCombo, RefusesMouseWheelAndKeys)
     EXPECT_EQ(spy->count(), 0);
 }
 
-TEST_F(LockedCombo, ProgramStillSetsItAndUnlockRestoresInput)
-{
+TEST_F(LockedCombo, ProgramStillSetsItAndUnlockRestoresInput) {
     combo.setCurrentIndex(2);
     EXPECT_EQ(combo.currentText(), QStringLiteral("02 DOS"));
     ui::lockComboBox(&combo, false);
@@ -114,8 +112,7 @@ TEST_F(LockedCombo, ProgramStillSetsItAndUnlockRestoresInput)
     EXPECT_EQ(combo.currentIndex(), 3);
 }
 
-TEST(ConsultLock, EditableComboRefusesTyping)
-{
+TEST(ConsultLock, EditableComboRefusesTyping) {
     QComboBox combo;
     combo.setEditable(true);
     combo.addItems({QStringLiteral("UNO"), QStringLiteral("DOS")});
@@ -127,8 +124,7 @@ TEST(ConsultLock, EditableComboRefusesTyping)
     EXPECT_EQ(combo.currentText(), QStringLiteral("UNO"));
 }
 
-TEST(NoClose, RefusesTheWindowManagerButNotTheProgram)
-{
+TEST(NoClose, RefusesTheWindowManagerButNotTheProgram) {
     QMainWindow window;
     ui::removeCloseButton(&window);
     EXPECT_TRUE(ui::hasCloseButtonRemoved(&window));
@@ -147,8 +143,7 @@ TEST(NoClose, RefusesTheWindowManagerButNotTheProgram)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(OptionButton, WrapsItsCaptionAndSelects)
-{
+TEST(OptionButton, WrapsItsCaptionAndSelects) {
     QWidget frame;
     ui::OptionButton first(QStringLiteral("LOCAL: Seleccione esta opción cuando los datos de la solicitud "
                                           "estén ubicados en su equipo."),
@@ -166,8 +161,7 @@ TEST(OptionButton, WrapsItsCaptionAndSelects)
     EXPECT_EQ(first.text().left(6), QStringLiteral("LOCAL:"));
 }
 
-TEST(PictureButton, ClicksWithPictureAndCaption)
-{
+TEST(PictureButton, ClicksWithPictureAndCaption) {
     QPixmap pm(24, 24);
     pm.fill(Qt::green);
     ui::PictureButton button(QIcon(pm), QStringLiteral("Aceptar"));

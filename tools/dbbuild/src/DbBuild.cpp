@@ -73,8 +73,7 @@ bool execSimple(sqlite3* db, const char* sql, std::string& error) {
 }
 
 // Runs every statement of one file; rows that a statement returns are ignored.
-bool runScript(sqlite3* db, const std::string& name, const std::string& text,
-               std::string& error) {
+bool runScript(sqlite3* db, const std::string& name, const std::string& text, std::string& error) {
     const char* p = text.data();
     const char* end = text.data() + text.size();
     while (true) {
@@ -118,8 +117,8 @@ void removeHalfMade(const std::string& path) {
 
 }  // namespace
 
-bool BuildDatabase(const std::string& outPath, const std::string& key,
-                   const std::vector<std::string>& sqlFiles, std::string& error) {
+bool BuildDatabase(const std::string& outPath, const std::string& key, const std::vector<std::string>& sqlFiles,
+                   std::string& error) {
     error.clear();
     if (outPath.empty()) {
         error = "no database file named";

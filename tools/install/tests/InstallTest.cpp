@@ -15,15 +15,13 @@
 
 namespace {
 
-int Install(const QString& prefix)
-{
+int Install(const QString& prefix) {
     const std::string command = std::string("'") + QZINSTALL + "' '" + prefix.toStdString() + "' 2>/dev/null";
     return std::system(command.c_str());
 }
 
 // Rows of sqlite_master, or -1 when the file cannot be read with that key.
-int TableCount(const QString& file, const QString& key)
-{
+int TableCount(const QString& file, const QString& key) {
     sqlite3* db = nullptr;
     int count = -1;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -42,8 +40,7 @@ int TableCount(const QString& file, const QString& key)
     return count;
 }
 
-std::map<QString, QByteArray> Snapshot(const QString& root)
-{
+std::map<QString, QByteArray> Snapshot(const QString& root) {
     std::map<QString, QByteArray> files;
     QDir dir(root);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
@@ -58,13 +55,12 @@ std::map<QString, QByteArray> Snapshot(const QString& root)
 
 }  // namespace
 
-TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
-{
+TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases) {
     QTemporaryDir tmp;
     const QString prefix = tmp.path() + "/QZ8005/";
     ASSERT_EQ(0, Install(prefix));
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(0, ::stat(QFile::encodeName(prefix + kFicheroClave).constData(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
     const QString key = Lee_Clave_Cifrado(prefix + kFicheroClave);
@@ -76,8 +72,8 @@ TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases)
     EXPECT_EQ("BASQZ.MDB", gsBaseDatos);
     EXPECT_EQ("BASAX.MDB", gsBaseAux);
     EXPECT_EQ("BASEXP.MDB", gsBaseExporta);
-    for (const QString* v : {&gsRutaImporta, &gsUbiExporta, &gsUbiTemporal, &gsExtenXmlC, &gsUbiInforme,
-                             &gsInforme1, &gsInforme2, &gsNombreXml})
+    for (const QString* v : {&gsRutaImporta, &gsUbiExporta, &gsUbiTemporal, &gsExtenXmlC, &gsUbiInforme, &gsInforme1,
+                             &gsInforme2, &gsNombreXml})
         EXPECT_FALSE(v->isEmpty());
     EXPECT_TRUE(QDir(gsUbiTemporal).exists());
     EXPECT_NE(0, gsExtenXmlC.compare("zip", Qt::CaseInsensitive));
@@ -127,8 +123,7 @@ TEST(Install, ReportTemplatesAreProgramFilesReplacedOnInstall) {
     EXPECT_TRUE(QFile::exists(prefix + "OTRA/QZ8005_2.RPT"));
 }
 
-TEST(Install, InstallingAgainReplacesNothing)
-{
+TEST(Install, InstallingAgainReplacesNothing) {
     QTemporaryDir tmp;
     const QString prefix = tmp.path() + "/";
     ASSERT_EQ(0, Install(prefix));

@@ -66,8 +66,7 @@ struct _clsXml3 : com::IUnknown {
     virtual bool Comprime_XML(T_XML& psFichXML) = 0;
     // Hash of psApendice followed by the databases section of the document;
     // empty when psBases is empty. psXML is not read.
-    virtual std::string Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases,
-                                          T_XML& psXML) = 0;
+    virtual std::string Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML& psXML) = 0;
 };
 
 // The system's digest. Only DigestFileToHexStr records errors; the others

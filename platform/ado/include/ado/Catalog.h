@@ -17,8 +17,8 @@ struct ColumnInfo {
 
 struct TableInfo {
     std::string Name;
-    std::string Type;                // "TABLE" or "VIEW"
-    std::vector<ColumnInfo> Columns; // sorted by name
+    std::string Type;                 // "TABLE" or "VIEW"
+    std::vector<ColumnInfo> Columns;  // sorted by name
 };
 
 // The tables and views of a connection's database, as Jet's catalog lists them: sorted

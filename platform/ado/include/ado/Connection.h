@@ -18,7 +18,7 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 namespace detail {
 struct ConnectionCore;
 class FileLock;
-}
+}  // namespace detail
 
 // A connection to one database file, opened from a Jet connection string or from
 // structured settings. Opening never creates a file. Every failure raises com::Error.
@@ -53,8 +53,8 @@ public:
 
     // Opens with the given string, or with the settings when it is empty. The user and
     // password of a workgroup are accepted and not used.
-    void Open(std::string_view connectionString = {}, std::string_view user = {},
-              std::string_view password = {}, long options = -1);
+    void Open(std::string_view connectionString = {}, std::string_view user = {}, std::string_view password = {},
+              long options = -1);
     void Open(const ConnectionParams& params);
     // Closes the connection and every recordset open on it; ObjectClosed when closed.
     void Close();

@@ -80,9 +80,8 @@ public:
     // source: a statement, or a table or query name alone (also in brackets), which opens
     // all its columns. params: the values of the "?" markers, in order.
     void Open(std::string_view source, const ConnectionPtr& connection,
-              CursorTypeEnum cursorType = CursorTypeEnum::ForwardOnly,
-              LockTypeEnum lockType = LockTypeEnum::ReadOnly, long options = -1,
-              const std::vector<Variant>& params = {});
+              CursorTypeEnum cursorType = CursorTypeEnum::ForwardOnly, LockTypeEnum lockType = LockTypeEnum::ReadOnly,
+              long options = -1, const std::vector<Variant>& params = {});
     // Opens the command's text with its parameters on its connection.
     void Open(const Command& command, CursorTypeEnum cursorType = CursorTypeEnum::ForwardOnly,
               LockTypeEnum lockType = LockTypeEnum::ReadOnly, long options = -1);

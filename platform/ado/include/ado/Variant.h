@@ -10,11 +10,11 @@ namespace ado {
 enum class VarType : int {
     Empty = 0,
     Null = 1,
-    Short = 2,    // 16-bit integer
-    Long = 3,     // 32-bit integer
+    Short = 2,  // 16-bit integer
+    Long = 3,   // 32-bit integer
     Double = 5,
-    Date = 7,     // days since 30/12/1899, the fraction being the time of day
-    Text = 8,     // UTF-8
+    Date = 7,  // days since 30/12/1899, the fraction being the time of day
+    Text = 8,  // UTF-8
     Boolean = 11,
     Byte = 17,
 };
@@ -37,8 +37,16 @@ public:
     Variant(std::string v) : v_(std::move(v)) {}
     Variant(std::string_view v) : v_(std::string(v)) {}
 
-    static Variant Null() { Variant r; r.v_ = NullTag{}; return r; }
-    static Variant MakeDate(double serial) { Variant r; r.v_ = DateTag{serial}; return r; }
+    static Variant Null() {
+        Variant r;
+        r.v_ = NullTag{};
+        return r;
+    }
+    static Variant MakeDate(double serial) {
+        Variant r;
+        r.v_ = DateTag{serial};
+        return r;
+    }
 
     VarType Type() const noexcept;
     bool IsEmpty() const noexcept { return v_.index() == 0; }
@@ -70,8 +78,7 @@ private:
         double serial;
         bool operator==(const DateTag&) const = default;
     };
-    std::variant<std::monostate, NullTag, std::string, std::uint8_t, std::int16_t, std::int32_t,
-                 double, DateTag, bool>
+    std::variant<std::monostate, NullTag, std::string, std::uint8_t, std::int16_t, std::int32_t, double, DateTag, bool>
         v_;
 };
 

@@ -76,7 +76,8 @@ private:
             return h;
         }
         HRESULT LockServer(bool lock) override {
-            if (lock) ++detail::moduleCount(); else --detail::moduleCount();
+            if (lock) ++detail::moduleCount();
+            else --detail::moduleCount();
             return S_OK;
         }
 
@@ -109,11 +110,16 @@ IUnknown* Create() {
 #define QZ_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Defines the four entry points of a component library over a Module.
-#define QZ_COM_ENTRY_POINTS(module)                                                        \
-    QZ_COM_EXPORT ::com::HRESULT DllGetClassObject(const ::com::Guid& clsid,               \
-                                                   const ::com::Guid& iid, void** ppv) {   \
-        return (module).GetClassObject(clsid, iid, ppv);                                   \
-    }                                                                                      \
-    QZ_COM_EXPORT ::com::HRESULT DllCanUnloadNow() { return (module).CanUnloadNow(); }     \
-    QZ_COM_EXPORT ::com::HRESULT DllRegisterServer() { return (module).RegisterServer(); } \
-    QZ_COM_EXPORT ::com::HRESULT DllUnregisterServer() { return (module).UnregisterServer(); }
+#define QZ_COM_ENTRY_POINTS(module) \
+    QZ_COM_EXPORT ::com::HRESULT DllGetClassObject(const ::com::Guid& clsid, const ::com::Guid& iid, void** ppv) { \
+        return (module).GetClassObject(clsid, iid, ppv); \
+    } \
+    QZ_COM_EXPORT ::com::HRESULT DllCanUnloadNow() { \
+        return (module).CanUnloadNow(); \
+    } \
+    QZ_COM_EXPORT ::com::HRESULT DllRegisterServer() { \
+        return (module).RegisterServer(); \
+    } \
+    QZ_COM_EXPORT ::com::HRESULT DllUnregisterServer() { \
+        return (module).UnregisterServer(); \
+    }

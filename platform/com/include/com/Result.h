@@ -6,7 +6,9 @@ namespace com {
 // 32-bit result codes: zero or positive succeeds, negative (high bit set) fails.
 using HRESULT = std::int32_t;
 
-constexpr HRESULT hr(std::uint32_t code) { return static_cast<HRESULT>(code); }
+constexpr HRESULT hr(std::uint32_t code) {
+    return static_cast<HRESULT>(code);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -26,7 +28,11 @@ constexpr HRESULT REGDB_E_CLASSNOTREG = hr(0x80040154);
 constexpr HRESULT REGDB_E_WRITEREGDB = hr(0x80040151);
 constexpr HRESULT SELFREG_E_CLASS = hr(0x80040201);
 
-constexpr bool Succeeded(HRESULT h) { return h >= 0; }
-constexpr bool Failed(HRESULT h) { return h < 0; }
+constexpr bool Succeeded(HRESULT h) {
+    return h >= 0;
+}
+constexpr bool Failed(HRESULT h) {
+    return h < 0;
+}
 
 }  // namespace com

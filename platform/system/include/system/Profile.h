@@ -14,9 +14,8 @@ namespace sys {
 // blanks) when the file, the section or the key is missing. The result holds at
 // most bufferSize - 1 bytes, as a buffer of bufferSize characters with its
 // terminating zero would. Never writes the file.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& file,
-                                    std::size_t bufferSize = 255);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& file, std::size_t bufferSize = 255);
 
 // Sets `key` = `value` in `section` of `file`: replaces the key's line in place,
 // or adds the key at the end of its section, or adds the section at the end of
@@ -27,7 +26,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // back as given (a CR or LF in it, "=" in a key, "]" in a section, a key
 // starting with ";" or "["). Names and the value end at their first zero byte,
 // as C strings do.
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& file);
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file);
 
 }  // namespace sys

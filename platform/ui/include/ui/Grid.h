@@ -16,7 +16,7 @@ namespace detail {
 class GridModel;
 class GridCells;
 class ShownColumns;
-}
+}  // namespace detail
 
 // One column of a grid, by position from 1. A column that the grid does not have
 // reads as hidden, empty and 0 wide, and ignores every change.

@@ -66,11 +66,9 @@ public:
 
     // The open screen of a class; nullptr when none is open.
     template <class T>
-    T* find() const
-    {
+    T* find() const {
         for (ChildScreen* s : screens())
-            if (auto* t = qobject_cast<T*>(s))
-                return t;
+            if (auto* t = qobject_cast<T*>(s)) return t;
         return nullptr;
     }
 

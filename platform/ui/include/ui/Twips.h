@@ -10,13 +10,14 @@ namespace ui {
 inline constexpr int kTwipsPerPixel = 15;
 
 // Twips to pixels, rounded to the nearest pixel.
-constexpr int twipsToPixels(int twips)
-{
+constexpr int twipsToPixels(int twips) {
     return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
-constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 QSize twipsSize(int width, int height);
 QRect twipsRect(int left, int top, int width, int height);

@@ -9,7 +9,7 @@ namespace dbbuild {
 // touched. A non-empty key encrypts the file (SQLCipher); an empty key makes a
 // plain SQLite file. On failure the half-made file is removed, error tells why
 // and the answer is false.
-bool BuildDatabase(const std::string& outPath, const std::string& key,
-                   const std::vector<std::string>& sqlFiles, std::string& error);
+bool BuildDatabase(const std::string& outPath, const std::string& key, const std::vector<std::string>& sqlFiles,
+                   std::string& error);
 
 }  // namespace dbbuild
