@@ -8,8 +8,8 @@ namespace ui {
 
 ChildScreen::ChildScreen(QWidget* parent) : QWidget(parent) {}
 
-Navigator::Navigator(QMdiArea* area) : QObject(area), area_(area) {
-    area_->viewport()->installEventFilter(this);
+Navigator::Navigator(QMdiArea* area) : QObject(area), area_(area), viewport_(area->viewport()) {
+    viewport_->installEventFilter(this);
 }
 
 Navigator::~Navigator() {
@@ -24,7 +24,7 @@ Navigator::~Navigator() {
 
 Navigator::Entry* Navigator::entry(const ChildScreen* screen) {
     for (Entry& e : entries_)
-        if (screen && e.screen == screen) return &e;
+        if (screen && e.key == screen) return &e;
     return nullptr;
 }
 
@@ -44,7 +44,7 @@ void Navigator::open(ChildScreen* screen, Placement placement) {
     window->setContentsMargins(0, 0, 0, 0);
     screen->resize(size);
     screen->navigator_ = this;
-    entries_.append({screen, window, placement});
+    entries_.append({screen, window, placement, screen});
     connect(screen, &QObject::destroyed, this, &Navigator::forget);
     screen->installEventFilter(this);
     fit(entries_.last());
@@ -56,7 +56,7 @@ void Navigator::open(ChildScreen* screen, Placement placement) {
 
 void Navigator::fit(const Entry& e) {
     if (!e.window || !e.screen) return;
-    if (e.placement == Placement::Maximized) e.window->setGeometry(area_->viewport()->rect());
+    if (e.placement == Placement::Maximized) e.window->setGeometry(viewport_->rect());
     else e.window->setGeometry(QRect(QPoint(0, 0), e.screen->size()));
 }
 
@@ -114,7 +114,7 @@ QList<ChildScreen*> Navigator::screens() const {
 
 void Navigator::forget(QObject* screen) {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].screen == screen || !entries_[i].screen) {
+        if (entries_[i].key == screen || !entries_[i].screen) {
             QPointer<QMdiSubWindow> window = entries_[i].window;
             entries_.removeAt(i--);
             if (window) window->deleteLater();
@@ -129,7 +129,7 @@ void Navigator::announce(ChildScreen* screen) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) {
         for (const Entry& e : entries_)
             if (e.placement == Placement::Maximized) fit(e);
     } else if (event->type() == QEvent::Hide) {

@@ -84,6 +84,9 @@ private:
         QPointer<ChildScreen> screen;
         QPointer<QMdiSubWindow> window;
         Placement placement;
+        // The screen as a plain object, to compare with while it is being destroyed
+        // (when it is no longer a ChildScreen).
+        const QObject* key;
     };
     Entry* entry(const ChildScreen* screen);
     const Entry* entry(const ChildScreen* screen) const;
@@ -92,6 +95,7 @@ private:
     void announce(ChildScreen* screen);
 
     QMdiArea* area_;
+    QWidget* viewport_;  // kept: the area may be half destroyed when its events arrive
     QList<Entry> entries_;
 };
 
