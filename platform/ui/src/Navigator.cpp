@@ -70,14 +70,14 @@ void Navigator::show(ChildScreen* screen) {
     screen->show();
     fit(*e);
     e->window->show();
-    area_->setActiveSubWindow(e->window);
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(e->window.data()));
     announce(screen);
 }
 
 void Navigator::close(ChildScreen* screen) {
     Entry* e = entry(screen);
     if (!e) return;
-    QPointer<QMdiSubWindow> window = e->window;
+    QPointer<QMdiSubWindow> window = qobject_cast<QMdiSubWindow*>(e->window.data());
     screen->removeEventFilter(this);
     disconnect(screen, nullptr, this, nullptr);
     screen->navigator_ = nullptr;
@@ -115,7 +115,7 @@ QList<ChildScreen*> Navigator::screens() const {
 void Navigator::forget(QObject* screen) {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         if (entries_[i].key == screen || !entries_[i].screen) {
-            QPointer<QMdiSubWindow> window = entries_[i].window;
+            QPointer<QWidget> window = entries_[i].window;
             entries_.removeAt(i--);
             if (window) window->deleteLater();
         }

@@ -82,7 +82,8 @@ protected:
 private:
     struct Entry {
         QPointer<ChildScreen> screen;
-        QPointer<QMdiSubWindow> window;
+        // A plain widget: the window may already be half destroyed when its screen goes.
+        QPointer<QWidget> window;
         Placement placement;
         // The screen as a plain object, to compare with while it is being destroyed
         // (when it is no longer a ChildScreen).
