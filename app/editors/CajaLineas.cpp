@@ -1,0 +1,140 @@
+#include "CajaLineas.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+#include "ModUtil.h"
+#include "system/Codepage.h"
+
+namespace {
+
+const QColor kFoco(255, 255, 192);
+const QColor kBlanco(255, 255, 255);
+
+// Length as stored: a line break counts as CR LF.
+qsizetype Largo(const QString& texto) {
+    return texto.size() + texto.count(QLatin1Char('\n'));
+}
+
+// The upper-cased character, or a null one for what the stored text cannot hold.
+QChar Mayuscula(QChar c) {
+    if (c == QLatin1Char('\n')) return c;
+    const std::string byte = sys::Utf8ToCp1252(QString(c).toUtf8().toStdString());
+    if (byte.size() != 1 || (byte[0] == '?' && c != QLatin1Char('?'))) return {};
+    const short codigo = Mayusculas(static_cast<unsigned char>(byte[0]));
+    if (codigo < 32) return {};
+    const QString vuelta = QString::fromStdString(
+        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
+    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
+}
+
+bool Dentro(Qt::FocusReason r) {
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
+}
+
+void Pinta(QWidget* box, const QColor& color) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+}  // namespace
+
+CajaLineas::CajaLineas(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(1);
+    Pinta(this, kBlanco);
+}
+
+QString CajaLineas::text() const {
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+void CajaLineas::setText(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(t);
+}
+
+bool CajaLineas::enter(const QString& texto) {
+    if (isReadOnly()) return false;
+    QString entrada = texto;
+    entrada.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    entrada.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor = textCursor();
+    const qsizetype queda = Largo(toPlainText()) - Largo(cursor.selectedText().replace(QChar::ParagraphSeparator,
+                                                                                          QLatin1Char('\n')));
+    QString admitido;
+    qsizetype largo = queda;
+    for (QChar c : entrada) {
+        const QChar m = Mayuscula(c);
+        if (m.isNull()) continue;
+        const int mas = m == QLatin1Char('\n') ? 2 : 1;
+        if (limite_ > 0 && largo + mas > limite_) break;
+        admitido += m;
+        largo += mas;
+    }
+    if (admitido.isEmpty()) return false;
+    cursor.insertText(admitido);
+    setTextCursor(cursor);
+    return true;
+}
+
+void CajaLineas::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly() || event->matches(QKeySequence::Paste)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const int k = event->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        enter(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    const QString t = event->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        enter(t);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CajaLineas::inputMethodEvent(QInputMethodEvent* event) {
+    if (isReadOnly() || event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    const QString commit = event->commitString();
+    QInputMethodEvent resto(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&resto);
+    enter(commit);
+}
+
+void CajaLineas::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText()) enter(source->text());
+}
+
+void CajaLineas::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (!Dentro(event->reason()) || !isVisible() || !window()->isVisible()) return;
+    if (!isReadOnly()) {
+        Pinta(this, kFoco);
+        selectAll();
+    }
+    emit gotFocus();
+}
+
+void CajaLineas::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (!Dentro(event->reason()) || !isVisible() || !window()->isVisible()) return;
+    if (!isReadOnly()) Pinta(this, kBlanco);
+    emit lostFocus();
+}
