@@ -184,7 +184,7 @@ void Campos::Anade(const Caja& c) {
     e.dato = box;
     if (c.texto) {
         auto* label = new QLabel(Carga_Texto(c.texto), padre);
-        label->setObjectName(QStringLiteral("Etiqueta_%1").arg(c.indice));
+        label->setObjectName(QStringLiteral("Etiqueta_%1").arg(c.rotulo >= 0 ? c.rotulo : c.indice));
         label->setBuddy(box);
         ui::setTwipsGeometry(label, c.etiqueta.left, c.etiqueta.top, c.etiqueta.width, c.etiqueta.height);
         e.etiqueta = label;
@@ -400,7 +400,8 @@ bool Campos::Valida(std::span<const Comprobacion> comprobaciones) {
     for (const Comprobacion& c : comprobaciones) {
         if (!c.falla || !c.falla()) continue;
         const QString texto = Carga_Texto(c.texto);
-        const QLabel* etiqueta = c.etiqueta >= 0 ? Etiqueta(c.etiqueta) : nullptr;
+        const QLabel* etiqueta =
+            c.etiqueta >= 0 ? pagina_->findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(c.etiqueta)) : nullptr;
         fallo_ = FalloDato{Carga_Texto(c.titulo),
                            c.etiqueta >= 0 ? Texto_Fallo(etiqueta ? etiqueta->text() : QString(), texto) : texto,
                            QString::fromLatin1(c.control ? c.control : ""), static_cast<std::int16_t>(c.indice)};
@@ -417,10 +418,14 @@ void Campos::Situa_Foco() {
 }
 
 std::optional<bool> Campos::Confirma_Grabacion(std::span<const Comprobacion> comprobaciones) {
-    if (Valida(comprobaciones)) return true;
+    return Confirma_Grabacion(Valida(comprobaciones), [this] { Situa_Foco(); });
+}
+
+std::optional<bool> Campos::Confirma_Grabacion(bool pbValido, const std::function<void()>& situa) {
+    if (pbValido) return true;
     if (Mensaje(6001, 5023, mensajes::Pregunta, mensajes::SiNo) == mensajes::RespuestaSi) return false;
     Mensaje(fallo_.msTitulo, fallo_.msTexto, mensajes::Aviso, mensajes::Aceptar);
-    Situa_Foco();
+    if (situa) situa();
     return std::nullopt;
 }
 

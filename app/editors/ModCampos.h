@@ -44,7 +44,7 @@ struct Sitio {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// One box Dato(indice) of a page, with its caption label Etiqueta(indice).
+// One box Dato(indice) of a page, with its caption label Etiqueta(indice) (or Etiqueta(rotulo)).
 struct Caja {
     int indice;
     Clase clase;
@@ -54,6 +54,7 @@ struct Caja {
     int limite = 0;       // typing limit; 0 for none
     unsigned opciones = opcion::kNinguna;
     const char* marco = nullptr;  // object name of the frame that holds the box; none: the page
+    int rotulo = -1;              // index of the label in Etiqueta when it is not the box's own
 };
 
 // A field of a record of type R.
@@ -76,7 +77,7 @@ struct FalloDato {
 };
 
 // One check of a page's validation: when falla() answers true, the failure has
-// title text `titulo` and text `texto`, after the caption of label `etiqueta`
+// title text `titulo` and text `texto`, after the caption of label Etiqueta(`etiqueta`)
 // and a carriage return when etiqueta is not -1; the focus goes to control
 // `control` ("Dato" with `indice`).
 struct Comprobacion {
@@ -132,7 +133,7 @@ public:
     }
 
     ui::TextBox* Dato(int indice) const;
-    QLabel* Etiqueta(int indice) const;
+    QLabel* Etiqueta(int indice) const;  // the label of box Dato(indice)
     Clase Clase_De(int indice) const;
 
     // A computed box: the sum of the amounts in the boxes of `sumandos`.
@@ -172,6 +173,9 @@ public:
     // they fail and the user stores anyway (false); or the kept failure is
     // shown, the focus goes to it and nothing is stored (no value).
     std::optional<bool> Confirma_Grabacion(std::span<const Comprobacion> comprobaciones);
+    // The same after a validation of the page's own: its answer, and the step
+    // that puts the focus on the kept failure.
+    std::optional<bool> Confirma_Grabacion(bool pbValido, const std::function<void()>& situa);
 
 private:
     struct Entrada {

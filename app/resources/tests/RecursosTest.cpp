@@ -53,6 +53,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     const QList<int> numbers = TableNumbers();
     QSet<int> allowed(numbers.cbegin(), numbers.cend());
     allowed.insert(270);
+    allowed.insert(5040);  // a worker's record that could not be stored
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;
