@@ -69,8 +69,8 @@ bool CajaLineas::enter(const QString& texto) {
     entrada.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     entrada.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor cursor = textCursor();
-    const qsizetype queda = Largo(toPlainText()) - Largo(cursor.selectedText().replace(QChar::ParagraphSeparator,
-                                                                                          QLatin1Char('\n')));
+    const qsizetype queda =
+        Largo(toPlainText()) - Largo(cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
     QString admitido;
     qsizetype largo = queda;
     for (QChar c : entrada) {

@@ -62,8 +62,14 @@ constexpr ui::ControlSpec kControles[] = {
 };
 
 const Caja kCajas[] = {
-    {1, Clase::Importe, {2160, 1680, 1095, 285}, 248, {120, 1680, 2055, 255}, 9,
-     opcion::kSinMayusculas | opcion::kColorSiempre | opcion::kEdicionAntes, "FrameABM"},
+    {1,
+     Clase::Importe,
+     {2160, 1680, 1095, 285},
+     248,
+     {120, 1680, 2055, 255},
+     9,
+     opcion::kSinMayusculas | opcion::kColorSiempre | opcion::kEdicionAntes,
+     "FrameABM"},
 };
 
 const char* const kIconos[6] = {"NUEVO", "MODIFICAR", "BORRAR", "GENERAR", "CANCELAR", "ANTERIOR"};
@@ -82,9 +88,12 @@ std::string Condicion_Complementos() {
 }
 
 std::vector<ado::Variant> Clave_Complementos() {
-    return {ado::Variant(gsNIF.toStdString()),       ado::Variant(gsDiscri.toStdString()),
-            ado::Variant(giProyecto),                ado::Variant(static_cast<std::int32_t>(glIDEC)),
-            ado::Variant(gsSitMejora.toStdString()), ado::Variant(gsTipoComplemento.toStdString())};
+    return {ado::Variant(gsNIF.toStdString()),
+            ado::Variant(gsDiscri.toStdString()),
+            ado::Variant(giProyecto),
+            ado::Variant(static_cast<std::int32_t>(glIDEC)),
+            ado::Variant(gsSitMejora.toStdString()),
+            ado::Variant(gsTipoComplemento.toStdString())};
 }
 
 ui::ControlTable Frm80Comp::Controles() {
@@ -261,8 +270,8 @@ bool Frm80Comp::Graba_Complemento(const QString& psModo, std::int32_t& plIdCom) 
         try {
             if (rs->Eof()) {
                 rs->AddNew();
-                const char* const columnas[] = {"BSQZNIF",  "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
-                                                "BSQZSITMEJ", "BSQZTICOM", "BSQZIDCOM"};
+                const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
+                                                "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
                 for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
             }
             rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
@@ -311,10 +320,11 @@ bool Frm80Comp::Borra_Complemento() {
     if (GridComp->Row() == 0) return false;
     ado::ConnectionPtr cn;
     if (!Conecta(cn)) return false;
+    const std::int32_t id = GridComp->Value(7).AsLong();
     std::vector<ado::Variant> valores = Clave_Complementos();
+    valores.emplace_back(id);
     bool borrado = false;
     try {
-        valores.push_back(ado::Variant(GridComp->Value(7).AsLong()));
         long filas = 0;
         cn->Execute("DELETE FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?", valores, &filas);
         borrado = filas > 0;

@@ -89,7 +89,9 @@ protected:
         if (ll.empty()) return {};
         return {QString::fromStdString(ll.back().titulo), QString::fromStdString(ll.back().mensaje)};
     }
-    static std::pair<QString, QString> Texto(int titulo, int texto) { return {Carga_Texto(titulo), Carga_Texto(texto)}; }
+    static std::pair<QString, QString> Texto(int titulo, int texto) {
+        return {Carga_Texto(titulo), Carga_Texto(texto)};
+    }
 
     static void Pulsa(QWidget* w, const QString& boton) {
         auto* b = w->findChild<QPushButton*>(boton);

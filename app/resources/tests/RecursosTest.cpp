@@ -54,6 +54,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     QSet<int> allowed(numbers.cbegin(), numbers.cend());
     allowed.insert(270);
     allowed.insert(5040);  // a worker's record that could not be stored
+    allowed.insert(5042);  // the complements sum that could not be read
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;

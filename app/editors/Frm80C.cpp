@@ -1,0 +1,593 @@
+#include "Frm80C.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "CajaLineas.h"
+#include "Frm80Comp.h"
+#include "ModCampos.h"
+#include "ModIni.h"
+#include "ModVar.h"
+#include "Textos.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "ado/Variant.h"
+#include "resources/Recursos.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureButton.h"
+#include "ui/TextBox.h"
+#include "ui/TitleBar.h"
+#include "ui/Twips.h"
+
+namespace {
+
+using K = ui::ControlKind;
+using QZ8005LIB::T_cls80C;
+
+constexpr ui::ControlSpec kControles[] = {
+    {"BarraKW21", K::TitleBar, 0, 0, 11820, 300, 160},
+    {"BarraKW22", K::TitleBar, 120, 360, 11580, 240, 210},
+    {"Frame1", K::Frame, 120, 600, 11580, 1110},
+    {.name = "Etiqueta_0",
+     .kind = K::Label,
+     .left = 120,
+     .top = 90,
+     .width = 2700,
+     .height = 255,
+     .caption = 233,
+     .buddy = "CmboTCI",
+     .parent = "Frame1"},
+    {.name = "CmboTCI", .kind = K::ComboBox, .left = 2880, .top = 60, .width = 8580, .height = 315, .parent = "Frame1"},
+    {.name = "Etiqueta_1",
+     .kind = K::Label,
+     .left = 120,
+     .top = 450,
+     .width = 2700,
+     .height = 255,
+     .caption = 266,
+     .parent = "Frame1"},
+    {.name = "Etiqueta_34",
+     .kind = K::Label,
+     .left = 5400,
+     .top = 450,
+     .width = 2700,
+     .height = 255,
+     .caption = 267,
+     .parent = "Frame1"},
+    {.name = "Etiqueta_2",
+     .kind = K::Label,
+     .left = 120,
+     .top = 810,
+     .width = 2700,
+     .height = 255,
+     .caption = 221,
+     .parent = "Frame1"},
+    {"BarraKW23", K::TitleBar, 120, 1770, 11580, 240, 210},
+    {"Frame2", K::Frame, 120, 2010, 11580, 1110},
+    {.name = "Etiqueta_3",
+     .kind = K::Label,
+     .left = 120,
+     .top = 90,
+     .width = 2700,
+     .height = 255,
+     .caption = 206,
+     .parent = "Frame2"},
+    {.name = "Etiqueta_4",
+     .kind = K::Label,
+     .left = 8460,
+     .top = 90,
+     .width = 1200,
+     .height = 255,
+     .caption = 207,
+     .parent = "Frame2"},
+    {.name = "Etiqueta_5",
+     .kind = K::Label,
+     .left = 120,
+     .top = 450,
+     .width = 2700,
+     .height = 255,
+     .caption = 208,
+     .parent = "Frame2"},
+    {.name = "BotonMun",
+     .kind = K::PictureButton,
+     .left = 3720,
+     .top = 405,
+     .width = 375,
+     .height = 345,
+     .parent = "Frame2"},
+    {.name = "LblMUNICIPIO",
+     .kind = K::Label,
+     .left = 4200,
+     .top = 450,
+     .width = 7260,
+     .height = 255,
+     .parent = "Frame2"},
+    {.name = "Etiqueta_6",
+     .kind = K::Label,
+     .left = 120,
+     .top = 810,
+     .width = 2700,
+     .height = 255,
+     .caption = 223,
+     .parent = "Frame2"},
+    {.name = "Etiqueta_7",
+     .kind = K::Label,
+     .left = 5400,
+     .top = 810,
+     .width = 1200,
+     .height = 255,
+     .caption = 224,
+     .buddy = "CmboSector",
+     .parent = "Frame2"},
+    {.name = "CmboSector",
+     .kind = K::ComboBox,
+     .left = 6660,
+     .top = 780,
+     .width = 4800,
+     .height = 315,
+     .parent = "Frame2"},
+    {"Boton_0", K::PictureButton, 120, 6720, 1740, 720},
+    {"Boton_1", K::PictureButton, 9960, 6720, 1740, 720, 9010},
+};
+
+// The two pages of MEJORA: the same rows, labels 8 to 19 before and 20 to 31
+// after the improvement, and the after page's last row.
+constexpr ui::ControlSpec kAntes[] = {
+    {"Etiqueta_8", K::Label, 120, 90, 1800, 255, 216},
+    {"Frame3", K::Frame, 1980, 30, 3600, 375},
+    {.name = "OptJC_0",
+     .kind = K::OptionButton,
+     .left = 60,
+     .top = 45,
+     .width = 1500,
+     .height = 285,
+     .caption = 217,
+     .parent = "Frame3"},
+    {.name = "OptJC_1",
+     .kind = K::OptionButton,
+     .left = 1680,
+     .top = 45,
+     .width = 1800,
+     .height = 285,
+     .caption = 218,
+     .parent = "Frame3"},
+    {"Etiqueta_9", K::Label, 7740, 90, 2340, 255, 237},
+    {"Etiqueta_10", K::Label, 120, 450, 2400, 255, 228},
+    {"Etiqueta_11", K::Label, 120, 810, 2400, 255, 238},
+    {"Etiqueta_12", K::Label, 120, 1380, 2400, 255, 229, "CmboGCOTAM"},
+    {"CmboGCOTAM", K::ComboBox, 2580, 1350, 8860, 315},
+    {"Etiqueta_13", K::Label, 120, 1740, 2400, 390, 239},
+    {"Etiqueta_14", K::Label, 3960, 1740, 2400, 390, 240},
+    {"Etiqueta_15", K::Label, 7740, 1740, 2340, 390, 241},
+    {"CmdComple_0", K::Button, 11160, 1770, 300, 315},
+    {"Etiqueta_16", K::Label, 120, 2160, 2400, 390, 242},
+    {"CmdComple_2", K::Button, 3660, 2190, 300, 315},
+    {"Etiqueta_17", K::Label, 3960, 2160, 2400, 390, 243},
+    {"Etiqueta_18", K::Label, 7740, 2160, 2340, 390, 244},
+    {.name = "Etiqueta_19",
+     .kind = K::Label,
+     .left = 120,
+     .top = 2610,
+     .width = 2400,
+     .height = 255,
+     .caption = 232,
+     .hidden = true},
+};
+constexpr ui::ControlSpec kDespues[] = {
+    {"Etiqueta_20", K::Label, 120, 90, 1800, 255, 216},
+    {"Frame4", K::Frame, 1980, 30, 3600, 375},
+    {.name = "OptJC_2",
+     .kind = K::OptionButton,
+     .left = 60,
+     .top = 45,
+     .width = 1500,
+     .height = 285,
+     .caption = 217,
+     .parent = "Frame4"},
+    {.name = "OptJC_3",
+     .kind = K::OptionButton,
+     .left = 1680,
+     .top = 45,
+     .width = 1800,
+     .height = 285,
+     .caption = 218,
+     .parent = "Frame4"},
+    {"Etiqueta_21", K::Label, 7740, 90, 2340, 255, 237},
+    {"Etiqueta_22", K::Label, 120, 450, 2400, 255, 228},
+    {"Etiqueta_23", K::Label, 120, 810, 2400, 255, 238},
+    {"Etiqueta_24", K::Label, 120, 1380, 2400, 255, 229, "CmboGCOTDM"},
+    {"CmboGCOTDM", K::ComboBox, 2580, 1350, 8860, 315},
+    {"Etiqueta_25", K::Label, 120, 1740, 2400, 390, 239},
+    {"Etiqueta_26", K::Label, 3960, 1740, 2400, 390, 240},
+    {"Etiqueta_27", K::Label, 7740, 1740, 2340, 390, 241},
+    {"CmdComple_1", K::Button, 11160, 1770, 300, 315},
+    {"Etiqueta_28", K::Label, 120, 2160, 2400, 390, 242},
+    {"CmdComple_3", K::Button, 3660, 2190, 300, 315},
+    {"Etiqueta_29", K::Label, 3960, 2160, 2400, 390, 243},
+    {"Etiqueta_30", K::Label, 7740, 2160, 2340, 390, 244},
+    {.name = "Etiqueta_31",
+     .kind = K::Label,
+     .left = 120,
+     .top = 2610,
+     .width = 2400,
+     .height = 255,
+     .caption = 232,
+     .hidden = true},
+    {"Etiqueta_32", K::Label, 120, 2580, 5640, 450, 245},
+    {"Etiqueta_33", K::Label, 7740, 2610, 2340, 255, 246},
+};
+
+constexpr unsigned kNumero = opcion::kEdicion | opcion::kEdicionAntes | opcion::kFormato;
+constexpr unsigned kImporte = opcion::kEdicionAntes;
+
+// The boxes in the order of the Tab key.
+const Campo<T_cls80C> kCampos[] = {
+    {{0, Clase::Fecha, {2880, 420, 1200, 315}, 0, {}, 10, 0, "Frame1"}, &T_cls80C::BSQZFECINI},
+    {{1, Clase::Fecha, {8160, 420, 1200, 315}, 0, {}, 10, 0, "Frame1"}, &T_cls80C::BSQZFECINM},
+    {{5, Clase::Texto, {2880, 780, 8580, 315}, 0, {}, 50, 0, "Frame1"}, &T_cls80C::BSQZCONVENIO},
+    {{6, Clase::Texto, {2880, 60, 5400, 315}, 0, {}, 50, 0, "Frame2"}, &T_cls80C::BSQZCENTRADIR},
+    {{7, Clase::Texto, {9720, 60, 800, 315}, 0, {}, 5, 0, "Frame2"}, &T_cls80C::BSQZCENTRACP},
+    {{8, Clase::Municipio, {2880, 420, 800, 315}, 0, {}, 5, 0, "Frame2"}, &T_cls80C::BSQZCENTRAMUN},
+    {{9, Clase::Entero, {2880, 780, 800, 315}, 0, {}, 4, kNumero, "Frame2"}, &T_cls80C::BSQZCENTRANEM},
+    {{100, Clase::Entero, {10140, 60, 1000, 315}, 0, {}, 5, kNumero, "MEJORA_0"}, &T_cls80C::BSQZAMNUMHOR},
+    {{101, Clase::Texto, {2580, 420, 8860, 315}, 0, {}, 50, 0, "MEJORA_0"}, &T_cls80C::BSQZAMPUETRA},
+    {{102, Clase::Importe, {2580, 1770, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_0"}, &T_cls80C::BSQZAMRETABRU},
+    {{103, Clase::Importe, {6420, 1770, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_0"}, &T_cls80C::BSQZAMSALBAS},
+    {{104, Clase::Calculado, {10140, 1770, 1000, 315}, 0, {}, 9, 0, "MEJORA_0"}, &T_cls80C::BSQZAMCOMP},
+    {{105, Clase::Calculado, {2580, 2190, 1050, 315}, 0, {}, 9, 0, "MEJORA_0"}, &T_cls80C::BSQZAMCOMEXT},
+    {{106, Clase::Importe, {6420, 2190, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_0"}, &T_cls80C::BSQZAMPAEXT},
+    {{107, Clase::Importe, {10140, 2190, 1000, 315}, 0, {}, 9, kImporte, "MEJORA_0"}, &T_cls80C::BSQZAMBASCOT},
+    {{108, Clase::Calculado, {2580, 2580, 1200, 315}, 0, {}, 9, 0, "MEJORA_0"}, &T_cls80C::BSQZAMTOTAL},
+    {{109, Clase::Entero, {10140, 60, 1000, 315}, 0, {}, 5, kNumero, "MEJORA_1"}, &T_cls80C::BSQZDMNUMHOR},
+    {{110, Clase::Texto, {2580, 420, 8860, 315}, 0, {}, 50, 0, "MEJORA_1"}, &T_cls80C::BSQZDMPUETRA},
+    {{111, Clase::Importe, {2580, 1770, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_1"}, &T_cls80C::BSQZDMRETABRU},
+    {{112, Clase::Importe, {6420, 1770, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_1"}, &T_cls80C::BSQZDMSALBAS},
+    {{113, Clase::Calculado, {10140, 1770, 1000, 315}, 0, {}, 9, 0, "MEJORA_1"}, &T_cls80C::BSQZDMCOMP},
+    {{114, Clase::Calculado, {2580, 2190, 1050, 315}, 0, {}, 9, 0, "MEJORA_1"}, &T_cls80C::BSQZDMCOMEXT},
+    {{115, Clase::Importe, {6420, 2190, 1200, 315}, 0, {}, 9, kImporte, "MEJORA_1"}, &T_cls80C::BSQZDMPAEXT},
+    {{116, Clase::Importe, {10140, 2190, 1000, 315}, 0, {}, 9, kImporte, "MEJORA_1"}, &T_cls80C::BSQZDMBASCOT},
+    {{117, Clase::Calculado, {2580, 2580, 1200, 315}, 0, {}, 9, 0, "MEJORA_1"}, &T_cls80C::BSQZDMTOTAL},
+    {{118, Clase::Fecha, {5880, 2610, 1200, 315}, 0, {}, 10, 0, "MEJORA_1"}, &T_cls80C::BSQZFACC},
+    {{119, Clase::Entero, {10140, 2610, 1000, 315}, 0, {}, 3, kNumero, "MEJORA_1"}, &T_cls80C::BSQZPORCEN},
+};
+
+// Each label and the control it names.
+struct Nombra {
+    int etiqueta;
+    const char* control;
+};
+constexpr Nombra kNombres[] = {
+    {1, "Dato_0"},       {34, "Dato_1"},      {2, "Dato_5"},       {3, "Dato_6"},    {4, "Dato_7"},
+    {5, "Dato_8"},       {6, "Dato_9"},       {9, "Dato_100"},     {10, "Dato_101"}, {11, "Dato_98"},
+    {13, "Dato_102"},    {14, "Dato_103"},    {15, "Dato_104"},    {16, "Dato_105"}, {17, "Dato_106"},
+    {18, "Dato_107"},    {19, "Dato_108"},    {21, "Dato_109"},    {22, "Dato_110"}, {23, "Dato_99"},
+    {25, "Dato_111"},    {26, "Dato_112"},    {27, "Dato_113"},    {28, "Dato_114"}, {29, "Dato_115"},
+    {30, "Dato_116"},    {31, "Dato_117"},    {32, "Dato_118"},    {33, "Dato_119"}, {15, "CmdComple_0"},
+    {27, "CmdComple_1"}, {16, "CmdComple_2"}, {28, "CmdComple_3"}, {5, "BotonMun"},
+};
+
+// The complements buttons: situation, type, and the box of their sum.
+struct Complementos {
+    const char* situacion;
+    const char* tipo;
+    int caja;
+};
+constexpr Complementos kComplementos[4] = {{"A", "S", 104}, {"D", "S", 113}, {"A", "E", 105}, {"D", "E", 114}};
+
+// The label in front of a box of the amounts rows of MEJORA.
+int Etiqueta_De(int i) {
+    if (i <= 101) return i - 91;
+    if (i <= 107) return i - 89;
+    if (i <= 110) return i - 88;
+    return i - 86;
+}
+
+long Opcion(const std::string& v) {
+    return v == "1" ? 1 : v == "2" ? 2 : 0;
+}
+std::string Opcion(long v) {
+    return v == 1 ? "1" : v == 2 ? "2" : "0";
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The bound of the improvement's start.
+const double kLimiteMejora = ado::DateSerial(2005, 9, 30);
+
+}  // namespace
+
+ui::ControlTable Frm80C::Controles() {
+    return kControles;
+}
+
+Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles) {
+    setObjectName(QStringLiteral("Frm80C"));
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
+    BarraKW21->setTitleSize(12);
+    BarraKW21->setTitleBold(true);
+    BarraKW21->setColorScheme(2);
+    BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
+    BarraKW23 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW23"));
+    CmboTCI = controles_.get<QComboBox>(QStringLiteral("CmboTCI"));
+    CmboSector = controles_.get<QComboBox>(QStringLiteral("CmboSector"));
+    LblMUNICIPIO = controles_.get<QLabel>(QStringLiteral("LblMUNICIPIO"));
+    BotonMun = controles_.get<ui::PictureButton>(QStringLiteral("BotonMun"));
+    for (int i = 0; i < 2; ++i) {
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
+        connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
+    }
+
+    MEJORA = new QTabWidget(this);
+    MEJORA->setObjectName(QStringLiteral("MEJORA"));
+    ui::setTwipsGeometry(MEJORA, 120, 3180, 11580, 3480);
+    const ui::ControlTable tablas[2] = {kAntes, kDespues};
+    for (int p = 0; p < 2; ++p) {
+        auto* pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("MEJORA_%1").arg(p));
+        MEJORA->addTab(pagina, QString());
+        paginas_[p] = std::make_unique<ui::Controls>(pagina, tablas[p]);
+    }
+    CmboGCOTAM = paginas_[0]->get<QComboBox>(QStringLiteral("CmboGCOTAM"));
+    CmboGCOTDM = paginas_[1]->get<QComboBox>(QStringLiteral("CmboGCOTDM"));
+    for (int i = 0; i < 4; ++i) {
+        OptJC[i] = paginas_[i / 2]->get<ui::OptionButton>(QStringLiteral("OptJC"), i);
+        CmdComple[i] = paginas_[i % 2]->get<QPushButton>(QStringLiteral("CmdComple"), i);
+        connect(CmdComple[i], &QPushButton::clicked, this, [this, i] { CmdComple_Click(i); });
+    }
+
+    campos_ = new Campos(this);
+    campos_->Construye(std::span<const Campo<T_cls80C>>(kCampos));
+    campos_->Cambia_Suma(108, {103, 104, 105, 106, 107});
+    campos_->Cambia_Suma(117, {112, 113, 114, 115, 116});
+    campos_->Cambia_Municipio(LblMUNICIPIO);
+    connect(BotonMun, &QPushButton::clicked, this, [this] { campos_->Elige_Municipio(8); });
+
+    CajaLineas* lineas[2] = {};
+    for (int p = 0; p < 2; ++p) {
+        lineas[p] = new CajaLineas(MEJORA->widget(p));
+        lineas[p]->setObjectName(QStringLiteral("Dato_%1").arg(98 + p));
+        lineas[p]->setTypingLimit(100);
+        ui::setTwipsGeometry(lineas[p], 2580, 780, 8860, 495);
+    }
+    Dato_98 = lineas[0];
+    Dato_99 = lineas[1];
+    for (int i : {108, 117}) campos_->Dato(i)->hide();
+
+    // the reading order
+    QList<QWidget*> orden = {CmboTCI,
+                             campos_->Dato(0),
+                             campos_->Dato(1),
+                             campos_->Dato(5),
+                             campos_->Dato(6),
+                             campos_->Dato(7),
+                             campos_->Dato(8),
+                             BotonMun,
+                             campos_->Dato(9),
+                             CmboSector,
+                             MEJORA};
+    for (int p = 0; p < 2; ++p) {
+        const int d = p * 9;
+        orden << OptJC[2 * p] << OptJC[2 * p + 1] << campos_->Dato(100 + d) << campos_->Dato(101 + d) << lineas[p]
+              << (p ? CmboGCOTDM : CmboGCOTAM) << campos_->Dato(102 + d) << campos_->Dato(103 + d) << CmdComple[p]
+              << campos_->Dato(105 + d) << CmdComple[p + 2] << campos_->Dato(106 + d) << campos_->Dato(107 + d);
+    }
+    orden << campos_->Dato(118) << campos_->Dato(119) << Boton[0] << Boton[1];
+    for (qsizetype i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+
+    // Load
+    Inicializa_Pantalla();
+    Carga_TiposContrato();
+    Carga_Sectores();
+    Carga_GruposCotizacion();
+    Muestra_Datos();
+    if (gbSoloLectura) Modo_Consulta();
+}
+
+Frm80C::~Frm80C() = default;
+
+void Frm80C::Inicializa_Pantalla() {
+    controles_.loadCaptions(&Carga_Texto);
+    for (const auto& p : paginas_) p->loadCaptions(&Carga_Texto);
+    BarraKW21->setPicture(Icono(QStringLiteral("CALIDAD")));
+    BarraKW22->setSubtitulo(Carga_Texto(211));
+    BarraKW23->setSubtitulo(Carga_Texto(222));
+    Boton[0]->setText(QStringLiteral("<< ") + Carga_Texto(9008));
+    Boton[0]->setIcon(Icono(QStringLiteral("ANTERIOR")));
+    Boton[1]->setIcon(Icono(QStringLiteral("GENERAR")));
+    BotonMun->setIcon(Icono(QStringLiteral("SELEC")));
+    MEJORA->setTabText(0, Carga_Texto(235));
+    MEJORA->setTabText(1, Carga_Texto(236));
+    MEJORA->setAccessibleName(Carga_Texto(235).trimmed() + QStringLiteral(" / ") + Carga_Texto(236));
+    MEJORA->setCurrentIndex(0);
+
+    QFont negrita = font();
+    negrita.setBold(true);
+    QPalette azul = LblMUNICIPIO->palette();
+    azul.setColor(QPalette::WindowText, Qt::blue);
+    azul.setColor(QPalette::Text, Qt::blue);
+    LblMUNICIPIO->setFont(negrita);
+    LblMUNICIPIO->setPalette(azul);
+    for (int i : {104, 105, 113, 114}) {
+        ui::TextBox* box = campos_->Dato(i);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, Qt::blue);
+        p.setColor(QPalette::Base, Qt::white);
+        box->setPalette(p);
+        box->setFont(negrita);
+    }
+    for (QPushButton* b : CmdComple) {
+        b->setText(QStringLiteral("..."));
+        b->setFont(negrita);
+    }
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("Etiqueta_"))) l->setWordWrap(true);
+    // each box named by its label
+    for (const Nombra& n : kNombres) {
+        auto* etiqueta = findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(n.etiqueta));
+        auto* control = findChild<QWidget*>(QLatin1String(n.control));
+        if (!etiqueta || !control) continue;
+        if (QLatin1String(n.control).startsWith(QLatin1String("Dato"))) etiqueta->setBuddy(control);
+        control->setAccessibleName(ui::plainCaption(etiqueta->text()));
+    }
+}
+
+void Frm80C::Carga_TiposContrato() {
+    Carga_Lista(CmboTCI, QStringLiteral("TBAXTICI"), 5);
+}
+
+void Frm80C::Carga_Sectores() {
+    Carga_Lista(CmboSector, QStringLiteral("TBAXSECT"), 3);
+}
+
+void Frm80C::Carga_GruposCotizacion() {
+    Carga_Lista(CmboGCOTAM, QStringLiteral("TBAXCAPR"), 3);
+    CmboGCOTDM->clear();
+    for (int i = 0; i < CmboGCOTAM->count(); ++i) CmboGCOTDM->addItem(CmboGCOTAM->itemText(i), CmboGCOTAM->itemData(i));
+}
+
+void Frm80C::Muestra_Datos() {
+    const T_cls80C& r = gt80C;
+    Muestra_Codigo(CmboTCI, Q(r.BSQZTIPCON), 5);
+    campos_->Muestra(std::span<const Campo<T_cls80C>>(kCampos), r);
+    Muestra_Codigo(CmboSector, Q(r.BSQZCENTRASEC), 3);
+    Pon_Opcion(OptJC[0], OptJC[1], Opcion(r.BSQZAMTIPJOR));
+    Dato_98->setText(Q(r.BSQZAMCATPR));
+    Muestra_Codigo(CmboGCOTAM, Q(r.BSQZAMGRUCOT), 3);
+    Pon_Opcion(OptJC[2], OptJC[3], Opcion(r.BSQZDMTIPJOR));
+    Dato_99->setText(Q(r.BSQZDMCATPR));
+    Muestra_Codigo(CmboGCOTDM, Q(r.BSQZDMGRUCOT), 3);
+    // the numbers as digits, the totals as stored
+    campos_->Dato(9)->setText(Texto_Entero(r.BSQZCENTRANEM));
+    campos_->Dato(100)->setText(Texto_Entero(r.BSQZAMNUMHOR));
+    campos_->Dato(109)->setText(Texto_Entero(r.BSQZDMNUMHOR));
+    campos_->Dato(119)->setText(QString::fromStdString(ado::DoubleToText(r.BSQZPORCEN)));
+    campos_->Dato(108)->setText(Texto_Importe(r.BSQZAMTOTAL));
+    campos_->Dato(117)->setText(Texto_Importe(r.BSQZDMTOTAL));
+}
+
+void Frm80C::Guarda_Datos() {
+    T_cls80C& r = gt80C;
+    campos_->Guarda(std::span<const Campo<T_cls80C>>(kCampos), r);
+    r.BSQZTIPCON = Lee_Codigo(CmboTCI, 5).toStdString();
+    r.BSQZCENTRASEC = Lee_Codigo(CmboSector, 3).toStdString();
+    r.BSQZAMTIPJOR = Opcion(Lee_Opcion(OptJC[0], OptJC[1]));
+    r.BSQZAMCATPR = Dato_98->text().toStdString();
+    r.BSQZAMGRUCOT = Lee_Codigo(CmboGCOTAM, 3).toStdString();
+    r.BSQZDMTIPJOR = Opcion(Lee_Opcion(OptJC[2], OptJC[3]));
+    r.BSQZDMCATPR = Dato_99->text().toStdString();
+    r.BSQZDMGRUCOT = Lee_Codigo(CmboGCOTDM, 3).toStdString();
+}
+
+void Frm80C::Busca_Municipio(const QString& psCodigo) {
+    campos_->Busca_Municipio(8, psCodigo);
+}
+
+bool Frm80C::Valida_Datos() {
+    auto texto = [this](int i) { return campos_->Dato(i)->text(); };
+    auto vacio = [&](int i) { return texto(i).isEmpty(); };
+    auto valor = [&](int i) { return Importe_Texto(texto(i)); };
+    auto falla = [this](int titulo, int etiqueta, int mensaje, const char* control, int indice, int pagina) {
+        const QString t = Carga_Texto(mensaje);
+        const auto* l = etiqueta >= 0 ? findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(etiqueta)) : nullptr;
+        campos_->Cambia_Fallo({Carga_Texto(titulo), etiqueta >= 0 ? Texto_Fallo(l ? l->text() : QString(), t) : t,
+                               QString::fromLatin1(control), static_cast<std::int16_t>(indice)});
+        if (pagina >= 0) MEJORA->setCurrentIndex(pagina);
+        return false;
+    };
+    if (CmboTCI->currentIndex() < 1) return falla(6001, 0, 5007, "CmboTCI", -1, -1);
+    if (CmboSector->currentIndex() < 1) return falla(6001, 7, 5007, "CmboSector", -1, -1);
+    if (vacio(0)) return falla(6001, 1, 5007, "Dato", 0, -1);
+    if (vacio(1)) return falla(6001, 34, 5007, "Dato", 1, -1);
+    if (!Es_Fecha(texto(0))) return falla(6001, -1, 5012, "Dato", 0, -1);
+    if (!Es_Fecha(texto(1))) return falla(6002, -1, 5012, "Dato", 1, -1);
+    if (Fecha_Texto(texto(1)) > kLimiteMejora) return falla(6002, -1, 5025, "Dato", 1, -1);
+    for (int i : {5, 6, 7, 8})
+        if (vacio(i)) return falla(6001, i - 3, 5007, "Dato", i, -1);
+    const long empleados = std::clamp<long>(Entero_Texto(texto(9)), -32768, 32767);
+    if (empleados < 1) return falla(6002, 6, 5013, "Dato", 9, -1);
+    if (empleados > 49) return falla(6002, 6, 5024, "Dato", 9, -1);
+    // the two pages of MEJORA
+    for (int p = 0; p < 2; ++p) {
+        const int d = p * 9;
+        const CajaLineas* categoria = p ? Dato_99 : Dato_98;
+        const QComboBox* grupo = p ? CmboGCOTDM : CmboGCOTAM;
+        if (categoria->text().isEmpty()) return falla(6001, 11 + 12 * p, 5007, "Dato", 98 + p, p);
+        if (grupo->currentIndex() < 1) return falla(6001, 12 + 12 * p, 5007, p ? "CmboGCOTDM" : "CmboGCOTAM", -1, p);
+        if (!OptJC[2 * p]->isChecked() && !OptJC[2 * p + 1]->isChecked()) return falla(6001, -1, 5014, "", -1, p);
+        for (int i = 100 + d; i <= 107 + d; ++i)
+            if (vacio(i)) return falla(6001, Etiqueta_De(i), 5007, "Dato", i, p);
+        for (int i : {100, 102, 103, 106, 107})
+            if (valor(i + d) == 0) return falla(6002, Etiqueta_De(i + d), 5013, "Dato", i + d, p);
+    }
+    if (vacio(118)) return falla(6001, 32, 5007, "Dato", 118, 1);
+    if (!Es_Fecha(texto(118))) return falla(6002, 32, 5012, "Dato", 118, 1);
+    if (valor(119) == 0) return falla(6002, 33, 5013, "Dato", 119, 1);
+    return true;
+}
+
+void Frm80C::Situa_Foco() {
+    campos_->Situa_Foco();
+}
+
+std::optional<double> Frm80C::Suma_Complementos() {
+    if (!Nuevo_ADO()) return std::nullopt;
+    ado::ConnectionPtr cn;
+    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
+    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return std::nullopt;
+    std::optional<double> suma;
+    ado::RecordsetPtr rs;
+    if (goADO->RsADO(rs, cn, "SELECT SUM(BSQZCOMP) AS IMPORTE FROM TBBS80DCC" + Condicion_Complementos(),
+                     QZ8005LIB::Solo_Lectura, Clave_Complementos()) == 0) {
+        try {
+            const ado::Variant v = rs->Eof() ? ado::Variant::Null() : rs->Fields()["IMPORTE"].Value();
+            suma = v.IsMissing() ? 0.0 : v.AsDouble();
+        } catch (...) {
+            suma.reset();
+        }
+        try {
+            rs->Close();
+        } catch (...) {
+        }
+    }
+    goADO->DesConectaADO(cn);
+    return suma;
+}
+
+void Frm80C::CmdComple_Click(int index) {
+    const Complementos& c = kComplementos[index];
+    gsSitMejora = QString::fromLatin1(c.situacion);
+    gsTipoComplemento = QString::fromLatin1(c.tipo);
+    Guarda_Datos();
+    if (!Graba_Registro(false)) return;
+    {
+        Frm80Comp lista(window());
+        lista.exec();
+    }
+    const std::optional<double> suma = Suma_Complementos();
+    if (!suma) {
+        Mensaje(gsTipoComplemento == QLatin1String("S") ? 241 : 242, 5042, mensajes::Aviso, mensajes::Aceptar);
+        return;
+    }
+    campos_->Dato(c.caja)->setText(Texto_Importe(*suma));
+    campos_->Recalcula();
+    Guarda_Datos();
+    Graba_Registro(false);
+}
+
+void Frm80C::Boton_Click(int index) {
+    if (index == 0) Vuelve_Persona(*this);
+    else Graba_Contrato(*this);
+}
+
+void Frm80C::Modo_Consulta() {
+    campos_->Bloquea();
+    Boton[1]->setText(Carga_Texto(9001));
+    Boton[1]->setIcon(Icono(QStringLiteral("PANPRIN")));
+    BotonMun->hide();
+    for (QPushButton* b : CmdComple) b->hide();
+}
