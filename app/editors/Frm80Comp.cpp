@@ -113,6 +113,7 @@ Frm80Comp::Frm80Comp(QWidget* parent)
     GridComp = controles_.get<ui::Grid>(QStringLiteral("GridComp"));
     connect(GridComp, &ui::Grid::RowChange, this, [this] { GridComp_RowChange(); });
     FrameABM = controles_.get<QFrame>(QStringLiteral("FrameABM"));
+    FrameABM->setAutoFillBackground(true);  // it hides the list beneath
     for (int i = 0; i < 6; ++i) {
         Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
