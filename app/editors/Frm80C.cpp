@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "CajaLineas.h"
 #include "Frm80Comp.h"
@@ -133,8 +136,9 @@ constexpr ui::ControlSpec kControles[] = {
     {"Boton_1", K::PictureButton, 9960, 6960, 1740, 690, 9010},
 };
 
-// The two pages of MEJORA: the same rows, labels 8 to 19 before and 20 to 31
-// after the improvement, and the after page's last row.
+// The before page of MEJORA; the after page has the same rows, each name
+// numbered on (labels 20 to 31, Frame4, OptJC(2) and (3), CmboGCOTDM,
+// CmdComple(1) and (3)), and a last row of its own.
 constexpr ui::ControlSpec kAntes[] = {
     {"Etiqueta_8", K::Label, 120, 90, 2400, 255, 216},
     {"Frame3", K::Frame, 2580, 30, 3600, 375},
@@ -176,49 +180,40 @@ constexpr ui::ControlSpec kAntes[] = {
      .caption = 232,
      .hidden = true},
 };
-constexpr ui::ControlSpec kDespues[] = {
-    {"Etiqueta_20", K::Label, 120, 90, 2400, 255, 216},
-    {"Frame4", K::Frame, 2580, 30, 3600, 375},
-    {.name = "OptJC_2",
-     .kind = K::OptionButton,
-     .left = 60,
-     .top = 45,
-     .width = 1500,
-     .height = 285,
-     .caption = 217,
-     .parent = "Frame4"},
-    {.name = "OptJC_3",
-     .kind = K::OptionButton,
-     .left = 1680,
-     .top = 45,
-     .width = 1800,
-     .height = 285,
-     .caption = 218,
-     .parent = "Frame4"},
-    {"Etiqueta_21", K::Label, 7920, 90, 2220, 255, 237},
-    {"Etiqueta_22", K::Label, 120, 450, 2400, 255, 228},
-    {"Etiqueta_23", K::Label, 120, 810, 2400, 255, 238},
-    {"Etiqueta_24", K::Label, 120, 1380, 2400, 255, 229, "CmboGCOTDM"},
-    {"CmboGCOTDM", K::ComboBox, 2580, 1350, 8860, 315},
-    {"Etiqueta_25", K::Label, 120, 1740, 2700, 390, 239},
-    {"Etiqueta_26", K::Label, 4320, 1740, 2400, 390, 240},
-    {"Etiqueta_27", K::Label, 7920, 1740, 2220, 390, 241},
-    {"CmdComple_1", K::Button, 11190, 1770, 270, 315},
-    {"Etiqueta_28", K::Label, 120, 2160, 2700, 600, 242},
-    {"CmdComple_3", K::Button, 3900, 2190, 270, 315},
-    {"Etiqueta_29", K::Label, 4320, 2160, 2400, 600, 243},
-    {"Etiqueta_30", K::Label, 7920, 2160, 2220, 600, 244},
-    {.name = "Etiqueta_31",
-     .kind = K::Label,
-     .left = 120,
-     .top = 2610,
-     .width = 2400,
-     .height = 255,
-     .caption = 232,
-     .hidden = true},
+
+constexpr ui::ControlSpec kSoloDespues[] = {
     {"Etiqueta_32", K::Label, 120, 2790, 5640, 450, 245},
     {"Etiqueta_33", K::Label, 7920, 2820, 2220, 255, 246},
 };
+
+// A name of the before page as the after page has it.
+std::string Nombre_Despues(const std::string& nombre) {
+    if (nombre == "CmboGCOTAM") return "CmboGCOTDM";
+    const std::size_t corte = nombre.find_last_not_of("0123456789") + 1;
+    if (corte == nombre.size()) return nombre;
+    const std::string raiz = nombre.substr(0, corte);
+    const int paso = raiz == "Etiqueta_" ? 12 : raiz == "OptJC_" ? 2 : 1;
+    return raiz + std::to_string(std::stoi(nombre.substr(corte)) + paso);
+}
+
+// The controls of page p of MEJORA.
+ui::ControlTable Tabla_Pagina(int p) {
+    static const struct Despues {
+        std::deque<std::string> nombres;  // stable storage of the names
+        std::vector<ui::ControlSpec> tabla;
+        const char* otro(const char* n) { return n ? nombres.emplace_back(Nombre_Despues(n)).c_str() : nullptr; }
+        Despues() {
+            for (ui::ControlSpec c : kAntes) {
+                c.name = otro(c.name);
+                c.buddy = otro(c.buddy);
+                c.parent = otro(c.parent);
+                tabla.push_back(c);
+            }
+            tabla.insert(tabla.end(), std::begin(kSoloDespues), std::end(kSoloDespues));
+        }
+    } despues;
+    return p == 0 ? ui::ControlTable(kAntes) : ui::ControlTable(despues.tabla);
+}
 
 constexpr unsigned kNumero = opcion::kEdicion | opcion::kEdicionAntes | opcion::kFormato;
 constexpr unsigned kImporte = opcion::kEdicionAntes;
@@ -325,12 +320,11 @@ Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kCon
     MEJORA = new QTabWidget(this);
     MEJORA->setObjectName(QStringLiteral("MEJORA"));
     ui::setTwipsGeometry(MEJORA, 120, 3180, 11580, 3720);
-    const ui::ControlTable tablas[2] = {kAntes, kDespues};
     for (int p = 0; p < 2; ++p) {
         auto* pagina = new QWidget;
         pagina->setObjectName(QStringLiteral("MEJORA_%1").arg(p));
         MEJORA->addTab(pagina, QString());
-        paginas_[p] = std::make_unique<ui::Controls>(pagina, tablas[p]);
+        paginas_[p] = std::make_unique<ui::Controls>(pagina, Tabla_Pagina(p));
     }
     CmboGCOTAM = paginas_[0]->get<QComboBox>(QStringLiteral("CmboGCOTAM"));
     CmboGCOTDM = paginas_[1]->get<QComboBox>(QStringLiteral("CmboGCOTDM"));

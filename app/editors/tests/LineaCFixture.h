@@ -1,48 +1,22 @@
 #pragma once
 // The line-C pages in the main window of a program folder laid out by the
-// installation, on the first sample entity, with the scripted messages.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// installation: the first sample entity's line C open, a new worker's person
+// page hidden as its Next button leaves it, and the scripted messages.
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include <memory>
 
 #include "CajaLineas.h"
-#include "ConectaEditores.h"
-#include "FrmEntid.h"
-#include "MDIQZ05.h"
-#include "Textos.h"
-#include "support/Instalado.h"
-#include "support/Muestra.h"
-#include "support/Pruebas.h"
-#include "ui/Navigator.h"
+#include "ContratoFixture.h"
 
-class LineaC : public Instalado {
+class LineaC : public qztest::ContratoFixture {
 protected:
-    static constexpr const char* kNif = " 48765432";
-    static constexpr const char* kDiscri = "1";
+    static inline const char* const kNif = qztest::kNifMuestra;
+    static inline const char* const kDiscri = qztest::kDiscriMuestra;
 
     void SetUp() override {
-        Instalado::SetUp();
-        Local();
-        auto cn = Abre();
-        fixture::ImportaMuestra(tmp, cn);
-        cn->Close();
-        ventana = std::make_unique<MDIQZ05>(instalacion);
-        Conecta_Entidades(*ventana);
-        Conecta_Editores(*ventana);
-        ASSERT_TRUE(ventana->Carga());
-        ventana->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
-        gsNIF = kNif;
-        gsDiscri = kDiscri;
-        giProyecto = 3;
-        gsOperacion = "CALIDAD";
-        gbSoloLectura = false;
+        ContratoFixture::SetUp();
+        ASSERT_TRUE(Abre_Linea(3));
+        ASSERT_TRUE(Abre_Persona());
         glIDEC = 0;
         gt80C = {};
         guion::Reinicia();
@@ -50,9 +24,7 @@ protected:
 
     void TearDown() override {
         Disponible(true);
-        ventana.reset();
-        gbSoloLectura = false;
-        Instalado::TearDown();
+        ContratoFixture::TearDown();
     }
 
     // The application database out of reach (moved away) or back.
@@ -80,8 +52,6 @@ protected:
             n.push_back(v.AsLong());
         return n;
     }
-
-    long Cuenta(const std::string& sql) const { return Columna(sql)[0].AsLong(); }
 
     // The last message shown: title and text.
     std::pair<QString, QString> Ultimo() const {
@@ -121,5 +91,4 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<MDIQZ05> ventana;
 };

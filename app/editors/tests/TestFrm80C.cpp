@@ -22,7 +22,7 @@ public:
     Frm80C* Abre() {
         if (Pagina()) ventana->Navegador()->close(Pagina());
         QApplication::processEvents();
-        ventana->Navegador()->open(new Frm80C, ui::Navigator::Placement::Maximized);
+        EXPECT_TRUE(ventana->Muestra_Pantalla("Frm80C"));
         Frm80C* p = Pagina();
         EXPECT_TRUE(p);
         return p;
@@ -326,6 +326,15 @@ TEST_F(PaginaC, ComplementsOfANewWorker) {
     EXPECT_EQ(glIDEC, 1);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80DC"), 1);
     EXPECT_TRUE(guion::Llamadas().empty());
+
+    // Grabar updates the record that the complements numbered
+    Rellena();
+    D(104)->setText("123,45");
+    Pulsa(Pagina(), "Boton_1");
+    ESPERA(!Pagina());
+    EXPECT_TRUE(guion::Llamadas().empty());
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80DC"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80DC WHERE BSQZIDEC = 1 AND BSQZDAOK = 1"), 1);
 }
 
 TEST_F(PaginaC, ComplementsWithoutTheDatabase) {
@@ -409,9 +418,13 @@ TEST_F(PaginaC, StoreAskedAnswersAndFlag) {
         if (c.correcto) {
             EXPECT_TRUE(ll.empty()) << c.nombre;
             ESPERA(!Pagina());
+            ESPERA(Lista() && !Persona());
+            ASSERT_TRUE(Abre_Persona());
         } else if (c.respuesta == mensajes::RespuestaSi) {
             EXPECT_EQ(ll.size(), 1u) << c.nombre;
             ESPERA(!Pagina());
+            ESPERA(Lista() && !Persona());
+            ASSERT_TRUE(Abre_Persona());
         } else {
             ASSERT_EQ(ll.size(), 2u) << c.nombre;
             EXPECT_EQ(Ultimo(), std::make_pair(Carga_Texto(6002), Con(Etiqueta(6), 5024))) << c.nombre;
@@ -430,6 +443,7 @@ TEST_F(PaginaC, BackKeepsTheEditsAndConsultOnlyStoresNothing) {
     Teclea(D(5), "metal");
     Pulsa(Pagina(), "Boton_0");
     ESPERA(!Pagina());
+    ESPERA(Persona() && Persona()->isVisible());
     EXPECT_EQ(gt80C.BSQZCONVENIO, "METAL");
     ASSERT_TRUE(Abre());
     EXPECT_EQ(D(5)->text(), "METAL");
