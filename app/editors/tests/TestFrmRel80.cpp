@@ -73,6 +73,7 @@ protected:
             Conecta_Entidades(*ventana);
             Conecta_Editores(*ventana);
             if (conPersona) ventana->Cambia_Pantalla("Frm80DP", [this] { ++personas; });
+            else ventana->Cambia_Pantalla("Frm80DP", {});
             EXPECT_TRUE(ventana->Carga());
             ventana->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
