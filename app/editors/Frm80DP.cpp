@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "ConectaEditores.h"
+#include "FrmRel80.h"
 #include "MDIQZ05.h"
 #include "ModCampos.h"
 #include "ModDNI.h"
 #include "ModIni.h"
+#include "ModMunicipio.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
@@ -92,25 +94,6 @@ constexpr std::pair<const char*, int> kRotulos[] = {{"Etiqueta_0", 0}, {"Etiquet
 constexpr int kMunicipio = 8;
 constexpr int kFecha = 5;
 
-// The open aid line: its title, icon and contract page.
-struct Linea {
-    char letra;
-    int titulo;
-    const char* icono;
-    const char* contrato;
-};
-constexpr Linea kLineas[] = {
-    {'T', 158, "TRANSFORMA", "Frm80T"},
-    {'I', 159, "INDEFINIDO", "Frm80I"},
-    {'C', 160, "CALIDAD", "Frm80C"},
-};
-
-const Linea& Linea_De(QChar letra) {
-    for (const Linea& l : kLineas)
-        if (QLatin1Char(l.letra) == letra) return l;
-    return kLineas[0];
-}
-
 // Works on the in-memory record of the line.
 template <class F>
 decltype(auto) Con_Registro(QChar psLinea, F&& f) {
@@ -153,9 +136,6 @@ Frm80DP::Frm80DP(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kC
     setObjectName(QStringLiteral("Frm80DP"));
     linea_ = gsOperacion.isEmpty() ? QChar('T') : gsOperacion.at(0);
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
-    BarraKW21->setTitleSize(12);
-    BarraKW21->setTitleBold(true);
-    BarraKW21->setColorScheme(2);
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setTitleSize(10);
     BarraKW22->setTitleBold(true);
@@ -206,23 +186,14 @@ void Frm80DP::Inicializa_Pantalla() {
     }
     campos_->Dato(1)->setAccessibleName(QStringLiteral("LETRA"));
     fraTipo->setAccessibleName(ui::plainCaption(Etiqueta_5->text()));
-    const Linea& l = Linea_De(linea_);
-    BarraKW21->setTitulo(Carga_Texto(l.titulo));
-    BarraKW21->setPicture(Icono(QString::fromLatin1(l.icono)));
+    Barra_Linea(BarraKW21);
     Boton[0]->setText(Carga_Texto(9009) + QStringLiteral(" >>"));
     Boton[0]->setIcon(Icono(QStringLiteral("SIGUIENTE")));
     Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
     Boton[2]->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
     if (Boton[2]->icon().isNull()) Boton[2]->setText(QStringLiteral("..."));
     Boton[2]->setAccessibleName(ui::plainCaption(Carga_Texto(208)));
-    for (QLabel* lbl : {LblMUNICIPIO, LblPROVINCIA}) {
-        QFont letra = lbl->font();
-        letra.setBold(true);
-        lbl->setFont(letra);
-        QPalette azul = lbl->palette();
-        azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
-        lbl->setPalette(azul);
-    }
+    for (QLabel* lbl : {LblMUNICIPIO, LblPROVINCIA}) Estilo_Municipio(lbl);
     if (gbSoloLectura) Boton[2]->hide();
 }
 
@@ -323,7 +294,7 @@ void Frm80DP::Siguiente() {
     navegador->hide(this);
     MDIQZ05* mdi = MDIQZ05::actual();
     // without a contract page the person page stays as it was
-    if (!mdi || !mdi->Muestra_Pantalla(QString::fromLatin1(Linea_De(linea_).contrato))) navegador->show(this);
+    if (!mdi || !mdi->Muestra_Pantalla(QStringLiteral("Frm80") + linea_)) navegador->show(this);
 }
 
 void Frm80DP::Salir() {

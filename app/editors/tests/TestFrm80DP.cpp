@@ -8,30 +8,23 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <memory>
-
-#include "ConectaEditores.h"
+#include "EligeMunicipio.h"
 #include "Frm80DP.h"
-#include "FrmEntid.h"
-#include "FrmRel80.h"
-#include "MDIQZ05.h"
+#include "LineaFixture.h"
 #include "ModCampos.h"
 #include "Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
-#include "support/Instalado.h"
-#include "support/Muestra.h"
-#include "support/Pruebas.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
-#include "ui/Navigator.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"
 
 namespace {
 
-const char* const kNif = " 48765432";
-const char* const kDiscri = "1";
+using qztest::kDiscri;
+using qztest::kNif;
+
 const char* const kTablas[4] = {"", "TBBS80DT", "TBBS80DI", "TBBS80DC"};
 const char* const kContratos[4] = {"", "Frm80T", "Frm80I", "Frm80C"};
 
@@ -45,45 +38,11 @@ constexpr Valor kCompleto[] = {{0, "12345678"},       {1, "Z"},          {2, "AN
                                {6, "KALE NAGUSIA 1"}, {7, "48001"},      {8, "48020"},
                                {9, "NINGUNO"}};
 
-class Persona : public Instalado {
+class Persona : public qztest::LineaFixture {
 protected:
-    void SetUp() override {
-        Instalado::SetUp();
-        Local();
-        auto cn = Abre();
-        fixture::ImportaMuestra(tmp, cn);
-        cn->Close();
-        giFilaRel = 0;
-    }
-
-    void TearDown() override {
-        ventana.reset();
-        gbSoloLectura = false;
-        Instalado::TearDown();
-    }
-
-    // The program started with a stand-in for each contract page that counts
-    // its openings.
-    void Arranca() {
-        ventana = std::make_unique<MDIQZ05>(instalacion);
-        Conecta_Entidades(*ventana);
-        Conecta_Editores(*ventana);
+    // A stand-in for each contract page that counts its openings.
+    void Conecta_Pantallas() override {
         for (int l = 1; l <= 3; ++l) ventana->Cambia_Pantalla(kContratos[l], [this, l] { ++contratos[l]; });
-        EXPECT_TRUE(ventana->Carga());
-        ventana->show();
-        ventana->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    }
-
-    // The first entity's aid line n opened from the list.
-    FrmRel80* Abre_Linea(int n) {
-        if (!ventana) Arranca();
-        FrmEntid* lista = ventana->Navegador()->find<FrmEntid>();
-        EXPECT_TRUE(lista);
-        if (!lista) return nullptr;
-        QTest::mouseClick(lista->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(n)), Qt::LeftButton);
-        ESPERA(Lista());
-        return Lista();
     }
 
     // The person page of line n from the list's button (0 Nuevo, 1 Modificar,
@@ -97,7 +56,6 @@ protected:
     }
 
     Frm80DP* Pagina() const { return ventana->Navegador()->find<Frm80DP>(); }
-    FrmRel80* Lista() const { return ventana->Navegador()->find<FrmRel80>(); }
     ui::TextBox* Dato(int i) const { return Pagina()->findChild<ui::TextBox*>(QStringLiteral("Dato_%1").arg(i)); }
     template <class T = QWidget>
     T* Control(const char* nombre) const {
@@ -131,7 +89,6 @@ protected:
         return m.titulo == Carga_Texto(titulo).toStdString() && m.mensaje == Carga_Texto(texto).toStdString();
     }
 
-    std::unique_ptr<MDIQZ05> ventana;
     int contratos[4] = {};
 };
 
@@ -438,14 +395,7 @@ TEST_F(Persona, PickerEndsPastTheCodeBox) {
     EXPECT_EQ(Dato(8)->text(), "48020");
     EXPECT_EQ(Dato(7)->text(), QString());
 
-    cuandoModal([](QWidget* w) {
-        auto* grid = w->findChild<ui::Grid*>("GridMun");
-        for (int r = 1; r <= grid->RowCount(); ++r) {
-            grid->SetRow(r);
-            if (grid->Text(3) == QStringLiteral("48006")) break;
-        }
-        QTest::mouseClick(w->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
-    });
+    cuandoModal([](QWidget* w) { qztest::Elige_En_Buscador(w, QStringLiteral("48006")); });
     Pulsa(2);
     EXPECT_EQ(Dato(8)->text(), "48006");
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti");
