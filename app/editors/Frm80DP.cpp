@@ -21,7 +21,6 @@
 #include "resources/Recursos.h"
 #include "ui/ConsultLock.h"
 #include "ui/Hourglass.h"
-#include "ui/PictureButton.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"
 
