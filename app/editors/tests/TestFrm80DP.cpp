@@ -336,19 +336,36 @@ TEST_F(Persona, ModifyShowsTheStoredWorker) {
 }
 
 TEST_F(Persona, AWorkerThatCannotBeReadGoesBackToAFreshList) {
-    Trabajador(1, 1);
-    ASSERT_TRUE(Abre_Linea(1));
-    Ejecuta("DELETE FROM TBBS80DT");
-    guion::Reinicia();
-    Lista()->findChild<ui::Grid*>("GridPro")->SetRow(1);
-    QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
-    ESPERA(Lista() && !Pagina());
-    ASSERT_EQ(Mensajes().size(), 1u);
-    EXPECT_TRUE(Es(Mensajes()[0], 200, 5041));
-    EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
-    EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
-    EXPECT_EQ(Lista()->findChild<ui::Grid*>("GridPro")->RowCount(), 0);
-    EXPECT_EQ(Filas(1), 0);
+    for (bool exclusiva : {false, true}) {
+        Ejecuta("DELETE FROM TBBS80DT");
+        Trabajador(1, 1);
+        ASSERT_TRUE(Abre_Linea(1));
+        ado::ConnectionPtr otra;
+        if (exclusiva) {
+            // another connection holds the database for itself
+            otra = ado::Connection::Create();
+            otra->SetMode(ado::adModeShareExclusive);
+            ado::ConnectionParams datos;
+            datos.dataSource = base.toStdString();
+            datos.password = contrasena.toStdString();
+            otra->Open(datos);
+        } else {
+            Ejecuta("DELETE FROM TBBS80DT");
+        }
+        guion::Reinicia();
+        Lista()->findChild<ui::Grid*>("GridPro")->SetRow(1);
+        QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
+        ESPERA(Lista() && !Pagina());
+        ASSERT_EQ(Mensajes().size(), 1u) << exclusiva;
+        EXPECT_TRUE(Es(Mensajes()[0], 200, 5041)) << exclusiva;
+        EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
+        EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
+        EXPECT_EQ(Lista()->findChild<ui::Grid*>("GridPro")->RowCount(), 0);
+        if (otra) otra->Close();
+        EXPECT_EQ(Columna("SELECT BSQZNOMBRE FROM TBBS80DT").size(), exclusiva ? 1u : 0u);
+        QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_4"), Qt::LeftButton);
+        ESPERA(ventana->Navegador()->find<FrmEntid>());
+    }
 }
 
 TEST_F(Persona, ConsultOnlyLocksEverythingAndAsksNothing) {
