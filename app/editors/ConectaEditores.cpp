@@ -1,6 +1,7 @@
 #include "ConectaEditores.h"
 
 #include "Frm80C.h"
+#include "Frm80DP.h"
 #include "FrmRel80.h"
 #include "MDIQZ05.h"
 #include "ui/Navigator.h"
@@ -11,6 +12,10 @@ void Muestra_Trabajadores() {
 
 namespace {
 
+void Muestra_Persona() {
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Frm80DP, ui::Navigator::Placement::Maximized);
+}
+
 void Muestra_Contrato_C() {
     if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Frm80C, ui::Navigator::Placement::Maximized);
 }
@@ -19,5 +24,6 @@ void Muestra_Contrato_C() {
 
 void Conecta_Editores(MDIQZ05& ventana) {
     ventana.Cambia_Pantalla(QStringLiteral("FrmRel80"), &Muestra_Trabajadores);
+    ventana.Cambia_Pantalla(QStringLiteral("Frm80DP"), &Muestra_Persona);
     ventana.Cambia_Pantalla(QStringLiteral("Frm80C"), &Muestra_Contrato_C);
 }
