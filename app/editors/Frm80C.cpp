@@ -11,8 +11,10 @@
 
 #include "CajaLineas.h"
 #include "Frm80Comp.h"
+#include "FrmRel80.h"
 #include "ModCampos.h"
 #include "ModIni.h"
+#include "ModMunicipio.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Connection.h"
@@ -303,9 +305,6 @@ ui::ControlTable Frm80C::Controles() {
 Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("Frm80C"));
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
-    BarraKW21->setTitleSize(12);
-    BarraKW21->setTitleBold(true);
-    BarraKW21->setColorScheme(2);
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW23 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW23"));
     CmboTCI = controles_.get<QComboBox>(QStringLiteral("CmboTCI"));
@@ -387,6 +386,8 @@ Frm80C::~Frm80C() = default;
 void Frm80C::Inicializa_Pantalla() {
     controles_.loadCaptions(&Carga_Texto);
     for (const auto& p : paginas_) p->loadCaptions(&Carga_Texto);
+    Barra_Linea(BarraKW21);
+    BarraKW21->setTitulo(Carga_Texto(160));
     BarraKW21->setPicture(Icono(QStringLiteral("CALIDAD")));
     BarraKW22->setSubtitulo(Carga_Texto(211));
     BarraKW23->setSubtitulo(Carga_Texto(222));
@@ -401,11 +402,7 @@ void Frm80C::Inicializa_Pantalla() {
 
     QFont negrita = font();
     negrita.setBold(true);
-    QPalette azul = LblMUNICIPIO->palette();
-    azul.setColor(QPalette::WindowText, Qt::blue);
-    azul.setColor(QPalette::Text, Qt::blue);
-    LblMUNICIPIO->setFont(negrita);
-    LblMUNICIPIO->setPalette(azul);
+    Estilo_Municipio(LblMUNICIPIO);
     for (int i : {104, 105, 113, 114}) {
         ui::TextBox* box = campos_->Dato(i);
         QPalette p = box->palette();
