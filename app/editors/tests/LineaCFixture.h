@@ -90,5 +90,4 @@ protected:
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     }
-
 };
