@@ -73,10 +73,12 @@ protected:
         return Lista();
     }
 
-    // The list's Nuevo (fila 0) or Modificar on a row: the person page, hidden.
+    // The list's Nuevo (fila 0), or Modificar (Consultar when consult-only) on
+    // a row: the person page, hidden.
     Frm80DP* Abre_Persona(int fila = 0) {
         if (fila) Lista()->findChild<ui::Grid*>("GridPro")->SetRow(fila);
-        QTest::mouseClick(Lista()->findChild<QPushButton*>(fila ? "Boton_1" : "Boton_0"), Qt::LeftButton);
+        const char* boton = fila ? (gbSoloLectura ? "Boton_3" : "Boton_1") : "Boton_0";
+        QTest::mouseClick(Lista()->findChild<QPushButton*>(boton), Qt::LeftButton);
         ESPERA(Persona());
         if (Persona()) Nav()->hide(Persona());
         return Persona();

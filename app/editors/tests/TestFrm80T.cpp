@@ -253,3 +253,144 @@ TEST_F(Paginas, ChecksOfLineIInTheirOrder) {
     EXPECT_EQ(Rotulo(15) + '\r' + Carga_Texto(5037),
               QString::fromUtf8("Tiempo en el desempleo (días):\rEl límite mínimo de antigüedad debe ser de 90 días."));
 }
+
+TEST_F(Paginas, StoresTheWholeRecordAndKeepsTheIdOnModify) {
+    for (int id : {1, 2, 5}) Trabajador(id);
+    ASSERT_TRUE(Abre_Contrato(1));
+    gt80T.BSQZNOMBRE = "ANE";
+    Llena();
+    // the total follows the amounts as they are left
+    for (auto [i, texto] : {std::pair{12, "1000"}, std::pair{13, "250,5"}}) {
+        Dato(i)->setFocus();
+        ESPERA(Dato(i)->hasFocus());
+        Dato(i)->selectAll();
+        QTest::keyClicks(Dato(i), texto);
+        QTest::keyClick(Dato(i), Qt::Key_Tab);
+    }
+    EXPECT_EQ(Dato(12)->text(), "1.000");
+    EXPECT_EQ(Dato(14)->text(), "1.250,5");
+    const QString tipo = Lista_("CmboTCT")->currentText().left(4).trimmed();
+    Pulsa(1);
+    EXPECT_TRUE(Mensajes().empty());
+    ESPERA(!pagina && !Persona() && Lista());
+    EXPECT_EQ(glIDEC, 6);
+    EXPECT_TRUE(Valor("BSQZDAOK", 6).AsBool());
+    EXPECT_EQ(Valor("BSQZNOMBRE", 6).AsText(), "ANE");
+    EXPECT_EQ(Valor("BSQZTIPCON", 6).AsText(), tipo.toStdString());
+    EXPECT_EQ(Valor("BSQZTIPJOR", 6).AsLong(), 1);
+    EXPECT_EQ(Valor("BSQZHOCONV", 6).AsLong(), 1750);
+    EXPECT_EQ(Valor("BSQZCENTRAMUN", 6).AsText(), "48006");
+    EXPECT_EQ(Valor("BSQZRETRIBUCION", 6).AsDouble(), 1250.5);
+    EXPECT_EQ(Valor("BSQZSALARIO", 6).AsDouble(), 1000);
+    EXPECT_EQ(Texto_Fecha(Valor("BSQZFECTRA", 6).AsDate()), "01/01/2005");
+
+    // Modificar on the stored worker: the same row
+    ASSERT_TRUE(Abre_Contrato(1, 4));
+    EXPECT_EQ(glIDEC, 6);
+    Dato(11)->setText("PINTOR");
+    Pulsa(1);
+    ESPERA(!pagina && Lista());
+    EXPECT_EQ(Filas(), 4);
+    EXPECT_EQ(Valor("BSQZPUESTO", 6).AsText(), "PINTOR");
+}
+
+TEST_F(Paginas, StoredAnywayOrKeptAtTheFailure) {
+    ASSERT_TRUE(Abre_Contrato(2));
+    Dato(0)->setText("31/02/2005");
+    Dato(15)->clear();
+    guion::Responde(mensajes::RespuestaNo);
+    Pulsa(1);
+    ASSERT_EQ(Mensajes().size(), 2u);
+    EXPECT_EQ(Mensajes()[0].mensaje, Texto(5023));
+    EXPECT_EQ(Mensajes()[1].titulo, "Datos incompletos.");
+    EXPECT_EQ(Mensajes()[1].mensaje, "Tipo de contrato indefinido:\rDebe introducir el dato.");
+    ESPERA(Lista_("CmboTCI")->hasFocus());
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_TRUE(pagina);
+
+    guion::Reinicia();
+    guion::Responde(mensajes::RespuestaSi);
+    Pulsa(1);
+    EXPECT_EQ(Mensajes().size(), 1u);
+    ESPERA(!pagina && Lista());
+    ASSERT_EQ(Filas(), 1);
+    EXPECT_FALSE(Valor("BSQZDAOK", 1).AsBool());
+    EXPECT_EQ(Valor("BSQZTIPCON", 1).AsText(), "");
+    EXPECT_EQ(Valor("BSQZCENTRASEC", 1).AsText(), "");
+    EXPECT_TRUE(Valor("BSQZFECINI", 1).IsNull());
+    EXPECT_EQ(Valor("BSQZTIPJOR", 1).AsLong(), 0);
+    EXPECT_EQ(Valor("BSQZANTIGU", 1).AsLong(), 0);
+}
+
+TEST_F(Paginas, BackKeepsWhatWasTypedForTheNextShowing) {
+    ASSERT_TRUE(Abre_Contrato(1));
+    Frm80DP* persona = Persona();
+    Llena();
+    Dato(1)->setText("31/02/2005");
+    Pon_Opcion(Opcion(0), Opcion(1), 2);
+    Pulsa(0);
+    ESPERA(!pagina);
+    EXPECT_TRUE(Nav()->isShown(persona));
+    EXPECT_EQ(gt80T.BSQZFECFIN, Fecha_Ausente());
+    EXPECT_EQ(gt80T.BSQZTIPJOR, 2);
+    EXPECT_EQ(Filas(), 0);
+
+    // Next again
+    Nav()->hide(persona);
+    ventana->Muestra_Pantalla("Frm80T");
+    pagina = Pagina();
+    ASSERT_TRUE(pagina);
+    EXPECT_EQ(Dato(0)->text(), "01/02/2004");
+    EXPECT_EQ(Dato(1)->text(), "");
+    EXPECT_TRUE(Opcion(1)->isChecked());
+    EXPECT_EQ(Dato(13)->text(), "5.000");
+    EXPECT_EQ(Lista_("CmboGCOT")->currentIndex(), 1);
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+TEST_F(Paginas, ConsultOnlyShowsAndWritesNothing) {
+    Trabajador(3);
+    Ejecuta("UPDATE TBBS80DT SET BSQZCENTRAMUN = '48006', BSQZHOCONT = 1700");
+    ASSERT_TRUE(Abre_Linea(1));
+    gbSoloLectura = true;
+    gt80T = goProyecto->Recupera_80T(Datos_Aplicacion({}).dataSource, kNifMuestra, kDiscriMuestra, 1, 3,
+                                     QZ8005LIB::Solo_Lectura, "", contrasena.toStdString());
+    ASSERT_EQ(gt80T.BSQZIDEC, 3);
+    const QZ8005LIB::T_cls80T antes = gt80T;
+    for (int boton : {0, 1}) {
+        ASSERT_TRUE(Abre_Contrato(1, 1));
+        EXPECT_EQ(Boton(1)->text(), "Salir");
+        EXPECT_FALSE(Control<QPushButton>("BotonMun")->isVisible());
+        EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
+        EXPECT_EQ(Dato(3)->text(), "1700");
+        EXPECT_TRUE(ui::isLocked(Dato(3)));
+        EXPECT_FALSE(Opcion(0)->isEnabled());
+        Dato(3)->setText("1");
+        Pulsa(boton);
+        ESPERA(!pagina);
+        EXPECT_EQ(gt80T, antes) << boton;
+        EXPECT_EQ(Valor("BSQZHOCONT", 3).AsLong(), 1700);
+        EXPECT_TRUE(Mensajes().empty());
+        if (boton == 0) {
+            EXPECT_TRUE(Nav()->isShown(Persona()));
+            Nav()->close(Persona());
+            Muestra_Trabajadores();
+        } else {
+            ESPERA(!Persona() && Lista());
+        }
+    }
+}
+
+TEST_F(Paginas, BasqueFailureAfterItsCaption) {
+    Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, 'E', 1)",
+            {ado::Variant(Nombre_Usuario().toStdString())});
+    ASSERT_TRUE(Abre_Contrato(1));
+    EXPECT_EQ(Control<ui::TitleBar>("BarraKW23")->subtitulo(), "Lan zentroa");
+    EXPECT_EQ(Boton(1)->text(), "Grabatu");
+    Llena();
+    Pon_Opcion(Opcion(0), Opcion(1), 0);
+    Pulsa(1);
+    ASSERT_EQ(Mensajes().size(), 2u);
+    EXPECT_EQ(Mensajes()[1].titulo, "Datuak ez daude osorik.");
+    EXPECT_EQ(Mensajes()[1].mensaje, "Kontratuen lanaldia:\rLansaio mota adierazi behar duzu.");
+}
