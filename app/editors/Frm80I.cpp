@@ -12,14 +12,16 @@ const char* const k1 = "Frame1";
 const char* const k2 = "Frame2";
 const char* const k3 = "Frame3";
 
+constexpr int kFilas[3] = {4, 3, 4};
+
 constexpr ui::ControlSpec kControles[] = {
     {"BarraKW21", K::TitleBar, 0, 0, 11895, 300},
-    {"BarraKW22", K::TitleBar, 120, 360, kAnchoMarco, 240},
-    {"Frame1", K::Frame, 120, 600, kAnchoMarco, Alto_Marco(4)},
-    {"BarraKW23", K::TitleBar, 120, 2295, kAnchoMarco, 240},
-    {"Frame2", K::Frame, 120, 2535, kAnchoMarco, Alto_Marco(3)},
-    {"BarraKW24", K::TitleBar, 120, 3840, kAnchoMarco, 240},
-    {"Frame3", K::Frame, 120, 4080, kAnchoMarco, Alto_Marco(4)},
+    {"BarraKW22", K::TitleBar, 120, Arriba_Barra(kFilas, 0), kAnchoMarco, kAltoBarra},
+    {"Frame1", K::Frame, 120, Arriba_Marco(kFilas, 0), kAnchoMarco, Alto_Marco(kFilas[0])},
+    {"BarraKW23", K::TitleBar, 120, Arriba_Barra(kFilas, 1), kAnchoMarco, kAltoBarra},
+    {"Frame2", K::Frame, 120, Arriba_Marco(kFilas, 1), kAnchoMarco, Alto_Marco(kFilas[1])},
+    {"BarraKW24", K::TitleBar, 120, Arriba_Barra(kFilas, 2), kAnchoMarco, kAltoBarra},
+    {"Frame3", K::Frame, 120, Arriba_Marco(kFilas, 2), kAnchoMarco, Alto_Marco(kFilas[2])},
     {"Etiqueta_0", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 233, "CmboTCI", k1},
     {"CmboTCI", K::ComboBox, kCajaA, Fila(0), 8580, kAlto, 0, nullptr, k1},
     {"Etiqueta_2", K::Label, 4260, Arriba_Rotulo(1), 1920, kAltoRotulo, 216, "OptJC_0", k1},
@@ -33,8 +35,8 @@ constexpr ui::ControlSpec kControles[] = {
     {"CmboTitAc", K::ComboBox, kCajaA, Fila(0), 3000, kAlto, 0, nullptr, k3},
     {"Etiqueta_14", K::Label, kRotuloB, Arriba_Rotulo(1), kAnchoRotuloB, kAltoRotulo, 229, "CmboGCOT", k3},
     {"CmboGCOT", K::ComboBox, kCajaB, Fila(1), 2460, kAlto, 0, nullptr, k3},
-    {"Boton_0", K::PictureButton, 120, 5835, 1740, 870},
-    {"Boton_1", K::PictureButton, 9915, 5835, 1740, 870},
+    {"Boton_0", K::PictureButton, 120, Arriba_Botones(kFilas), 1740, 870},
+    {"Boton_1", K::PictureButton, 9915, Arriba_Botones(kFilas), 1740, 870},
 };
 
 // The boxes: index, kind, place, caption and its place, typing limit, options,

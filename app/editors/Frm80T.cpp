@@ -12,14 +12,16 @@ const char* const k1 = "Frame1";
 const char* const k2 = "Frame2";
 const char* const k3 = "Frame3";
 
+constexpr int kFilas[3] = {5, 3, 3};
+
 constexpr ui::ControlSpec kControles[] = {
     {"BarraKW21", K::TitleBar, 0, 0, 11895, 300},
-    {"BarraKW22", K::TitleBar, 120, 360, kAnchoMarco, 240},
-    {"Frame1", K::Frame, 120, 600, kAnchoMarco, Alto_Marco(5)},
-    {"BarraKW23", K::TitleBar, 120, 2685, kAnchoMarco, 240},
-    {"Frame2", K::Frame, 120, 2925, kAnchoMarco, Alto_Marco(3)},
-    {"BarraKW24", K::TitleBar, 120, 4230, kAnchoMarco, 240},
-    {"Frame3", K::Frame, 120, 4470, kAnchoMarco, Alto_Marco(3)},
+    {"BarraKW22", K::TitleBar, 120, Arriba_Barra(kFilas, 0), kAnchoMarco, kAltoBarra},
+    {"Frame1", K::Frame, 120, Arriba_Marco(kFilas, 0), kAnchoMarco, Alto_Marco(kFilas[0])},
+    {"BarraKW23", K::TitleBar, 120, Arriba_Barra(kFilas, 1), kAnchoMarco, kAltoBarra},
+    {"Frame2", K::Frame, 120, Arriba_Marco(kFilas, 1), kAnchoMarco, Alto_Marco(kFilas[1])},
+    {"BarraKW24", K::TitleBar, 120, Arriba_Barra(kFilas, 2), kAnchoMarco, kAltoBarra},
+    {"Frame3", K::Frame, 120, Arriba_Marco(kFilas, 2), kAnchoMarco, Alto_Marco(kFilas[2])},
     {"Etiqueta_0", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 212, "CmboTCT", k1},
     {"CmboTCT", K::ComboBox, kCajaA, Fila(0), 8580, kAlto, 0, nullptr, k1},
     {"Etiqueta_4", K::Label, kRotuloA, Arriba_Rotulo(2), kAnchoRotuloA, kAltoRotulo, 216, "OptJC_0", k1},
@@ -33,8 +35,8 @@ constexpr ui::ControlSpec kControles[] = {
     {"CmboTitAc", K::ComboBox, kCajaA, Fila(0), 3000, kAlto, 0, nullptr, k3},
     {"Etiqueta_16", K::Label, kRotuloB, Arriba_Rotulo(1), kAnchoRotuloB, kAltoRotulo, 229, "CmboGCOT", k3},
     {"CmboGCOT", K::ComboBox, kCajaB, Fila(1), 2460, kAlto, 0, nullptr, k3},
-    {"Boton_0", K::PictureButton, 120, 5835, 1740, 870},
-    {"Boton_1", K::PictureButton, 9915, 5835, 1740, 870},
+    {"Boton_0", K::PictureButton, 120, Arriba_Botones(kFilas), 1740, 870},
+    {"Boton_1", K::PictureButton, 9915, Arriba_Botones(kFilas), 1740, 870},
 };
 
 // The boxes: index, kind, place, caption and its place, typing limit, options,

@@ -49,9 +49,9 @@ struct Paso {
 // The layout of the contract pages, in twips within their frames: two
 // columns of a caption and its box, one line under the other.
 namespace contrato {
-constexpr int kPaso = 390;
+constexpr int kPaso = 420;
 constexpr int kAlto = 315;
-constexpr int kAltoRotulo = 405;  // two lines of a long caption
+constexpr int kAltoRotulo = 420;  // two lines of a long caption
 constexpr int kRotuloA = 120;
 constexpr int kAnchoRotuloA = 2640;
 constexpr int kCajaA = 2820;
@@ -67,6 +67,20 @@ constexpr int Arriba_Rotulo(int n) {
 }
 constexpr int Alto_Marco(int filas) {
     return 75 + filas * kPaso;
+}
+// The three frames one under the other, each under its title bar, for the
+// number of lines of each; the buttons under them.
+constexpr int kAltoBarra = 240;
+constexpr int Arriba_Marco(const int (&filas)[3], int k) {
+    int arriba = 360 + kAltoBarra;
+    for (int j = 0; j < k; ++j) arriba += Alto_Marco(filas[j]) + 60 + kAltoBarra;
+    return arriba;
+}
+constexpr int Arriba_Barra(const int (&filas)[3], int k) {
+    return Arriba_Marco(filas, k) - kAltoBarra;
+}
+constexpr int Arriba_Botones(const int (&filas)[3]) {
+    return Arriba_Marco(filas, 2) + Alto_Marco(filas[2]) + 120;
 }
 constexpr Sitio RotuloA(int n) {
     return {kRotuloA, Arriba_Rotulo(n), kAnchoRotuloA, kAltoRotulo};

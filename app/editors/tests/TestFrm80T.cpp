@@ -156,6 +156,11 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         EXPECT_EQ(pagina->objectName(), l.nombre);
         EXPECT_EQ(qztest::misplacedControls(pagina, l.tabla), QStringList()) << l.nombre;
         EXPECT_EQ(pagina->size(), Nav()->area()->viewport()->size()) << l.nombre;
+        for (const QWidget* w : pagina->findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->parentWidget() || w->parentWidget()->inherits("QComboBox")) continue;
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                << l.nombre << " " << w->objectName().toStdString();
+        }
         EXPECT_EQ(Control<ui::TitleBar>("BarraKW21")->titulo(), QString::fromUtf8(l.titulo));
         for (const char* barra : {"BarraKW22", "BarraKW23", "BarraKW24"})
             EXPECT_EQ(Control<ui::TitleBar>(barra)->titulo(), "Contrato:") << barra;
