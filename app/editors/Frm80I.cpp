@@ -26,7 +26,7 @@ constexpr ui::ControlSpec kControles[] = {
     {"CmboTCI", K::ComboBox, kCajaA, Fila(0), 8580, kAlto, 0, nullptr, k1},
     {"Etiqueta_2", K::Label, 4260, Arriba_Rotulo(1), 1920, kAltoRotulo, 216, "OptJC_0", k1},
     {"OptJC_0", K::OptionButton, 6240, Fila(1), 1440, kAlto, 217, nullptr, k1},
-    {"OptJC_1", K::OptionButton, 7740, Fila(1), 1740, kAlto, 218, nullptr, k1},
+    {"OptJC_1", K::OptionButton, 7740, Fila(1), 1830, kAlto, 218, nullptr, k1},
     {"BotonMun", K::Button, 3780, Fila(1), 360, kAlto, 0, nullptr, k2},
     {"LblMUNICIPIO", K::Label, 4260, Fila(1), 7140, kAlto, 0, nullptr, k2},
     {"Etiqueta_10", K::Label, kRotuloB, Arriba_Rotulo(2), kAnchoRotuloB, kAltoRotulo, 224, "CmboSector", k2},

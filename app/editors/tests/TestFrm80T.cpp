@@ -169,6 +169,7 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         EXPECT_EQ(Boton(0)->text(), "<< Anterior");
         EXPECT_EQ(Boton(1)->text(), "Grabar");
         EXPECT_EQ(Opcion(1)->text(), "Parcial");
+        for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << l.nombre << i;
         int cajas = 0;
         for (int i = 0; i < 16; ++i) cajas += Dato(i) ? 1 : 0;
         EXPECT_EQ(cajas, l.cajas) << l.nombre;
@@ -392,6 +393,7 @@ TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     ASSERT_TRUE(Abre_Contrato(1));
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW23")->subtitulo(), "Lan zentroa");
     EXPECT_EQ(Boton(1)->text(), "Grabatu");
+    for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << Opcion(i)->text().toStdString();
     Llena();
     Pon_Opcion(Opcion(0), Opcion(1), 0);
     Pulsa(1);
