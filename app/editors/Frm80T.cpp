@@ -8,36 +8,28 @@ using namespace contrato;
 using K = ui::ControlKind;
 using R = QZ8005LIB::T_cls80T;
 
-const char* const k1 = "Frame1";
-const char* const k2 = "Frame2";
-const char* const k3 = "Frame3";
+constexpr const char* k1 = kMarco1;
+constexpr const char* k2 = kMarco2;
+constexpr const char* k3 = kMarco3;
 
 constexpr int kFilas[3] = {5, 3, 3};
 
-constexpr ui::ControlSpec kControles[] = {
-    {"BarraKW21", K::TitleBar, 0, 0, 11895, 300},
-    {"BarraKW22", K::TitleBar, 120, Arriba_Barra(kFilas, 0), kAnchoMarco, kAltoBarra},
-    {"Frame1", K::Frame, 120, Arriba_Marco(kFilas, 0), kAnchoMarco, Alto_Marco(kFilas[0])},
-    {"BarraKW23", K::TitleBar, 120, Arriba_Barra(kFilas, 1), kAnchoMarco, kAltoBarra},
-    {"Frame2", K::Frame, 120, Arriba_Marco(kFilas, 1), kAnchoMarco, Alto_Marco(kFilas[1])},
-    {"BarraKW24", K::TitleBar, 120, Arriba_Barra(kFilas, 2), kAnchoMarco, kAltoBarra},
-    {"Frame3", K::Frame, 120, Arriba_Marco(kFilas, 2), kAnchoMarco, Alto_Marco(kFilas[2])},
+// The line's own controls.
+constexpr ui::ControlSpec kPropios[] = {
     {"Etiqueta_0", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 212, "CmboTCT", k1},
     {"CmboTCT", K::ComboBox, kCajaA, Fila(0), 8580, kAlto, 0, nullptr, k1},
     {"Etiqueta_4", K::Label, kRotuloA, Arriba_Rotulo(2), kAnchoRotuloA, kAltoRotulo, 216, "OptJC_0", k1},
     {"OptJC_0", K::OptionButton, kCajaA, Fila(2), 1380, kAlto, 217, nullptr, k1},
     {"OptJC_1", K::OptionButton, 4230, Fila(2), 1770, kAlto, 218, nullptr, k1},
-    {"BotonMun", K::Button, 3780, Fila(1), 360, kAlto, 0, nullptr, k2},
-    {"LblMUNICIPIO", K::Label, 4260, Fila(1), 7140, kAlto, 0, nullptr, k2},
     {"Etiqueta_12", K::Label, kRotuloB, Arriba_Rotulo(2), kAnchoRotuloB, kAltoRotulo, 224, "CmboSector", k2},
     {"CmboSector", K::ComboBox, kCajaB, Fila(2), 2460, kAlto, 0, nullptr, k2},
     {"Etiqueta_13", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 226, "CmboTitAc", k3},
     {"CmboTitAc", K::ComboBox, kCajaA, Fila(0), 3000, kAlto, 0, nullptr, k3},
     {"Etiqueta_16", K::Label, kRotuloB, Arriba_Rotulo(1), kAnchoRotuloB, kAltoRotulo, 229, "CmboGCOT", k3},
     {"CmboGCOT", K::ComboBox, kCajaB, Fila(1), 2460, kAlto, 0, nullptr, k3},
-    {"Boton_0", K::PictureButton, 120, Arriba_Botones(kFilas), 1740, 870},
-    {"Boton_1", K::PictureButton, 9915, Arriba_Botones(kFilas), 1740, 870},
 };
+
+constexpr auto kControles = Controles_Pagina(kFilas, kPropios);
 
 // The boxes: index, kind, place, caption and its place, typing limit, options,
 // frame, index of the caption; the record's field.

@@ -82,6 +82,34 @@ constexpr int Arriba_Barra(const int (&filas)[3], int k) {
 constexpr int Arriba_Botones(const int (&filas)[3]) {
     return Arriba_Marco(filas, 2) + Alto_Marco(filas[2]) + 120;
 }
+inline constexpr const char* kMarco1 = "Frame1";  // the contract
+inline constexpr const char* kMarco2 = "Frame2";  // the work centre
+inline constexpr const char* kMarco3 = "Frame3";  // the worker's job
+
+// A line's controls: the rows both lines share (title bars, frames, the
+// municipality picker and its label, the buttons) with the line's own, for the
+// number of lines of each frame.
+template <std::size_t N>
+constexpr std::array<ui::ControlSpec, N + 11> Controles_Pagina(const int (&filas)[3],
+                                                               const ui::ControlSpec (&propios)[N]) {
+    using K = ui::ControlKind;
+    const char* const barras[3] = {"BarraKW22", "BarraKW23", "BarraKW24"};
+    const char* const marcos[3] = {kMarco1, kMarco2, kMarco3};
+    std::array<ui::ControlSpec, N + 11> t{};
+    std::size_t i = 0;
+    t[i++] = {"BarraKW21", K::TitleBar, 0, 0, 11895, 300};
+    for (int k = 0; k < 3; ++k) {
+        t[i++] = {barras[k], K::TitleBar, 120, Arriba_Barra(filas, k), kAnchoMarco, kAltoBarra};
+        t[i++] = {marcos[k], K::Frame, 120, Arriba_Marco(filas, k), kAnchoMarco, Alto_Marco(filas[k])};
+    }
+    for (const ui::ControlSpec& c : propios) t[i++] = c;
+    t[i++] = {"BotonMun", K::Button, 3780, Fila(1), 360, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"LblMUNICIPIO", K::Label, 4260, Fila(1), 7140, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"Boton_0", K::PictureButton, 120, Arriba_Botones(filas), 1740, 870};
+    t[i++] = {"Boton_1", K::PictureButton, 9915, Arriba_Botones(filas), 1740, 870};
+    return t;
+}
+
 constexpr Sitio RotuloA(int n) {
     return {kRotuloA, Arriba_Rotulo(n), kAnchoRotuloA, kAltoRotulo};
 }
