@@ -401,3 +401,25 @@ TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     EXPECT_EQ(Mensajes()[1].titulo, "Datuak ez daude osorik.");
     EXPECT_EQ(Mensajes()[1].mensaje, "Kontratuen lanaldia:\rLansaio mota adierazi behar duzu.");
 }
+
+TEST_F(Paginas, PickerFillsTheCentresMunicipalityAndMovesOn) {
+    ASSERT_TRUE(Abre_Contrato(2));
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    cuandoModal([](QWidget* w) {
+        auto* grid = w->findChild<ui::Grid*>("GridMun");
+        for (int r = 1; r <= grid->RowCount(); ++r) {
+            grid->SetRow(r);
+            if (grid->Text(3) == QStringLiteral("48006")) break;
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>("BotonMun"), Qt::LeftButton);
+    EXPECT_EQ(Dato(8)->text(), "48006");
+    // the offscreen platform gives the main window no activation back
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ESPERA(Dato(9)->hasFocus());
+    EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
+    EXPECT_TRUE(Mensajes().empty());
+}
