@@ -72,7 +72,7 @@ const char* const kOrden[] = {"CmboTCI",   "Dato_0",  "OptJC_0",  "OptJC_1", "Da
                               "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT", "Dato_15",
                               "Dato_12",   "Dato_13", "Dato_14",  "Boton_0", "Boton_1"};
 
-const PaginaLinea kLinea = {159, "INDEFINIDO", kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};
+const PaginaLinea kLinea = {kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};
 
 }  // namespace
 

@@ -74,7 +74,7 @@ const char* const kOrden[] = {"CmboTCT",  "Dato_0",     "Dato_1",    "OptJC_0", 
                               "Dato_8",   "Dato_9",     "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",
                               "CmboGCOT", "Dato_12",    "Dato_13",   "Dato_14", "Boton_0",   "Boton_1"};
 
-const PaginaLinea kLinea = {158, "TRANSFORMA", kControles, "CmboTCT", "TBAXTICT", "TBAXTIAT", kPasos, kOrden};
+const PaginaLinea kLinea = {kControles, "CmboTCT", "TBAXTICT", "TBAXTIAT", kPasos, kOrden};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include "FrmRel80.h"
+#include "ModMunicipio.h"
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "Textos.h"
@@ -81,11 +83,7 @@ void FrmContrato::Prepara() {
 void FrmContrato::Inicializa_Pantalla() {
     move(0, 0);
     controles_.loadCaptions(&Carga_Texto);
-    BarraKW21->setTitleSize(12);
-    BarraKW21->setTitleBold(true);
-    BarraKW21->setColorScheme(2);
-    BarraKW21->setTitulo(Carga_Texto(linea_.titulo));
-    BarraKW21->setPicture(Icono(QString::fromLatin1(linea_.icono)));
+    Barra_Linea(BarraKW21);
     for (int i = 0; i < 3; ++i) {
         BarraKW[i]->setTitleSize(8);
         BarraKW[i]->setTitleBold(true);
@@ -98,10 +96,7 @@ void FrmContrato::Inicializa_Pantalla() {
         l->setWordWrap(true);
     }
     for (QRadioButton* o : OptJC) Negrita(o);
-    Negrita(LblMUNICIPIO);
-    QPalette azul = LblMUNICIPIO->palette();
-    azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    LblMUNICIPIO->setPalette(azul);
+    Estilo_Municipio(LblMUNICIPIO);
     Boton[0]->setText(QStringLiteral("<< ") + Carga_Texto(9008));
     Boton[0]->setIcon(Icono(QStringLiteral("ANTERIOR")));
     Boton[1]->setText(Carga_Texto(9010));

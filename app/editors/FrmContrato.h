@@ -124,11 +124,9 @@ constexpr Sitio CajaB(int n, int ancho) {
 }
 }  // namespace contrato
 
-// What a contract page of lines T and I is made of: the title, the controls
+// What a contract page of lines T and I is made of: the controls
 // besides its boxes, the boxes, the checks and the code tables of its lists.
 struct PaginaLinea {
-    int titulo;
-    const char* icono;
     ui::ControlTable controles;
     const char* lista;              // the contract-type list: "CmboTCT" or "CmboTCI"
     const char* tablaContrato;      // its code table

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ContratoFixture.h"
+#include "EligeMunicipio.h"
 #include "Frm80I.h"
 #include "Frm80T.h"
 #include "ModVar.h"
@@ -357,14 +358,14 @@ TEST_F(Paginas, BackKeepsWhatWasTypedForTheNextShowing) {
 TEST_F(Paginas, ConsultOnlyShowsAndWritesNothing) {
     Trabajador(3);
     Ejecuta("UPDATE TBBS80DT SET BSQZCENTRAMUN = '48006', BSQZHOCONT = 1700");
-    ASSERT_TRUE(Abre_Linea(1));
-    gbSoloLectura = true;
-    gt80T = goProyecto->Recupera_80T(Datos_Aplicacion({}).dataSource, kNifMuestra, kDiscriMuestra, 1, 3,
-                                     QZ8005LIB::Solo_Lectura, "", contrasena.toStdString());
-    ASSERT_EQ(gt80T.BSQZIDEC, 3);
-    const QZ8005LIB::T_cls80T antes = gt80T;
+    // the line in use by another copy of the program
+    Arranca();
+    Ejecuta("UPDATE TBBS80PR SET BSQZBLOQUEO = 1 WHERE BSQZIDPRO = 1");
     for (int boton : {0, 1}) {
         ASSERT_TRUE(Abre_Contrato(1, 1));
+        ASSERT_TRUE(gbSoloLectura);
+        EXPECT_EQ(gt80T.BSQZIDEC, 3);
+        const QZ8005LIB::T_cls80T antes = gt80T;
         EXPECT_EQ(Boton(1)->text(), "Salir");
         EXPECT_FALSE(Control<QPushButton>("BotonMun")->isVisible());
         EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
@@ -378,6 +379,7 @@ TEST_F(Paginas, ConsultOnlyShowsAndWritesNothing) {
         EXPECT_EQ(Valor("BSQZHOCONT", 3).AsLong(), 1700);
         EXPECT_TRUE(Mensajes().empty());
         if (boton == 0) {
+            ASSERT_TRUE(Persona());
             EXPECT_TRUE(Nav()->isShown(Persona()));
             Nav()->close(Persona());
             Muestra_Trabajadores();
@@ -385,6 +387,40 @@ TEST_F(Paginas, ConsultOnlyShowsAndWritesNothing) {
             ESPERA(!Persona() && Lista());
         }
     }
+}
+
+TEST_F(Paginas, ThePersonPagesNextOpensTheLinesPageAnew) {
+    Abre_Linea(1);
+    QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    ESPERA(Persona());
+    Frm80DP* persona = Persona();
+    const char* textos[] = {"12345678", "", "ANE", "URIBE", "ETXEBERRIA", "01/01/1980", "CALLE MAYOR 1",
+                            "48001", "48006", "NINGUNO"};
+    for (int i = 0; i < 10; ++i)
+        if (i != 1) persona->findChild<ui::TextBox*>(QStringLiteral("Dato_%1").arg(i))->setText(textos[i]);
+    QTest::mouseClick(persona->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    ESPERA(Pagina());
+    pagina = Pagina();
+    EXPECT_EQ(pagina->objectName(), "Frm80T");
+    EXPECT_FALSE(Nav()->isShown(persona));
+    EXPECT_EQ(gt80T.BSQZNOMBRE, "ANE");
+    Dato(5)->setText("METAL");
+
+    Pulsa(0);
+    ESPERA(!pagina);
+    EXPECT_TRUE(Nav()->isShown(persona));
+    EXPECT_EQ(persona->findChild<ui::TextBox*>("Dato_2")->text(), "ANE");
+    QTest::mouseClick(persona->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    ESPERA(Pagina());
+    pagina = Pagina();
+    EXPECT_EQ(Dato(5)->text(), "METAL");
+    Llena();
+    Pulsa(1);
+    ESPERA(!pagina && !Persona() && Lista());
+    EXPECT_EQ(Valor("BSQZNOMBRE", 1).AsText(), "ANE");
+    EXPECT_EQ(Valor("BSQZSEXO", 1).AsLong(), 2);
+    EXPECT_TRUE(Valor("BSQZDAOK", 1).AsBool());
+    EXPECT_TRUE(Mensajes().empty());
 }
 
 TEST_F(Paginas, BasqueFailureAfterItsCaption) {
@@ -406,14 +442,7 @@ TEST_F(Paginas, PickerFillsTheCentresMunicipalityAndMovesOn) {
     ASSERT_TRUE(Abre_Contrato(2));
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    cuandoModal([](QWidget* w) {
-        auto* grid = w->findChild<ui::Grid*>("GridMun");
-        for (int r = 1; r <= grid->RowCount(); ++r) {
-            grid->SetRow(r);
-            if (grid->Text(3) == QStringLiteral("48006")) break;
-        }
-        QTest::mouseClick(w->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
-    });
+    cuandoModal([](QWidget* w) { Elige_En_Buscador(w, QStringLiteral("48006")); });
     QTest::mouseClick(Control<QPushButton>("BotonMun"), Qt::LeftButton);
     EXPECT_EQ(Dato(8)->text(), "48006");
     // the offscreen platform gives the main window no activation back

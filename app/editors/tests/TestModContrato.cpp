@@ -80,8 +80,8 @@ TEST_F(Contrato, EachLinesRecordIsKeyedNumberedAndStored) {
         ASSERT_TRUE(Graba_Registro(true)) << n;
         EXPECT_EQ(glIDEC, 6) << n;
         EXPECT_EQ(Valor("BSQZCONVENIO", 6).AsText(), "HOSTELERIA") << n;
-        EXPECT_EQ(Valor("BSQZNIF", 6).AsText(), kNifMuestra) << n;
-        EXPECT_EQ(Valor("BSQZDISCRI", 6).AsText(), kDiscriMuestra) << n;
+        EXPECT_EQ(Valor("BSQZNIF", 6).AsText(), kNif) << n;
+        EXPECT_EQ(Valor("BSQZDISCRI", 6).AsText(), kDiscri) << n;
         EXPECT_EQ(Valor("BSQZIDPRO", 6).AsLong(), n) << n;
         EXPECT_TRUE(Valor("BSQZDAOK", 6).AsBool()) << n;
 
