@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QPointer>
 
 #include "ContratoFixture.h"
@@ -154,14 +153,22 @@ TEST_F(Contrato, AStoreThatFailsKeepsThePagesAndTheId) {
     EXPECT_TRUE(Persona());
     EXPECT_EQ(pagina->Leido(), "METAL");
 
-    // a database that cannot be opened: no id, nothing stored
+    // another connection holds the database for itself: no id, nothing stored
     Ejecuta("DROP TRIGGER NO_ENTRA");
-    ASSERT_TRUE(QFile::rename(base, base + ".fuera"));
-    guion::Reinicia();
-    Graba_Contrato(*pagina);
-    ASSERT_TRUE(QFile::rename(base + ".fuera", base));
+    {
+        auto otra = ado::Connection::Create();
+        otra->SetMode(ado::adModeShareExclusive);
+        ado::ConnectionParams datos;
+        datos.dataSource = base.toStdString();
+        datos.password = contrasena.toStdString();
+        otra->Open(datos);
+        guion::Reinicia();
+        Graba_Contrato(*pagina);
+        otra->Close();
+    }
     ASSERT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Mensajes()[0].mensaje, Texto(5040));
+    EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
     EXPECT_EQ(glIDEC, 0);
     EXPECT_EQ(Filas(), 0);
 
