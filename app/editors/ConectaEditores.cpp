@@ -2,6 +2,8 @@
 
 #include "Frm80C.h"
 #include "Frm80DP.h"
+#include "Frm80I.h"
+#include "Frm80T.h"
 #include "FrmRel80.h"
 #include "MDIQZ05.h"
 #include "ui/Navigator.h"
@@ -12,18 +14,18 @@ void Muestra_Trabajadores() {
 
 namespace {
 
-void Muestra_Persona() {
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Frm80DP, ui::Navigator::Placement::Maximized);
-}
-
-void Muestra_Contrato_C() {
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Frm80C, ui::Navigator::Placement::Maximized);
+// A new page, maximised: the person page, or the line's contract page.
+template <class Pagina>
+void Muestra_Pagina() {
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Pagina, ui::Navigator::Placement::Maximized);
 }
 
 }  // namespace
 
 void Conecta_Editores(MDIQZ05& ventana) {
     ventana.Cambia_Pantalla(QStringLiteral("FrmRel80"), &Muestra_Trabajadores);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80DP"), &Muestra_Persona);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80C"), &Muestra_Contrato_C);
+    ventana.Cambia_Pantalla(QStringLiteral("Frm80DP"), &Muestra_Pagina<Frm80DP>);
+    ventana.Cambia_Pantalla(QStringLiteral("Frm80T"), &Muestra_Pagina<Frm80T>);
+    ventana.Cambia_Pantalla(QStringLiteral("Frm80I"), &Muestra_Pagina<Frm80I>);
+    ventana.Cambia_Pantalla(QStringLiteral("Frm80C"), &Muestra_Pagina<Frm80C>);
 }

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QPointer>
 
 #include "ContratoFixture.h"
@@ -80,8 +79,8 @@ TEST_F(Contrato, EachLinesRecordIsKeyedNumberedAndStored) {
         ASSERT_TRUE(Graba_Registro(true)) << n;
         EXPECT_EQ(glIDEC, 6) << n;
         EXPECT_EQ(Valor("BSQZCONVENIO", 6).AsText(), "HOSTELERIA") << n;
-        EXPECT_EQ(Valor("BSQZNIF", 6).AsText(), kNifMuestra) << n;
-        EXPECT_EQ(Valor("BSQZDISCRI", 6).AsText(), kDiscriMuestra) << n;
+        EXPECT_EQ(Valor("BSQZNIF", 6).AsText(), kNif) << n;
+        EXPECT_EQ(Valor("BSQZDISCRI", 6).AsText(), kDiscri) << n;
         EXPECT_EQ(Valor("BSQZIDPRO", 6).AsLong(), n) << n;
         EXPECT_TRUE(Valor("BSQZDAOK", 6).AsBool()) << n;
 
@@ -154,14 +153,22 @@ TEST_F(Contrato, AStoreThatFailsKeepsThePagesAndTheId) {
     EXPECT_TRUE(Persona());
     EXPECT_EQ(pagina->Leido(), "METAL");
 
-    // a database that cannot be opened: no id, nothing stored
+    // another connection holds the database for itself: no id, nothing stored
     Ejecuta("DROP TRIGGER NO_ENTRA");
-    ASSERT_TRUE(QFile::rename(base, base + ".fuera"));
-    guion::Reinicia();
-    Graba_Contrato(*pagina);
-    ASSERT_TRUE(QFile::rename(base + ".fuera", base));
+    {
+        auto otra = ado::Connection::Create();
+        otra->SetMode(ado::adModeShareExclusive);
+        ado::ConnectionParams datos;
+        datos.dataSource = base.toStdString();
+        datos.password = contrasena.toStdString();
+        otra->Open(datos);
+        guion::Reinicia();
+        Graba_Contrato(*pagina);
+        otra->Close();
+    }
     ASSERT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Mensajes()[0].mensaje, Texto(5040));
+    EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
     EXPECT_EQ(glIDEC, 0);
     EXPECT_EQ(Filas(), 0);
 

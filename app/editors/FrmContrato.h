@@ -1,0 +1,221 @@
+#pragma once
+#include <QComboBox>
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ModCampos.h"
+#include "ModContrato.h"
+#include "ui/Controls.h"
+#include "ui/Navigator.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class PictureButton;
+class TitleBar;
+}  // namespace ui
+
+// What one step of a contract page's checks tests.
+enum class Prueba {
+    SinElegir,   // the list `control` has no item chosen
+    Vacia,       // the first of the boxes whose text is empty
+    NoFecha,     // the first of the boxes whose text is not a date
+    Cero,        // the first of the boxes whose number is 0 (an empty box too)
+    SinJornada,  // neither working-day option is chosen
+    Posterior,   // the date of the first box is later than `fecha`, or than the second box's
+    Anterior,    // the date of the first box is earlier than `fecha`
+    Mayor,       // the number of the first box is greater than `numero`
+    Menor,       // the number of the first box is less than `numero`
+};
+
+// One step of the checks: what fails, its title, its label (-1 for the text
+// alone) and text; the focus goes to the list `control` or to the box tested.
+struct Paso {
+    Prueba prueba;
+    std::vector<int> cajas;
+    int titulo;
+    int etiqueta;
+    int texto;
+    const char* control = "Dato";
+    const char* fecha = nullptr;  // d/m/yyyy
+    double numero = 0;
+};
+
+// The layout of the contract pages, in twips within their frames: two
+// columns of a caption and its box, one line under the other.
+namespace contrato {
+constexpr int kPaso = 420;
+constexpr int kAlto = 315;
+constexpr int kAltoRotulo = 420;  // two lines of a long caption
+constexpr int kRotuloA = 120;
+constexpr int kAnchoRotuloA = 2640;
+constexpr int kCajaA = 2820;
+constexpr int kRotuloB = 6000;
+constexpr int kAnchoRotuloB = 2880;
+constexpr int kCajaB = 8940;
+constexpr int kAnchoMarco = 11535;
+constexpr int Fila(int n) {
+    return 75 + n * kPaso;
+}
+constexpr int Arriba_Rotulo(int n) {
+    return Fila(n) - (kAltoRotulo - kAlto) / 2;
+}
+constexpr int Alto_Marco(int filas) {
+    return 75 + filas * kPaso;
+}
+// The three frames one under the other, each under its title bar, for the
+// number of lines of each; the buttons under them.
+constexpr int kAltoBarra = 240;
+constexpr int Arriba_Marco(const int (&filas)[3], int k) {
+    int arriba = 360 + kAltoBarra;
+    for (int j = 0; j < k; ++j) arriba += Alto_Marco(filas[j]) + 60 + kAltoBarra;
+    return arriba;
+}
+constexpr int Arriba_Barra(const int (&filas)[3], int k) {
+    return Arriba_Marco(filas, k) - kAltoBarra;
+}
+constexpr int Arriba_Botones(const int (&filas)[3]) {
+    return Arriba_Marco(filas, 2) + Alto_Marco(filas[2]) + 120;
+}
+inline constexpr const char* kMarco1 = "Frame1";  // the contract
+inline constexpr const char* kMarco2 = "Frame2";  // the work centre
+inline constexpr const char* kMarco3 = "Frame3";  // the worker's job
+
+// A line's controls: the rows both lines share (title bars, frames, the
+// municipality picker and its label, the buttons) with the line's own, for the
+// number of lines of each frame.
+template <std::size_t N>
+constexpr std::array<ui::ControlSpec, N + 11> Controles_Pagina(const int (&filas)[3],
+                                                               const ui::ControlSpec (&propios)[N]) {
+    using K = ui::ControlKind;
+    const char* const barras[3] = {"BarraKW22", "BarraKW23", "BarraKW24"};
+    const char* const marcos[3] = {kMarco1, kMarco2, kMarco3};
+    std::array<ui::ControlSpec, N + 11> t{};
+    std::size_t i = 0;
+    t[i++] = {"BarraKW21", K::TitleBar, 0, 0, 11895, 300};
+    for (int k = 0; k < 3; ++k) {
+        t[i++] = {barras[k], K::TitleBar, 120, Arriba_Barra(filas, k), kAnchoMarco, kAltoBarra};
+        t[i++] = {marcos[k], K::Frame, 120, Arriba_Marco(filas, k), kAnchoMarco, Alto_Marco(filas[k])};
+    }
+    for (const ui::ControlSpec& c : propios) t[i++] = c;
+    t[i++] = {"BotonMun", K::Button, 3780, Fila(1), 360, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"LblMUNICIPIO", K::Label, 4260, Fila(1), 7140, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"Boton_0", K::PictureButton, 120, Arriba_Botones(filas), 1740, 870};
+    t[i++] = {"Boton_1", K::PictureButton, 9915, Arriba_Botones(filas), 1740, 870};
+    return t;
+}
+
+constexpr Sitio RotuloA(int n) {
+    return {kRotuloA, Arriba_Rotulo(n), kAnchoRotuloA, kAltoRotulo};
+}
+constexpr Sitio RotuloB(int n) {
+    return {kRotuloB, Arriba_Rotulo(n), kAnchoRotuloB, kAltoRotulo};
+}
+constexpr Sitio CajaA(int n, int ancho) {
+    return {kCajaA, Fila(n), ancho, kAlto};
+}
+constexpr Sitio CajaB(int n, int ancho) {
+    return {kCajaB, Fila(n), ancho, kAlto};
+}
+}  // namespace contrato
+
+// What a contract page of lines T and I is made of: the controls
+// besides its boxes, the boxes, the checks and the code tables of its lists.
+struct PaginaLinea {
+    ui::ControlTable controles;
+    const char* lista;              // the contract-type list: "CmboTCT" or "CmboTCI"
+    const char* tablaContrato;      // its code table
+    const char* tablaTitulaciones;  // the qualifications' code table
+    std::span<const Paso> pasos;
+    std::span<const char* const> orden;  // the Tab order
+};
+
+// The contract page of lines T and I: the contract, the work centre and the
+// worker's job of the record of the open aid line, after its person page.
+// Each line's page gives its tables; the store button checks and stores the
+// worker's whole record, the back button returns to the person page.
+class FrmContrato : public ui::ChildScreen, public PaginaContrato {
+    Q_OBJECT
+
+public:
+    ui::ChildScreen& Pantalla() override { return *this; }
+    Campos& Campos_Pagina() override { return *campos_; }
+    bool Valida_Datos() override;
+    void Situa_Foco() override;
+
+    // The kept failure of the last validation.
+    const FalloDato& Fallo() const { return campos_->Fallo(); }
+
+protected:
+    FrmContrato(const PaginaLinea& linea, QWidget* parent);
+
+    // Load: the boxes, texts, lists, the record into the boxes, consult-only.
+    template <class R>
+    void Carga(std::span<const Campo<R>> tabla);
+    // The line's record into the boxes.
+    virtual void Muestra_Datos() = 0;
+    template <class R>
+    void Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro);
+    template <class R>
+    void Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const;
+
+private:
+    void Prepara();
+    void Inicializa_Pantalla();
+    void Carga_TiposContrato();
+    void Carga_Sectores();
+    void Carga_Titulaciones();
+    void Carga_GruposCotizacion();
+    void Modo_Consulta();
+    bool Falla(const Paso& paso, int caja) const;
+    void Boton_Click(int index);
+
+    const PaginaLinea& linea_;
+    ui::Controls controles_;
+    Campos* campos_;
+    std::vector<Comprobacion> comprobaciones_;
+
+    ui::TitleBar* BarraKW21;
+    std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
+    QComboBox* CmboTipo;                     // CmboTCT or CmboTCI
+    QComboBox* CmboSector;
+    QComboBox* CmboTitAc;
+    QComboBox* CmboGCOT;
+    std::array<QRadioButton*, 2> OptJC{};
+    std::array<ui::PictureButton*, 2> Boton{};
+    QPushButton* BotonMun;
+    QLabel* LblMUNICIPIO;
+};
+
+template <class R>
+void FrmContrato::Carga(std::span<const Campo<R>> tabla) {
+    campos_->Construye(tabla);
+    Prepara();
+    Muestra_Datos();
+    Modo_Consulta();
+}
+
+template <class R>
+void FrmContrato::Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro) {
+    Muestra_Codigo(CmboTipo, QString::fromStdString(registro.BSQZTIPCON), 5);
+    campos_->Muestra(tabla, registro);
+    Pon_Opcion(OptJC[0], OptJC[1], registro.BSQZTIPJOR);
+    Muestra_Codigo(CmboSector, QString::fromStdString(registro.BSQZCENTRASEC), 3);
+    Muestra_Codigo(CmboTitAc, QString::fromStdString(registro.BSQZTITACA), 3);
+    Muestra_Codigo(CmboGCOT, QString::fromStdString(registro.BSQZGRUCOT), 3);
+}
+
+template <class R>
+void FrmContrato::Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const {
+    registro.BSQZTIPCON = Lee_Codigo(CmboTipo, 5).toStdString();
+    registro.BSQZCENTRASEC = Lee_Codigo(CmboSector, 3).toStdString();
+    registro.BSQZTITACA = Lee_Codigo(CmboTitAc, 3).toStdString();
+    registro.BSQZGRUCOT = Lee_Codigo(CmboGCOT, 3).toStdString();
+    registro.BSQZTIPJOR = static_cast<std::int16_t>(Lee_Opcion(OptJC[0], OptJC[1]));
+    campos_->Guarda(tabla, registro);
+}
