@@ -10,8 +10,8 @@
 
 class LineaC : public qztest::ContratoFixture {
 protected:
-    static inline const char* const kNif = qztest::kNifMuestra;
-    static inline const char* const kDiscri = qztest::kDiscriMuestra;
+    static inline const char* const kNif = qztest::kNif;
+    static inline const char* const kDiscri = qztest::kDiscri;
 
     void SetUp() override {
         ContratoFixture::SetUp();
