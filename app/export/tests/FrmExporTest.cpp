@@ -111,6 +111,27 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(grid->Columns(12).Width(), ancho);
 }
 
+// A path longer than the label's two lines: the file name keeps a line of
+// its own, the folder is shortened, the whole path is the tip.
+TEST_F(Expor, ALongPathKeepsTheFileNameInSight) {
+    const std::string carpeta = "/home/usuario/QZ8005/ENVIOS/CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, S.L. - "
+                                "DEPARTAMENTO DE ADMINISTRACIÓN/";
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', NULL)", {carpeta},
+         gsClave);
+    Abre();
+    const QString ruta = QString::fromStdString(carpeta) + "BSQZ80040101000000.S05";
+    EXPECT_EQ(etiqueta[3]->toolTip(), ruta);
+    const QStringList lineas = etiqueta[3]->text().split('\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[1], "BSQZ80040101000000.S05");
+    EXPECT_TRUE(lineas[0].startsWith("/home/"));
+    EXPECT_TRUE(lineas[0].endsWith("/"));
+    const QFontMetrics fm(etiqueta[3]->font());
+    const QRect ocupa = fm.boundingRect(QRect(0, 0, etiqueta[3]->contentsRect().width(), QWIDGETSIZE_MAX),
+                                        Qt::TextWordWrap, etiqueta[3]->text());
+    EXPECT_LE(ocupa.height(), etiqueta[3]->contentsRect().height());
+}
+
 TEST_F(Expor, BasqueSortsByTheBasqueDescription) {
     giIdioma = 2;
     gsIdioma = "E";
@@ -131,7 +152,8 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     EXPECT_TRUE(boton[2]->isEnabled());
     EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + gsFicheroEnvio));
     EXPECT_EQ(etiqueta[2]->text(), gsFechaHoraExp);
-    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_TRUE(etiqueta[3]->text().endsWith(gsFicheroEnvio));
     EXPECT_EQ(Filas("SELECT * FROM EXPORTA"),
               std::vector<std::string>{
                   (" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp).toStdString()});
@@ -144,7 +166,7 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     pantalla.reset();
     Abre();
     EXPECT_FALSE(boton[2]->isEnabled());
-    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
 }
 
 // A failed copy, to a diskette that is not mounted or to a sending folder
@@ -180,7 +202,7 @@ TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
         EXPECT_FALSE(boton[2]->isEnabled());
         EXPECT_EQ(gsHash, "ANTERIOR");
         EXPECT_EQ(Filas("SELECT * FROM EXPORTA"), std::vector<std::string>{anterior});
-        EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + "BSQZ80040101000000.S05");
+        EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80040101000000.S05");
         EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + "BSQZ80040101000000.S05"));
     }
 }
@@ -258,7 +280,7 @@ TEST_F(ExporImprime, AMissingQueueShowsTheMessageAndKeepsTheExport) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM EXPORTA"), 1);
     EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + gsFicheroEnvio));
-    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
 
     // the screen goes on: printing again fails the same way, and it closes
     EXPECT_TRUE(pantalla->isVisible());
