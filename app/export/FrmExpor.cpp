@@ -1,6 +1,5 @@
 #include "FrmExpor.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -130,20 +129,7 @@ void FrmExpor::Carga_Literales() {
 
 void FrmExpor::Muestra_Ultima() {
     Etiqueta[2]->setText(msFechaExp);
-    // The archive's path in the label's two lines; one too long for them
-    // shows its folder shortened in the middle above the file name.
-    QLabel* etiqueta = Etiqueta[3];
-    const QString ruta = msUbicacion + msFichero;
-    const QFontMetrics fm(etiqueta->font());
-    const int ancho = etiqueta->contentsRect().width();
-    const QRect cabe = fm.boundingRect(QRect(0, 0, ancho, QWIDGETSIZE_MAX), Qt::TextWordWrap, ruta);
-    if (cabe.height() <= etiqueta->contentsRect().height() && cabe.width() <= ancho) {
-        etiqueta->setText(ruta);
-    } else {
-        etiqueta->setText(fm.elidedText(msUbicacion, Qt::ElideMiddle, ancho) + QLatin1Char('\n') +
-                          fm.elidedText(msFichero, Qt::ElideMiddle, ancho));
-    }
-    etiqueta->setToolTip(ruta);
+    Muestra_Ruta(Etiqueta[3], msUbicacion, msFichero);
 }
 
 void FrmExpor::Carga_Grid() {
