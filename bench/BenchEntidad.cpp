@@ -49,22 +49,21 @@ std::string Filas() {
         "', d, '01', i, 'TALLERES IBÁÑEZ & HIJOS, S.A.', 'DEPARTAMENTO ' || i, 'Kale Nagusia, ' || i, '48020',"
         " '48001', 'www.ibanez.eus', 'info@ibanez.eus', '944000000', '944000001', 'Calle Mayor, ' || i, '48001',"
         " '48001', 1" +
-        desde(kFilas) +
-        "INSERT INTO TBBSREPR SELECT 'A', '" + kNif +
+        desde(kFilas) + "INSERT INTO TBBSREPR SELECT 'A', '" + kNif +
         "', d, printf('%08d', i), 'H', 'JOSÉ MARÍA IBÁÑEZ GOIKOETXEA ' || i, '01'" + desde(kFilas) +
         "INSERT INTO TBBSCNAE SELECT 'A', '" + kNif +
         "', d, printf('%04d', i), 'Fabricación de productos metálicos ' || i, i = 1" + desde(kFilas) +
-        "INSERT INTO TBBSCUBA SELECT 'A', '" + kNif +
-        "', d, i, '2095', '0001', '11', printf('%010d', i), 0, i = 1" + desde(kFilas) +
-        "INSERT INTO TBBSDOCU SELECT 'A', '" + kNif + "', d, printf('%02d', i % 100), i % 2" + desde(kFilas) +
-        "INSERT INTO TBBSPECO SELECT 'A', '" + kNif +
+        "INSERT INTO TBBSCUBA SELECT 'A', '" + kNif + "', d, i, '2095', '0001', '11', printf('%010d', i), 0, i = 1" +
+        desde(kFilas) + "INSERT INTO TBBSDOCU SELECT 'A', '" + kNif + "', d, printf('%02d', i % 100), i % 2" +
+        desde(kFilas) + "INSERT INTO TBBSPECO SELECT 'A', '" + kNif +
         "', d, printf('%08d', i), 'H', 'ANE ZUBIETA ' || i, 'Kale Nagusia, ' || i, '48001', '48001',"
         " 'ane@ibanez.eus', '944000000', '600000000', '944000001'" +
-        desde(kFilas) + "INSERT INTO TBBS80CB VALUES ('A', '" + kNif + "', '0', '1', '2095', '0001', '11', '1111111111');\n" +
-        "INSERT INTO TBBS80CB VALUES ('A', '" + kNif + "', '1', '1', '2095', '0001', '11', '1111111111');\n" +
-        "INSERT INTO TBBS80PR SELECT 'SERV', 'TIPO', 'SUB', '2005', i, '" + kNif + "', d, i, 'T', 0" +
-        desde(kFilas) + "INSERT INTO TBBS80DCC SELECT '" + kNif +
-        "', d, 3, i, 'D', 'S', 1, 'PLUS DE NOCTURNIDAD', 120.5" + desde(kFilas);
+        desde(kFilas) + "INSERT INTO TBBS80CB VALUES ('A', '" + kNif +
+        "', '0', '1', '2095', '0001', '11', '1111111111');\n" + "INSERT INTO TBBS80CB VALUES ('A', '" + kNif +
+        "', '1', '1', '2095', '0001', '11', '1111111111');\n" +
+        "INSERT INTO TBBS80PR SELECT 'SERV', 'TIPO', 'SUB', '2005', i, '" + kNif + "', d, i, 'T', 0" + desde(kFilas) +
+        "INSERT INTO TBBS80DCC SELECT '" + kNif + "', d, 3, i, 'D', 'S', 1, 'PLUS DE NOCTURNIDAD', 120.5" +
+        desde(kFilas);
     const char* const tablas[3] = {"TBBS80DT", "TBBS80DI", "TBBS80DC"};
     for (int l = 0; l < 3; ++l)
         sql += std::string("INSERT INTO ") + tablas[l] +
@@ -85,10 +84,9 @@ std::string Filas() {
 // worker list, selected by the entity's key.
 std::string Selecciones() {
     static const char* const tablas[][2] = {
-        {"TBBSDAGE", "DAGE"}, {"TBBSCNAE", "CNAE"}, {"TBBSCUBA", "CUBA"}, {"TBBSDOCU", "DOCU"},
-        {"TBBSREPR", "REPR"}, {"TBBSPECO", "PECO"}, {"TBBS80CB", "BSQZ"}, {"TBBS80PR", "BSQZ"},
-        {"TBBS80DT", "BSQZ"}, {"TBBS80DI", "BSQZ"}, {"TBBS80DC", "BSQZ"}, {"TBBS80DCC", "BSQZ"},
-        {"ENVIO", "BSQZ"},
+        {"TBBSDAGE", "DAGE"}, {"TBBSCNAE", "CNAE"},  {"TBBSCUBA", "CUBA"}, {"TBBSDOCU", "DOCU"}, {"TBBSREPR", "REPR"},
+        {"TBBSPECO", "PECO"}, {"TBBS80CB", "BSQZ"},  {"TBBS80PR", "BSQZ"}, {"TBBS80DT", "BSQZ"}, {"TBBS80DI", "BSQZ"},
+        {"TBBS80DC", "BSQZ"}, {"TBBS80DCC", "BSQZ"}, {"ENVIO", "BSQZ"},
     };
     std::string sql;
     for (const auto& t : tablas)
@@ -122,9 +120,10 @@ void Por_Pasos() {
     hash = Segundos([&] { id = {{"NIF", kNif}, {"HASH", xml->Obten_Hash_En_XML(apendice, bases, doc)}}; });
     generar = Segundos([&] { xml->Generar_XML(id, bases, doc, titulo); });
     comprime = Segundos([&] { xml->Comprime_XML(doc); });
-    std::printf("  step by step: working copy %.3f s, rows copied %.3f s, hash %.3f s, document %.3f s,"
-                " archive %.3f s\n",
-                temporal, copia, hash, generar, comprime);
+    std::printf(
+        "  step by step: working copy %.3f s, rows copied %.3f s, hash %.3f s, document %.3f s,"
+        " archive %.3f s\n",
+        temporal, copia, hash, generar, comprime);
 }
 
 bool Prepara(const Carpeta& dir) {

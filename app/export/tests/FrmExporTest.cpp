@@ -114,10 +114,10 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
 // A path longer than the label's two lines: the file name keeps a line of
 // its own, the folder is shortened, the whole path is the tip.
 TEST_F(Expor, ALongPathKeepsTheFileNameInSight) {
-    const std::string carpeta = "/home/usuario/QZ8005/ENVIOS/CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, S.L. - "
-                                "DEPARTAMENTO DE ADMINISTRACIÓN/";
-    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', NULL)", {carpeta},
-         gsClave);
+    const std::string carpeta =
+        "/home/usuario/QZ8005/ENVIOS/CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, S.L. - "
+        "DEPARTAMENTO DE ADMINISTRACIÓN/";
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', NULL)", {carpeta}, gsClave);
     Abre();
     const QString ruta = QString::fromStdString(carpeta) + "BSQZ80040101000000.S05";
     EXPECT_EQ(etiqueta[3]->toolTip(), ruta);
@@ -172,8 +172,8 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
 // A failed copy, to a diskette that is not mounted or to a sending folder
 // whose archive cannot be written: the last export stays as it was.
 TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
-    const std::string anterior = (" 12345678|0|" + gsUbicacionEnvio + "|BSQZ80040101000000.S05|01/01/2004 00:00:00")
-                                     .toStdString();
+    const std::string anterior =
+        (" 12345678|0|" + gsUbicacionEnvio + "|BSQZ80040101000000.S05|01/01/2004 00:00:00").toStdString();
     Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', '01/01/2004 00:00:00')",
          {gsUbicacionEnvio.toStdString()}, gsClave);
     ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
@@ -183,7 +183,9 @@ TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
         const char* tipoEnvio;
         std::vector<std::string> mensajes;
     } casos[] = {
-        {0, "1", {"El diskette es incorrecto. Verifique que está formateado.", "No se ha podido completar la exportación."}},
+        {0,
+         "1",
+         {"El diskette es incorrecto. Verifique que está formateado.", "No se ha podido completar la exportación."}},
         {1, "2", {"No se ha podido completar la exportación."}},
     };
     for (const Caso& c : casos) {
@@ -263,8 +265,7 @@ protected:
 
     std::vector<std::string> Textos() const {
         std::vector<std::string> out;
-        for (const qztest::Mensaje& m : Mensajes())
-            out.push_back(m.titulo.toStdString() + "|" + m.texto.toStdString());
+        for (const qztest::Mensaje& m : Mensajes()) out.push_back(m.titulo.toStdString() + "|" + m.texto.toStdString());
         return out;
     }
 

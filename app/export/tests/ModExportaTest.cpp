@@ -131,8 +131,9 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
 
     // the databases section: values escaped as the identification's, Null
     // dates empty, an empty table in two lines
-    EXPECT_TRUE(doc.contains("<CMP ID='DAGERAZSOCIAL' IMP='S' PRC='S'>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; "
-                             "’€' S.L.</CMP>\r\n"));
+    EXPECT_TRUE(
+        doc.contains("<CMP ID='DAGERAZSOCIAL' IMP='S' PRC='S'>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; "
+                     "’€' S.L.</CMP>\r\n"));
     EXPECT_TRUE(doc.contains("<CMP ID='BSQZNOMBRE' IMP='S' PRC='S'>JON € &amp;</CMP>\r\n"));
     EXPECT_TRUE(doc.contains("<CMP ID='BSQZAPELLIDO1' IMP='S' PRC='S'>O'NEIL</CMP>\r\n"));
     EXPECT_TRUE(doc.contains("<CMP ID='BSQZFECINI' IMP='S' PRC='S'>05/03/2005</CMP>\r\n"));
