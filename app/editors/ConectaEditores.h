@@ -4,7 +4,8 @@ class MDIQZ05;
 
 // Hooks the aid-line screens into the main window: the workers list
 // "FrmRel80", which the entity list opens for an aid line and the person and
-// contract pages show again when they are left.
+// contract pages show again when they are left, and the person page "Frm80DP",
+// which the list opens for a new, modified or consulted worker.
 void Conecta_Editores(MDIQZ05& ventana);
 
 // A fresh workers list of the open aid line in the main window's workspace.

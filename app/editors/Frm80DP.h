@@ -1,5 +1,21 @@
 #pragma once
+#include <QChar>
+
+#include <array>
+
+#include "ui/Controls.h"
 #include "ui/Navigator.h"
+
+class Campos;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class PictureButton;
+class TitleBar;
+}  // namespace ui
 
 // The person page of a worker of the open aid line (gsOperacion): the first of
 // the two pages of a worker's record. Its Next button hides it and opens the
@@ -9,4 +25,38 @@ class Frm80DP : public ui::ChildScreen {
 
 public:
     explicit Frm80DP(QWidget* parent = nullptr);
+
+    static ui::ControlTable Controles();
+
+protected:
+    // The first time: the record is cleared or read and shown. Later times (back
+    // from the contract page) the boxes keep what the user left in them.
+    void shown() override;
+
+private:
+    void Inicializa_Pantalla();
+    // False when the worker's record could not be read.
+    bool Recupera_Datos();
+    void Muestra_Datos(QChar psLinea);
+    void Guarda_Datos(QChar psLinea);
+    bool Valida_Datos();
+    bool Hay_Cambios(QChar psLinea) const;
+    void Boton_Click(int index);
+    void Siguiente();
+    void Salir();
+    void Vuelve_Lista();
+
+    ui::Controls controles_;
+    Campos* campos_;
+    QChar linea_;
+    bool mbCargado = false;
+    ui::TitleBar* BarraKW21;
+    ui::TitleBar* BarraKW22;
+    QFrame* fraTipo;
+    QLabel* Etiqueta_5;
+    QRadioButton* OpH;
+    QRadioButton* OpM;
+    QLabel* LblMUNICIPIO;
+    QLabel* LblPROVINCIA;
+    std::array<QPushButton*, 3> Boton{};
 };

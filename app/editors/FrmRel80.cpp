@@ -71,6 +71,16 @@ bool Hay_Persona() {
 
 }  // namespace
 
+void Barra_Linea(ui::TitleBar* barra) {
+    barra->setTitleSize(12);
+    barra->setTitleBold(true);
+    barra->setColorScheme(2);
+    if (const Linea* l = Linea_Abierta()) {
+        barra->setTitulo(Carga_Texto(l->titulo));
+        barra->setPicture(Icono(QString::fromLatin1(l->icono)));
+    }
+}
+
 ui::ControlTable FrmRel80::Controles() {
     return kControles;
 }
@@ -78,9 +88,6 @@ ui::ControlTable FrmRel80::Controles() {
 FrmRel80::FrmRel80(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmRel80"));
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
-    BarraKW21->setTitleSize(12);
-    BarraKW21->setTitleBold(true);
-    BarraKW21->setColorScheme(2);
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setTitleSize(10);
     BarraKW22->setTitleBold(true);
@@ -105,9 +112,8 @@ void FrmRel80::Inicializa_Pantalla() {
     resize(788, 502);
     controles_.loadCaptions(&Carga_Texto);
     for (int i = 0; i < 5; ++i) Boton[i]->setIcon(Icono(QString::fromLatin1(kIconos[i])));
+    Barra_Linea(BarraKW21);
     if (const Linea* l = Linea_Abierta()) {
-        BarraKW21->setTitulo(Carga_Texto(l->titulo));
-        BarraKW21->setPicture(Icono(QString::fromLatin1(l->icono)));
         BarraKW22->setTitulo(Carga_Texto(l->lista));
         GridPro->setAccessibleName(Carga_Texto(l->lista));
     }

@@ -43,3 +43,7 @@ private:
     ui::Grid* GridPro;
     std::array<ui::PictureButton*, 5> Boton{};
 };
+
+// The title bar of the open aid line's screens (gsOperacion): the line's title
+// and icon, 12 points bold, colour scheme 2.
+void Barra_Linea(ui::TitleBar* barra);

@@ -69,14 +69,7 @@ FrmDomicilio::FrmDomicilio(int piPagina, ui::ControlTable controles, std::span<c
     : FrmDatos(piPagina, controles, parent) {
     LblMUNICIPIO = controles_.get<QLabel>(QStringLiteral("LblMUNICIPIO"));
     LblPROVINCIA = controles_.get<QLabel>(QStringLiteral("LblPROVINCIA"));
-    for (QLabel* lbl : {LblMUNICIPIO, LblPROVINCIA}) {
-        QFont letra = lbl->font();
-        letra.setBold(true);
-        lbl->setFont(letra);
-        QPalette azul = lbl->palette();
-        azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
-        lbl->setPalette(azul);
-    }
+    for (QLabel* lbl : {LblMUNICIPIO, LblPROVINCIA}) Estilo_Municipio(lbl);
     int fila = 0;
     for (const Linea& l : lineas) {
         Etiqueta.push_back(controles_.get<QLabel>(QStringLiteral("Etiqueta"), fila++));

@@ -1,5 +1,7 @@
 #include "ModMunicipio.h"
 
+#include <QLabel>
+
 #include "ModIni.h"
 #include "ModVar.h"
 #include "ado/Recordset.h"
@@ -32,4 +34,13 @@ bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psP
     }
     goADO->DesConectaADO(cn);
     return hallado;
+}
+
+void Estilo_Municipio(QLabel* plEtiqueta) {
+    QFont letra = plEtiqueta->font();
+    letra.setBold(true);
+    plEtiqueta->setFont(letra);
+    QPalette azul = plEtiqueta->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    plEtiqueta->setPalette(azul);
 }

@@ -5,47 +5,27 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <memory>
-
-#include "ConectaEditores.h"
-#include "FrmEntid.h"
-#include "FrmRel80.h"
-#include "MDIQZ05.h"
+#include "LineaFixture.h"
 #include "Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
-#include "support/Instalado.h"
-#include "support/Muestra.h"
-#include "support/Pruebas.h"
 #include "ui/Grid.h"
-#include "ui/Navigator.h"
 #include "ui/TitleBar.h"
 
 namespace {
 
-// The first entity of the list (by key) of the sample file.
-const char* const kNif = " 48765432";
-const char* const kDiscri = "1";
+using qztest::kDiscri;
+using qztest::kNif;
 
 const QColor kVerde(48, 152, 64);
 const QColor kRojoOscuro(192, 0, 0);
 const QColor kRojoClaro(255, 128, 128);
 
-class Trabajadores : public Instalado {
+class Trabajadores : public qztest::LineaFixture {
 protected:
-    void SetUp() override {
-        Instalado::SetUp();
-        Local();
-        auto cn = Abre();
-        fixture::ImportaMuestra(tmp, cn);
-        cn->Close();
-        giFilaRel = 0;
-    }
-
-    void TearDown() override {
-        ventana.reset();
-        gbSoloLectura = false;
-        Instalado::TearDown();
+    void Conecta_Pantallas() override {
+        if (conPersona) ventana->Cambia_Pantalla("Frm80DP", [this] { ++personas; });
+        else ventana->Cambia_Pantalla("Frm80DP", {});
     }
 
     // A worker of the first entity in a contract table; ok 1, 0 or -1 for Null.
@@ -66,26 +46,6 @@ protected:
 
     long Cuenta(const std::string& sql) const { return Columna(sql)[0].AsLong(); }
 
-    // The program started, the first entity's aid line n opened from the list.
-    FrmRel80* Abre_Linea(int n) {
-        if (!ventana) {
-            ventana = std::make_unique<MDIQZ05>(instalacion);
-            Conecta_Entidades(*ventana);
-            Conecta_Editores(*ventana);
-            if (conPersona) ventana->Cambia_Pantalla("Frm80DP", [this] { ++personas; });
-            EXPECT_TRUE(ventana->Carga());
-            ventana->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
-        }
-        FrmEntid* lista = ventana->Navegador()->find<FrmEntid>();
-        EXPECT_TRUE(lista);
-        if (!lista) return nullptr;
-        QTest::mouseClick(lista->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(n)), Qt::LeftButton);
-        ESPERA(Lista());
-        return Lista();
-    }
-
-    FrmRel80* Lista() const { return ventana->Navegador()->find<FrmRel80>(); }
     ui::Grid* Rejilla() const { return Lista()->findChild<ui::Grid*>("GridPro"); }
     QPushButton* Boton(int i) const { return Lista()->findChild<QPushButton*>(QStringLiteral("Boton_%1").arg(i)); }
     void Pulsa(int i) const { QTest::mouseClick(Boton(i), Qt::LeftButton); }
@@ -109,7 +69,6 @@ protected:
         return true;
     }
 
-    std::unique_ptr<MDIQZ05> ventana;
     bool conPersona = true;
     int personas = 0;
 };

@@ -2,6 +2,7 @@
 #include <QInputMethodEvent>
 #include <QRadioButton>
 
+#include "EligeMunicipio.h"
 #include "FrmBuMun.h"
 #include "PaginaFixture.h"
 #include "ado/Variant.h"
@@ -282,14 +283,7 @@ TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick) {
 
 TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
     Abre();
-    cuandoModal([](QWidget* w) {
-        auto* grid = w->findChild<ui::Grid*>("GridMun");
-        for (int r = 1; r <= grid->RowCount(); ++r) {
-            grid->SetRow(r);
-            if (grid->Text(3) == QStringLiteral("48006")) break;
-        }
-        QTest::mouseClick(w->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
-    });
+    cuandoModal([](QWidget* w) { qztest::Elige_En_Buscador(w, QStringLiteral("48006")); });
     campos->Elige_Municipio(kMunicipio);
     EXPECT_EQ(Dato(kMunicipio)->text(), QStringLiteral("48006"));
     // the Tab leaves the box, whose check looks the code up once more

@@ -53,6 +53,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     const QList<int> numbers = TableNumbers();
     QSet<int> allowed(numbers.cbegin(), numbers.cend());
     allowed.insert(270);
+    allowed.insert(5041);  // the person page's read failure
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;
@@ -73,6 +74,8 @@ TEST(StringTable, KeepsTheTextsExactly) {
         {kSpanish + 9005, "Consultar Datos  de la entidad"},             // two blanks
         {kBasque + 167, "Laguntzaren xedea diren langileen zerrenda "},  // trailing blank
         {kBasque + 154, "Aurkeztu behar den dokumentazioa "},
+        {kSpanish + 5041, "No se han podido leer los datos de la persona."},
+        {kBasque + 5041, "Ezinezkoa izan da pertsonaren datuak irakurtzea."},
         {kSpanish + 158, "Transformación de Contratos Temporales en Indefinidos"},
         {kSpanish + 5023, "Hay datos incorrectos o incompletos. ¿Desea grabar de todos modos?"},
         {kSpanish + 130, "Nº Cuenta"},
