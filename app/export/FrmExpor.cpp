@@ -129,7 +129,7 @@ void FrmExpor::Carga_Literales() {
 
 void FrmExpor::Muestra_Ultima() {
     Etiqueta[2]->setText(msFechaExp);
-    Etiqueta[3]->setText(msUbicacion + msFichero);
+    Muestra_Ruta(Etiqueta[3], msUbicacion, msFichero);
 }
 
 void FrmExpor::Carga_Grid() {

@@ -1,6 +1,7 @@
 #include "FrmTiEnv.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -83,8 +84,8 @@ void FrmTiEnv::Prepara_Envio() {
     gsUbicacionEnvio = Ubicacion_Envio(gsUbica, gsRazon, gsDepartamento, gsNIF, gsDiscri);
     gsFechaHoraExp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     gsFicheroEnvio = QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp) + QLatin1Char('.') + gsExtenXmlC;
-    Etiqueta[0]->setText(gsUbicacionEnvio + gsFicheroEnvio);
-    TipoGen[1]->setAccessibleDescription(Etiqueta[0]->text());
+    Muestra_Ruta(Etiqueta[0], gsUbicacionEnvio, gsFicheroEnvio);
+    TipoGen[1]->setAccessibleDescription(gsUbicacionEnvio + gsFicheroEnvio);
 }
 
 void FrmTiEnv::TipoGen_Click(int index) {
@@ -103,4 +104,18 @@ void FrmTiEnv::Boton_Click(int index) {
 
 void FrmTiEnv::reject() {
     Boton_Click(1);
+}
+
+void Muestra_Ruta(QLabel* etiqueta, const QString& carpeta, const QString& fichero) {
+    const QString ruta = carpeta + fichero;
+    const QFontMetrics fm(etiqueta->font());
+    const QRect caja = etiqueta->contentsRect();
+    const QRect ocupa = fm.boundingRect(QRect(0, 0, caja.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap, ruta);
+    if (ocupa.height() <= caja.height() && ocupa.width() <= caja.width()) {
+        etiqueta->setText(ruta);
+    } else {
+        etiqueta->setText(fm.elidedText(carpeta, Qt::ElideMiddle, caja.width()) + QLatin1Char('\n') +
+                          fm.elidedText(fichero, Qt::ElideMiddle, caja.width()));
+    }
+    etiqueta->setToolTip(ruta);
 }

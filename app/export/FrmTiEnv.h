@@ -38,3 +38,8 @@ private:
     QLabel* Etiqueta[1];
     ui::PictureButton* Boton[2];
 };
+
+// A folder and a file name in a word-wrapped label: whole when they fit its
+// lines, else the folder shortened in the middle above the file name; the
+// whole path is the label's tip.
+void Muestra_Ruta(QLabel* etiqueta, const QString& carpeta, const QString& fichero);

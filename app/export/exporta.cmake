@@ -42,7 +42,7 @@ target_link_libraries(qzexporta PUBLIC qzexportacore qzimprime qzimporta qzshell
 if(BUILD_TESTING)
   qz_add_test(qzexporta_gui_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/FrmExporTest.cpp
-    LIBS qzexporta qztest_gui Qt6::Test ${CMAKE_DL_LIBS})
+    LIBS qzexporta qztest_gui qzreport_testutil Qt6::Test ${CMAKE_DL_LIBS})
   if(TARGET qzexporta_gui_tests)
     target_include_directories(qzexporta_gui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
     add_dependencies(qzexporta_gui_tests QZ8005LIB Ordoxa3 CompresorZip)

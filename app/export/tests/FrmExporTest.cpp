@@ -1,13 +1,18 @@
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "ExportaFixture.h"
 #include "FrmExpor.h"
 #include "FrmSelCu.h"
 #include "FrmTiEnv.h"
+#include "MDIQZ05.h"
+#include "ModIni.h"
+#include "report/LeePdf.h"
 #include "support/Controls.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
@@ -49,11 +54,12 @@ protected:
     }
 
     // Presses export; the sending type dialog answers with the option given
-    // (-1 cancels it).
-    void Exporta_Con(int opcion) {
-        cuandoModal([opcion](QWidget* w) {
+    // (-1 cancels it), after `antes` runs while it shows.
+    void Exporta_Con(int opcion, const std::function<void()>& antes = {}) {
+        cuandoModal([opcion, antes](QWidget* w) {
             auto* tipo = qobject_cast<FrmTiEnv*>(w);
             ASSERT_TRUE(tipo);
+            if (antes) antes();
             if (opcion < 0) {
                 QTest::mouseClick(tipo->findChild<ui::PictureButton*>("Boton_1"), Qt::LeftButton);
                 return;
@@ -105,6 +111,27 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(grid->Columns(12).Width(), ancho);
 }
 
+// A path longer than the label's two lines: the file name keeps a line of
+// its own, the folder is shortened, the whole path is the tip.
+TEST_F(Expor, ALongPathKeepsTheFileNameInSight) {
+    const std::string carpeta =
+        "/home/usuario/QZ8005/ENVIOS/CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, S.L. - "
+        "DEPARTAMENTO DE ADMINISTRACIÓN/";
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', NULL)", {carpeta}, gsClave);
+    Abre();
+    const QString ruta = QString::fromStdString(carpeta) + "BSQZ80040101000000.S05";
+    EXPECT_EQ(etiqueta[3]->toolTip(), ruta);
+    const QStringList lineas = etiqueta[3]->text().split('\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[1], "BSQZ80040101000000.S05");
+    EXPECT_TRUE(lineas[0].startsWith("/home/"));
+    EXPECT_TRUE(lineas[0].endsWith("/"));
+    const QFontMetrics fm(etiqueta[3]->font());
+    const QRect ocupa = fm.boundingRect(QRect(0, 0, etiqueta[3]->contentsRect().width(), QWIDGETSIZE_MAX),
+                                        Qt::TextWordWrap, etiqueta[3]->text());
+    EXPECT_LE(ocupa.height(), etiqueta[3]->contentsRect().height());
+}
+
 TEST_F(Expor, BasqueSortsByTheBasqueDescription) {
     giIdioma = 2;
     gsIdioma = "E";
@@ -125,7 +152,8 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     EXPECT_TRUE(boton[2]->isEnabled());
     EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + gsFicheroEnvio));
     EXPECT_EQ(etiqueta[2]->text(), gsFechaHoraExp);
-    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_TRUE(etiqueta[3]->text().endsWith(gsFicheroEnvio));
     EXPECT_EQ(Filas("SELECT * FROM EXPORTA"),
               std::vector<std::string>{
                   (" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp).toStdString()});
@@ -138,21 +166,47 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     pantalla.reset();
     Abre();
     EXPECT_FALSE(boton[2]->isEnabled());
-    EXPECT_EQ(etiqueta[3]->text(), gsUbicacionEnvio + gsFicheroEnvio);
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
 }
 
+// A failed copy, to a diskette that is not mounted or to a sending folder
+// whose archive cannot be written: the last export stays as it was.
 TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
-    Abre();
-    gsDisquete = dir_ + "floppy/";  // not a mounted file system
-    Exporta_Con(0);
-    EXPECT_EQ(gsTipoEnvio, "1");
-    ASSERT_EQ(Mensajes().size(), 2u);
-    EXPECT_EQ(Mensajes()[0].texto, "El diskette es incorrecto. Verifique que está formateado.");
-    EXPECT_EQ(Mensajes()[1].texto, "No se ha podido completar la exportación.");
-    EXPECT_EQ(impresiones, 0);
-    EXPECT_FALSE(boton[2]->isEnabled());
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM EXPORTA"), 0);
-    EXPECT_EQ(etiqueta[3]->text(), "");
+    const std::string anterior =
+        (" 12345678|0|" + gsUbicacionEnvio + "|BSQZ80040101000000.S05|01/01/2004 00:00:00").toStdString();
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', '01/01/2004 00:00:00')",
+         {gsUbicacionEnvio.toStdString()}, gsClave);
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05", "PK");
+    struct Caso {
+        int opcion;
+        const char* tipoEnvio;
+        std::vector<std::string> mensajes;
+    } casos[] = {
+        {0,
+         "1",
+         {"El diskette es incorrecto. Verifique que está formateado.", "No se ha podido completar la exportación."}},
+        {1, "2", {"No se ha podido completar la exportación."}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipoEnvio);
+        guion::Reinicia();
+        pantalla.reset();
+        Abre();
+        gsDisquete = dir_ + "floppy/";  // not a mounted file system
+        // the archive's name is the dialog's: a folder of that name takes its place
+        Exporta_Con(c.opcion, [] { QDir().mkpath(gsUbicacionEnvio + gsFicheroEnvio); });
+        EXPECT_EQ(gsTipoEnvio, c.tipoEnvio);
+        std::vector<std::string> textos;
+        for (const qztest::Mensaje& m : Mensajes()) textos.push_back(m.texto.toStdString());
+        EXPECT_EQ(textos, c.mensajes);
+        EXPECT_EQ(impresiones, 0);
+        EXPECT_FALSE(boton[2]->isEnabled());
+        EXPECT_EQ(gsHash, "ANTERIOR");
+        EXPECT_EQ(Filas("SELECT * FROM EXPORTA"), std::vector<std::string>{anterior});
+        EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80040101000000.S05");
+        EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + "BSQZ80040101000000.S05"));
+    }
 }
 
 TEST_F(Expor, CancelOrNoAccountExportsNothing) {
@@ -180,6 +234,89 @@ TEST_F(Expor, NoWorkersNoExport) {
     Abre();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_FALSE(boton[1]->isEnabled());
+}
+
+// After an export, the forms printed through the main window's report control
+// to the printer of the settings, with the delivered templates.
+class ExporImprime : public Expor {
+protected:
+    void SetUp() override {
+        Expor::SetUp();
+        FrmExpor::Cambia_Impresion({});
+        gsBaseAux = "BASAX.MDB";
+        Build(gsUbica + gsBaseAux, qzdata::auxiliarySql(), {}, gsClave);
+        gsUbiInforme = QString::fromUtf8(qzdata::kReportsDir) + "/";
+        gsInforme1 = "QZ8005_1.RPT";
+        gsInforme2 = "QZ8005_2.RPT";
+        gsFicheroIni = dir_ + "QZ8005.ini";
+        pdf = dir_ + "PDF/";
+    }
+    void TearDown() override {
+        pantalla.reset();
+        ventana.reset();
+        Expor::TearDown();
+    }
+
+    void Con_Impresora(const QString& impresora) {
+        ASSERT_TRUE(Escribe_Ini("Plataforma", "IMPRESORA", impresora, gsFicheroIni));
+        ventana = std::make_unique<MDIQZ05>();
+        Abre();
+    }
+
+    std::vector<std::string> Textos() const {
+        std::vector<std::string> out;
+        for (const qztest::Mensaje& m : Mensajes()) out.push_back(m.titulo.toStdString() + "|" + m.texto.toStdString());
+        return out;
+    }
+
+    std::unique_ptr<MDIQZ05> ventana;
+    QString pdf;
+};
+
+TEST_F(ExporImprime, AMissingQueueShowsTheMessageAndKeepsTheExport) {
+    Con_Impresora("COLA_QUE_NO_EXISTE");
+    Exporta_Con(1);
+    const std::string impresion = Carga_Texto(9004).toStdString() + "|" + Carga_Texto(5035).toStdString();
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"Exportar Solicitud|Exportación completada.", impresion}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM EXPORTA"), 1);
+    EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + gsFicheroEnvio));
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+
+    // the screen goes on: printing again fails the same way, and it closes
+    EXPECT_TRUE(pantalla->isVisible());
+    ASSERT_TRUE(boton[2]->isEnabled());
+    guion::Reinicia();
+    QTest::mouseClick(boton[2], Qt::LeftButton);
+    EXPECT_EQ(Textos(), std::vector<std::string>{impresion});
+    QTest::mouseClick(boton[0], Qt::LeftButton);
+    EXPECT_FALSE(pantalla->isVisible());
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM EXPORTA"), 1);
+}
+
+TEST_F(ExporImprime, PrintingTwiceToPdfGivesFourFilesWithTheExportsSeal) {
+    Con_Impresora("PDF:" + pdf);
+    Exporta_Con(1);
+    EXPECT_EQ(reporttest::Pdfs(pdf).size(), 2u);
+    QTest::mouseClick(boton[2], Qt::LeftButton);
+    const QStringList ficheros = reporttest::Pdfs(pdf);
+    ASSERT_EQ(ficheros.size(), 4);
+    const QString hash = Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml");
+    ASSERT_EQ(hash.size(), 32);
+    ASSERT_EQ(gsHash, hash);
+    for (const QString& f : ficheros) {
+        SCOPED_TRACE(f.toStdString());
+        const QString texto = reporttest::LeePdf(pdf + f);
+        const QRegularExpression sello("G11 - ([0-9A-F]{32})");
+        QStringList sellos;
+        for (auto it = sello.globalMatch(texto); it.hasNext();) sellos << it.next().captured(1);
+        EXPECT_FALSE(sellos.isEmpty());
+        sellos.removeDuplicates();
+        EXPECT_EQ(sellos, QStringList{hash});
+        EXPECT_TRUE(texto.contains("TALLERES"));
+    }
+    std::vector<std::string> textos = Textos();
+    EXPECT_EQ(textos, std::vector<std::string>{"Exportar Solicitud|Exportación completada."});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -72,6 +73,23 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     EXPECT_FALSE(etiqueta->isEnabled());
     QTest::mouseClick(tipo[1], Qt::LeftButton);
     EXPECT_TRUE(etiqueta->isEnabled());
+}
+
+// A name too long for the label's two lines: the archive keeps a line of its
+// own, the folder is shortened, the whole path is the tip.
+TEST_F(TiEnv, ALongFolderKeepsTheArchiveInSight) {
+    gsRazon = "CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, SOCIEDAD LIMITADA";
+    gsDepartamento = "DEPARTAMENTO DE ADMINISTRACIÓN Y RECURSOS HUMANOS";
+    Abre();
+    EXPECT_EQ(etiqueta->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+    const QStringList lineas = etiqueta->text().split('\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[1], gsFicheroEnvio);
+    EXPECT_TRUE(lineas[0].startsWith("/APP/"));
+    const QRect ocupa = QFontMetrics(etiqueta->font())
+                            .boundingRect(QRect(0, 0, etiqueta->contentsRect().width(), QWIDGETSIZE_MAX),
+                                          Qt::TextWordWrap, etiqueta->text());
+    EXPECT_LE(ocupa.height(), etiqueta->contentsRect().height());
 }
 
 TEST_F(TiEnv, AnswerOfEachWayOut) {

@@ -129,9 +129,32 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
     EXPECT_FALSE(doc.contains("44444444"));
     EXPECT_TRUE(doc.contains("<!-- Solicitudes 2005 - TARVEL - 80 -->"));
 
+    // the databases section: values escaped as the identification's, Null
+    // dates empty, an empty table in two lines
+    EXPECT_TRUE(
+        doc.contains("<CMP ID='DAGERAZSOCIAL' IMP='S' PRC='S'>TALLERES &quot;Z&quot; &amp; &amp;lt;HIJOS&amp;gt; "
+                     "’€' S.L.</CMP>\r\n"));
+    EXPECT_TRUE(doc.contains("<CMP ID='BSQZNOMBRE' IMP='S' PRC='S'>JON € &amp;</CMP>\r\n"));
+    EXPECT_TRUE(doc.contains("<CMP ID='BSQZAPELLIDO1' IMP='S' PRC='S'>O'NEIL</CMP>\r\n"));
+    EXPECT_TRUE(doc.contains("<CMP ID='BSQZFECINI' IMP='S' PRC='S'>05/03/2005</CMP>\r\n"));
+    EXPECT_TRUE(doc.contains("<CMP ID='BSQZFECFIN' IMP='S' PRC='S'></CMP>\r\n"));
+    EXPECT_TRUE(doc.contains("<TABLA NOMBRE=\"TBBS80DI\">\r\n</TABLA>\r\n"));
+    const int lista = doc.indexOf("<TABLA NOMBRE=\"TBBSENVIO\">");
+    ASSERT_GE(lista, 0);
+    EXPECT_TRUE(doc.indexOf("<CMP ID='BSQZFECHA' IMP='S' PRC='S'>05/03/2005</CMP>\r\n", lista) > lista);
+
+    // the seal: clsMD5 of the appendix and the databases section as the document holds it
     const QString hash = Lee_Hash_XML(Xml());
     ASSERT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(hash).hasMatch()) << hash.toStdString();
     EXPECT_TRUE(doc.contains("<HASH>" + hash + "</HASH>\r\n"));
+    const int desde = doc.indexOf("<BASES NUMERO='1'>\r\n");
+    const int hasta = doc.indexOf("</BASES>\r\n");
+    ASSERT_GE(desde, 0);
+    ASSERT_GT(hasta, desde);
+    com::Ptr<Ordoxa3::_clsMD5> md5;
+    ASSERT_EQ(com::S_OK, com::CreateInstance(Ordoxa3::CLSID_clsMD5, md5));
+    const QString seccion = doc.mid(desde, hasta + 10 - desde);
+    EXPECT_EQ(md5->DigestStrToHexStr("V05" + seccion.toStdString()), hash.toStdString());
 
     // the archive: one entry, the document
     const std::string archivo = Local(gsUbiTemporal + gsFicheroEnvio);

@@ -37,4 +37,8 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 
-QT_QPA_PLATFORM=xcb "$@"
+# No session bus, as for the offscreen tests: with none named, Qt's D-Bus
+# thread has libdbus try to launch one for the private display, and the read
+# buffer of that attempt is never freed, which the sanitizer build reports at
+# exit as a leak.
+DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus" QT_QPA_PLATFORM=xcb "$@"
