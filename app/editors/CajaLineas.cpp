@@ -29,10 +29,6 @@ QChar Mayuscula(QChar c) {
     return vuelta.size() == 1 ? vuelta.at(0) : QChar();
 }
 
-bool Dentro(Qt::FocusReason r) {
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
-}
-
 void Pinta(QWidget* box, const QColor& color) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
@@ -124,7 +120,7 @@ void CajaLineas::insertFromMimeData(const QMimeData* source) {
 
 void CajaLineas::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (!Dentro(event->reason()) || !isVisible() || !window()->isVisible()) return;
+    if (!movesIn(this, event->reason())) return;
     if (!isReadOnly()) {
         Pinta(this, kFoco);
         selectAll();
@@ -134,7 +130,10 @@ void CajaLineas::focusInEvent(QFocusEvent* event) {
 
 void CajaLineas::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!Dentro(event->reason()) || !isVisible() || !window()->isVisible()) return;
+    if (movesOut(this, event->reason())) leftUnseen();
+}
+
+void CajaLineas::leftUnseen() {
     if (!isReadOnly()) Pinta(this, kBlanco);
     emit lostFocus();
 }

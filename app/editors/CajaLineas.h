@@ -1,11 +1,13 @@
 #pragma once
 #include <QPlainTextEdit>
 
+#include "ui/FocusMoves.h"
+
 // A text box of several lines of the data pages: Enter starts a new line, Tab
 // moves on. Its text holds each line break as CR LF, as the stored records do,
 // and the typing limit counts such a break as two characters. What the user
 // enters is upper-cased; the program's own setText() takes any text.
-class CajaLineas : public QPlainTextEdit {
+class CajaLineas : public QPlainTextEdit, private ui::FocusMoves {
     Q_OBJECT
 
 public:
@@ -33,5 +35,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void leftUnseen() override;
     int limite_ = 0;
 };

@@ -215,8 +215,12 @@ TEST_F(CamposTest, WindowsOverThePageRunNoStep) {
 
 TEST_F(CamposTest, ConsultOnlyTakesNoColourAndNoKey) {
     gbSoloLectura = true;
-    Abre();
+    // locked at load, before the page takes the focus
+    Abre(false);
     campos->Bloquea();
+    pagina->show();
+    pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina.get()));
     Foco(kFecha);
     Foco(kNombre);
     QTest::keyClicks(Dato(kNombre), "abc");

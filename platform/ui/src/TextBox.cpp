@@ -16,10 +16,6 @@ namespace ui {
 
 namespace {
 
-bool insideWindow(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
-}
-
 // Eats mouse presses until control is back in the event loop.
 class ClickEater : public QObject {
 public:
@@ -143,12 +139,12 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
 
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (insideWindow(event->reason()) && isVisible() && window()->isVisible()) emit gotFocus();
+    if (movesIn(this, event->reason())) emit gotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (insideWindow(event->reason()) && isVisible() && window()->isVisible()) emit lostFocus();
+    if (movesOut(this, event->reason())) emit lostFocus();
 }
 
 void dropFocusClick() {

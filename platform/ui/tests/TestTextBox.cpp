@@ -163,6 +163,44 @@ TEST(TextBox, TellsOnlyFocusMovesInsideTheWindow) {
     EXPECT_EQ(lostSecond.count(), 0);
 }
 
+// A message box over the page, and the focus put on another box meanwhile:
+// when the page is active again, the box that had it is left, the other entered.
+TEST(TextBox, FocusGivenWhileTheWindowWasInactiveIsAMove) {
+    Window w;
+    QSignalSpy lostFirst(w.first, &ui::TextBox::lostFocus);
+    QSignalSpy gotSecond(w.second, &ui::TextBox::gotFocus);
+    QSignalSpy gotFirst(w.first, &ui::TextBox::gotFocus);
+    QStringList order;
+    QObject::connect(w.first, &ui::TextBox::lostFocus, [&] { order << QStringLiteral("left"); });
+    QObject::connect(w.second, &ui::TextBox::gotFocus, [&] { order << QStringLiteral("entered"); });
+    {
+        QWidget other;
+        QPushButton inOther(&other);
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        inOther.setFocus();
+        w.second->setFocus(Qt::OtherFocusReason);
+    }
+    w.window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.second->hasFocus(); }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("left"), QStringLiteral("entered")}));
+    EXPECT_EQ(gotFirst.count(), 0);
+
+    // and the box is now the one the window gives back
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    w.window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_EQ(gotSecond.count(), 1);
+    EXPECT_EQ(lostFirst.count(), 1);
+}
+
 TEST(TextBox, FocusLaterComesBackAfterTheChange) {
     Window w;
     QObject::connect(w.first, &ui::TextBox::lostFocus, w.first, [&] { w.first->focusLater(); });

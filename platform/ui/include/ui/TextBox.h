@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "ui/FocusMoves.h"
+
 namespace ui {
 
 // A text box of the data pages.
@@ -12,10 +14,9 @@ namespace ui {
 // box's filter and then through its typing limit; the program's own setText()
 // takes any text whole. A read-only box takes nothing the user enters.
 //
-// gotFocus and lostFocus tell the moves of the focus inside the window: not the
-// window becoming active or inactive, a popup or menu opening or closing, nor
-// the box or its window being hidden or closed.
-class TextBox : public QLineEdit {
+// gotFocus and lostFocus tell the moves of the focus inside the window, as
+// FocusMoves tells them.
+class TextBox : public QLineEdit, private FocusMoves {
     Q_OBJECT
 
 public:
@@ -56,6 +57,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void leftUnseen() override { emit lostFocus(); }
     QString accepted(const QString& text) const;
     void pasteFrom(bool selection);
 
