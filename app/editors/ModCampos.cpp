@@ -178,7 +178,11 @@ void Campos::Anade(const Caja& c) {
     box->setObjectName(QStringLiteral("Dato_%1").arg(c.indice));
     ui::setTwipsGeometry(box, c.caja.left, c.caja.top, c.caja.width, c.caja.height);
     box->setTypingLimit(c.limite);
-    if (c.clase == Clase::Calculado) ui::lockTextBox(box);
+    // computed: filled only by the page, out of the Tab order
+    if (c.clase == Clase::Calculado) {
+        ui::lockTextBox(box);
+        box->setFocusPolicy(Qt::ClickFocus);
+    }
     Entrada& e = entradas_[c.indice];
     e.caja = c;
     e.dato = box;

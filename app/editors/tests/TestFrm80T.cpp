@@ -187,6 +187,31 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
     }
 }
 
+TEST_F(Paginas, TabFollowsTheReadingOrderPastTheTotal) {
+    const std::pair<int, QStringList> lineas[] = {
+        {1, {"CmboTCT", "Dato_0",   "Dato_1",   "OptJC_0", "Dato_2",  "Dato_3",     "Dato_4",    "Dato_5",
+             "Dato_6",  "Dato_7",   "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10",
+             "Dato_11", "CmboGCOT", "Dato_12",  "Dato_13", "Boton_0", "Boton_1",    "CmboTCT"}},
+        {2, {"CmboTCI",  "Dato_0",  "OptJC_0", "Dato_3",     "Dato_4",    "Dato_5",  "Dato_6",  "Dato_7",
+             "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT",
+             "Dato_15",  "Dato_12", "Dato_13", "Boton_0",    "Boton_1",   "CmboTCI"}},
+    };
+    for (const auto& [n, esperado] : lineas) {
+        ventana.reset();
+        ASSERT_TRUE(Abre_Contrato(n));
+        QWidget* primero = Control(esperado.front());
+        primero->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([primero] { return primero->hasFocus(); }));
+        QStringList orden;
+        for (qsizetype i = 0; i < esperado.size(); ++i) {
+            orden << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(orden, esperado) << n;
+        EXPECT_TRUE(Mensajes().empty());
+    }
+}
+
 TEST_F(Paginas, ChecksOfLineTInTheirOrder) {
     ASSERT_TRUE(Abre_Contrato(1));
     const Caso casos[] = {
