@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <deque>
@@ -351,7 +352,9 @@ Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kCon
     Dato_99 = lineas[1];
     for (int i : {108, 117}) campos_->Dato(i)->hide();
 
-    // the reading order
+    // the reading order; the tab control takes the Tab through its tab bar
+    MEJORA->setFocusProxy(nullptr);
+    MEJORA->setFocusPolicy(Qt::NoFocus);
     QList<QWidget*> orden = {CmboTCI,
                              campos_->Dato(0),
                              campos_->Dato(1),
@@ -362,7 +365,7 @@ Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kCon
                              BotonMun,
                              campos_->Dato(9),
                              CmboSector,
-                             MEJORA};
+                             MEJORA->findChild<QTabBar*>()};
     for (int p = 0; p < 2; ++p) {
         const int d = p * 9;
         orden << OptJC[2 * p] << OptJC[2 * p + 1] << campos_->Dato(100 + d) << campos_->Dato(101 + d) << lineas[p]

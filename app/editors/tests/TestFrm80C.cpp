@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "Frm80C.h"
@@ -229,6 +230,43 @@ TEST_F(PaginaC, EditingOfTheBoxes) {
     Foco(D(104));
     QTest::keyClicks(D(104), "9");
     EXPECT_EQ(D(104)->text(), "200");
+}
+
+TEST_F(PaginaC, TabGoesRoundThePageInReadingOrder) {
+    ASSERT_TRUE(Abre());
+    const QStringList comunes = {"CmboTCI", "Dato_0",   "Dato_1", "Dato_5",     "Dato_6", "Dato_7",
+                                 "Dato_8",  "BotonMun", "Dato_9", "CmboSector", "MEJORA"};
+    for (int p = 0; p < 2; ++p) {
+        Tabs()->setCurrentIndex(p);
+        const int d = 9 * p;
+        QStringList esperado = comunes;
+        esperado << QStringLiteral("OptJC_%1").arg(2 * p);
+        for (int i : {100, 101}) esperado << QStringLiteral("Dato_%1").arg(i + d);
+        esperado << QStringLiteral("Dato_%1").arg(98 + p) << (p ? "CmboGCOTDM" : "CmboGCOTAM");
+        for (int i : {102, 103}) esperado << QStringLiteral("Dato_%1").arg(i + d);
+        esperado << QStringLiteral("CmdComple_%1").arg(p) << QStringLiteral("CmdComple_%1").arg(p + 2);
+        for (int i : {106, 107}) esperado << QStringLiteral("Dato_%1").arg(i + d);
+        if (p)
+            esperado << "Dato_118"
+                     << "Dato_119";
+        esperado << "Boton_0"
+                 << "Boton_1"
+                 << "CmboTCI";
+        // forwards, and backwards the same way
+        for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            Foco(C("CmboTCI"));
+            QStringList orden;
+            for (qsizetype i = 0; i < esperado.size(); ++i) {
+                QWidget* w = QApplication::focusWidget();
+                // the tab bar stands for its tab control
+                orden << (w->parentWidget() == Tabs() ? Tabs()->objectName() : w->objectName());
+                QTest::keyClick(w, tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            if (tecla == Qt::Key_Backtab) std::reverse(orden.begin(), orden.end());
+            EXPECT_EQ(orden, esperado) << p << " " << tecla;
+        }
+        EXPECT_EQ(Tabs()->currentIndex(), p);
+    }
 }
 
 TEST_F(PaginaC, RecordAndBoxes) {
