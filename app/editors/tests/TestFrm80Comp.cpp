@@ -212,6 +212,26 @@ TEST_F(Complementos, EscapeEnterAndCloseKeepTheDialog) {
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
 }
 
+TEST_F(Complementos, TabGoesRoundWhatIsOnScreen) {
+    Complemento(4, "A", "S", 1, 10, "UNO");
+    Abre();
+    auto recorre = [](QWidget* desde, int pasos) {
+        desde->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([desde] { return desde->hasFocus(); }));
+        QStringList orden;
+        for (int i = 0; i < pasos; ++i) {
+            QWidget* w = QApplication::focusWidget();
+            orden << (w ? w->objectName() : QString());
+            if (w) QTest::keyClick(w, Qt::Key_Tab);
+        }
+        return orden;
+    };
+    EXPECT_EQ(recorre(Lista(), 6), QStringList({"GridComp", "Boton_0", "Boton_1", "Boton_2", "Boton_5", "GridComp"}));
+    Pulsa(1);
+    EXPECT_EQ(recorre(Descripcion(), 5), QStringList({"Dato_0", "Dato_1", "Boton_3", "Boton_4", "Dato_0"}));
+    Pulsa(4);
+}
+
 TEST_F(Complementos, FailuresAreReportedAndLoseNothing) {
     Complemento(4, "A", "S", 1, 10, "UNO");
     Abre();
