@@ -268,23 +268,15 @@ bool Frm80Comp::Graba_Complemento(const QString& psModo, std::int32_t& plIdCom) 
     ado::RecordsetPtr rs;
     if (goADO->RsADO(rs, cn, "SELECT * FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?",
                      QZ8005LIB::Sin_Bloqueo, valores) == 0) {
-        try {
-            if (rs->Eof()) {
-                rs->AddNew();
+        grabado = ado::StoreRow(*rs, [&](bool nueva) {
+            if (nueva) {
                 const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
                                                 "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
                 for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
             }
             rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
             rs->Fields()["BSQZCOMP"].SetValue(ado::Variant(Importe_Texto(Dato_1->text())));
-            rs->Update();
-            grabado = true;
-        } catch (...) {
-            try {
-                rs->CancelUpdate();
-            } catch (...) {
-            }
-        }
+        });
         try {
             rs->Close();
         } catch (...) {

@@ -173,17 +173,9 @@ bool FrmSelCu::Graba_Cuenta_Asignada() {
     bool grabada = false;
     ado::RecordsetPtr rs;
     if (goADO->RsADO(rs, cn, kCuentaAsignada, Sin_Bloqueo, Clave()) == 0) {
-        try {
-            if (rs->Eof()) rs->AddNew();
+        grabada = ado::StoreRow(*rs, [&](bool) {
             for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
-            rs->Update();
-            grabada = true;
-        } catch (...) {
-            try {
-                rs->CancelUpdate();
-            } catch (...) {
-            }
-        }
+        });
         try {
             rs->Close();
         } catch (...) {

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QString>
 #include <QThread>
@@ -31,6 +33,21 @@ QString MessageText(const std::string& mensaje) {
     return text;
 }
 
+// Room the window manager's title bar takes besides the title: the window's
+// icon and its buttons.
+constexpr int kTitleBarExtra = 140;
+
+// A message box takes the width of its text; a short text under a long title
+// would have the title cut in the title bar, so the box is made wide enough.
+void FitTitle(QMessageBox& box, const QString& title) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(title) + kTitleBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 QMessageBox::Icon IconFor(std::int32_t tipo) {
     switch (tipo) {
     case mensajes::Aviso: return QMessageBox::Warning;
@@ -60,6 +77,7 @@ public:
             QMessageBox box(IconFor(tipo), QString::fromStdString(titulo), MessageText(mensaje), QMessageBox::NoButton,
                             parent);
             box.setTextFormat(Qt::PlainText);
+            FitTitle(box, box.windowTitle());
             if (question) {
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
                 box.button(QMessageBox::Yes)->setText(QString::fromUtf8(captions.si));

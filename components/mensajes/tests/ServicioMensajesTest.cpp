@@ -29,6 +29,7 @@ struct Seen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;  // in the box's layout order
     Qt::TextFormat format = Qt::AutoText;
+    int width = 0;
 };
 
 // Buttons of a box from left to right, as the user sees them.
@@ -80,6 +81,7 @@ protected:
                 seen->text = box->text();
                 seen->icon = box->icon();
                 seen->format = box->textFormat();
+                seen->width = box->width();
                 for (auto* b : ButtonsInOrder(box)) seen->buttons << b->text();
             }
             const auto ordered = ButtonsInOrder(box);
@@ -179,6 +181,15 @@ TEST_F(ServicioMensajes, CarriageReturnStartsANewLine) {
          3, 4, "C", Action::Escape, &seen);
     EXPECT_EQ(2, seen.text.split(QLatin1Char('\n')).size());
     EXPECT_TRUE(seen.text.startsWith(QString::fromUtf8("La entidad que est\u00e1")));
+}
+
+TEST_F(ServicioMensajes, ShortTextUnderALongTitleKeepsTheTitleWhole) {
+    const QString title = QString::fromUtf8("Datuak ez daude osorik.");
+    Seen seen;
+    Show(title.toStdString(), "Datua sartu behar duzu.", 1, 0, "E", Action::ClickFirst, &seen);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(seen.width, QFontMetrics(bold).horizontalAdvance(title) + 100);
 }
 
 TEST_F(ServicioMensajes, TextIsShownAsPlainText) {

@@ -770,4 +770,20 @@ void Field::SetValue(const Variant& value) {
     rs_->GetImpl().SetValue(index_, value);
 }
 
+bool StoreRow(Recordset& rs, const std::function<void(bool added)>& fill) {
+    try {
+        const bool added = rs.Eof();
+        if (added) rs.AddNew();
+        fill(added);
+        rs.Update();
+        return true;
+    } catch (...) {
+        try {
+            rs.CancelUpdate();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
 }  // namespace ado

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,5 +128,10 @@ private:
     std::unique_ptr<Impl> d_;
     ado::Fields fields_;
 };
+
+// Stores one row of an open recordset: the current one, or a new one when it
+// stands at its end (fill is told so, to set the keys). Any failure drops the
+// pending change and answers false; the recordset stays open either way.
+bool StoreRow(Recordset& rs, const std::function<void(bool added)>& fill);
 
 }  // namespace ado
