@@ -53,7 +53,6 @@ FrmTiEnv::FrmTiEnv(QWidget* parent)
         TipoGen[i] = controles_.get<ui::OptionButton>(QStringLiteral("TipoGen"), i);
         connect(TipoGen[i], &QAbstractButton::clicked, this, [this, i] { TipoGen_Click(i); });
         Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
-        Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
     Etiqueta[0] = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
@@ -64,6 +63,7 @@ FrmTiEnv::FrmTiEnv(QWidget* parent)
     blanco.setColor(QPalette::Window, Qt::white);
     Etiqueta[0]->setPalette(blanco);
     TipoGen[1]->setChecked(true);
+    Boton[0]->setDefault(true);  // Enter accepts, unless the focus is on the cancel button
 
     // Load
     {

@@ -96,22 +96,32 @@ TEST_F(TiEnv, AnswerOfEachWayOut) {
     struct Caso {
         const char* nombre;
         int opcion;  // option chosen first, -1 none
-        int salida;  // 0 accept, 1 cancel, 2 Escape
+        int salida;  // 0 accept, 1 cancel, 2 Escape, 3 Enter, 4 Enter on the cancel button
         const char* tipoEnvio;
     } casos[] = {
         {"accept folder", -1, 0, "2"}, {"accept diskette", 0, 0, "1"}, {"back to folder", 1, 0, "2"},
-        {"cancel", 0, 1, "-1"},        {"Escape", 0, 2, "-1"},
+        {"cancel", 0, 1, "-1"},        {"Escape", 0, 2, "-1"},         {"Enter", 0, 3, "1"},
+        {"Enter on cancel", 0, 4, "-1"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         gsTipoEnvio = "x";
         Abre();
         if (c.opcion >= 0) QTest::mouseClick(tipo[c.opcion], Qt::LeftButton);
-        if (c.salida == 2) QTest::keyClick(dialogo.get(), Qt::Key_Escape);
-        else QTest::mouseClick(boton[c.salida], Qt::LeftButton);
+        if (c.salida == 2) {
+            QTest::keyClick(dialogo.get(), Qt::Key_Escape);
+        } else if (c.salida == 3) {
+            QTest::keyClick(tipo[0], Qt::Key_Return);
+        } else if (c.salida == 4) {
+            boton[1]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(boton[1], Qt::Key_Return);
+        } else {
+            QTest::mouseClick(boton[c.salida], Qt::LeftButton);
+        }
         EXPECT_FALSE(dialogo->isVisible());
         EXPECT_EQ(gsTipoEnvio, c.tipoEnvio);
-        EXPECT_EQ(dialogo->result(), c.salida == 0 ? QDialog::Accepted : QDialog::Rejected);
+        const bool acepta = c.salida == 0 || c.salida == 3;
+        EXPECT_EQ(dialogo->result(), acepta ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
