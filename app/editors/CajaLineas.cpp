@@ -4,13 +4,9 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "ModUtil.h"
-#include "system/Codepage.h"
+#include "ModCampos.h"
 
 namespace {
-
-const QColor kFoco(255, 255, 192);
-const QColor kBlanco(255, 255, 255);
 
 // Length as stored: a line break counts as CR LF.
 qsizetype Largo(const QString& texto) {
@@ -20,19 +16,8 @@ qsizetype Largo(const QString& texto) {
 // The upper-cased character, or a null one for what the stored text cannot hold.
 QChar Mayuscula(QChar c) {
     if (c == QLatin1Char('\n')) return c;
-    const std::string byte = sys::Utf8ToCp1252(QString(c).toUtf8().toStdString());
-    if (byte.size() != 1 || (byte[0] == '?' && c != QLatin1Char('?'))) return {};
-    const short codigo = Mayusculas(static_cast<unsigned char>(byte[0]));
-    if (codigo < 32) return {};
-    const QString vuelta = QString::fromStdString(
-        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
-    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
-}
-
-void Pinta(QWidget* box, const QColor& color) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, color);
-    box->setPalette(p);
+    const short codigo = Codigo_Tecla(c, true);
+    return codigo < 32 ? QChar() : Caracter_Codigo(codigo);
 }
 
 }  // namespace
@@ -43,7 +28,7 @@ CajaLineas::CajaLineas(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(1);
-    Pinta(this, kBlanco);
+    Pinta_Caja(this, false);
 }
 
 QString CajaLineas::text() const {
@@ -122,7 +107,7 @@ void CajaLineas::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     if (!movesIn(this, event->reason())) return;
     if (!isReadOnly()) {
-        Pinta(this, kFoco);
+        Pinta_Caja(this, true);
         selectAll();
     }
     emit gotFocus();
@@ -134,6 +119,6 @@ void CajaLineas::focusOutEvent(QFocusEvent* event) {
 }
 
 void CajaLineas::leftUnseen() {
-    if (!isReadOnly()) Pinta(this, kBlanco);
+    if (!isReadOnly()) Pinta_Caja(this, false);
     emit lostFocus();
 }

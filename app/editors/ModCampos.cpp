@@ -26,15 +26,6 @@
 
 namespace {
 
-const QColor kFoco(255, 255, 192);
-const QColor kBlanco(255, 255, 255);
-
-void Pinta(QWidget* box, const QColor& color) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, color);
-    box->setPalette(p);
-}
-
 // A Tab keystroke for the box, once control is back in the event loop.
 void Envia_Tab(QWidget* box) {
     QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
@@ -100,6 +91,25 @@ double Fecha_Texto(const QString& psTexto) {
 
 QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto) {
     return psEtiqueta + QLatin1Char('\r') + psTexto;
+}
+
+short Codigo_Tecla(QChar pcTecla, bool pbMayusculas) {
+    const std::string byte = sys::Utf8ToCp1252(QString(pcTecla).toUtf8().toStdString());
+    if (byte.size() != 1 || (byte[0] == '?' && pcTecla != QLatin1Char('?'))) return 0;
+    const short codigo = static_cast<unsigned char>(byte[0]);
+    return pbMayusculas ? Mayusculas(codigo) : codigo;
+}
+
+QChar Caracter_Codigo(short piCodigo) {
+    const QString vuelta = QString::fromStdString(
+        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(piCodigo)))));
+    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
+}
+
+void Pinta_Caja(QWidget* pwCaja, bool pbFoco) {
+    QPalette p = pwCaja->palette();
+    p.setColor(QPalette::Base, pbFoco ? QColor(255, 255, 192) : QColor(255, 255, 255));
+    pwCaja->setPalette(p);
 }
 
 void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
@@ -249,7 +259,7 @@ void Campos::GotFocus(int indice) {
     const unsigned o = e->caja.opciones;
     const bool bloqueada = ui::isLocked(box);
     if (bloqueada && !(o & opcion::kColorSiempre)) return;
-    Pinta(box, kFoco);
+    Pinta_Caja(box, true);
     if (bloqueada) return;
     const bool edicion = e->caja.clase == Clase::Importe || (o & opcion::kEdicion);
     const bool antes = edicion && (o & opcion::kEdicionAntes);
@@ -284,25 +294,21 @@ QChar Campos::KeyPress(int indice, QChar tecla, const QString& texto) {
         }
         return entero ? QChar() : tecla;
     }
-    const std::string byte = sys::Utf8ToCp1252(QString(tecla).toUtf8().toStdString());
-    if (byte.size() != 1 || (byte[0] == '?' && tecla != QLatin1Char('?'))) return {};
-    short codigo = static_cast<unsigned char>(byte[0]);
-    if (!(o & opcion::kSinMayusculas)) codigo = Mayusculas(codigo);
+    const short codigo = Codigo_Tecla(tecla, !(o & opcion::kSinMayusculas));
+    if (codigo == 0) return {};
     if (entero && !(codigo >= '0' && codigo <= '9')) return {};
     if (clase == Clase::Importe) {
         const bool coma = codigo == ',' && !texto.contains(QLatin1Char(','));
         if (!(codigo >= '0' && codigo <= '9') && !coma) return {};
     }
-    const QString vuelta = QString::fromStdString(
-        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(codigo)))));
-    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
+    return Caracter_Codigo(codigo);
 }
 
 void Campos::LostFocus(int indice) {
     const Entrada* e = entrada(indice);
     if (!e || !e->dato || ui::isLocked(e->dato)) return;
     ui::TextBox* box = e->dato;
-    Pinta(box, kBlanco);
+    Pinta_Caja(box, false);
     switch (e->caja.clase) {
     case Clase::Horas:
         if (box->text().isEmpty()) box->setText(QStringLiteral("0"));

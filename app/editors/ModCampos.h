@@ -102,6 +102,15 @@ bool Es_Fecha(const QString& psTexto);
 // The text of a failure: the caption, a carriage return and the message.
 QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto);
 
+// A typed character as the stored text holds it: its Windows-1252 code,
+// upper-cased when asked; 0 for a character that the code page cannot hold.
+short Codigo_Tecla(QChar pcTecla, bool pbMayusculas);
+// The character of a Windows-1252 code.
+QChar Caracter_Codigo(short piCodigo);
+
+// A box of the data pages in the focus colour, or in the plain one.
+void Pinta_Caja(QWidget* pwCaja, bool pbFoco);
+
 // Code lists: the empty item, then each row of a code table as its code
 // filled with blanks up to the width and the description in the user's
 // language, the code kept as the item's data. A table that cannot be read
