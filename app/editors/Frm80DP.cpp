@@ -264,15 +264,8 @@ bool Frm80DP::Valida_Datos() {
 
 bool Frm80DP::Hay_Cambios(QChar psLinea) const {
     return Con_Registro(psLinea, [this, psLinea](const auto& r) {
-        auto texto = [this](int i) { return campos_->Dato(i)->text(); };
-        auto igual = [&](int i, const std::string& campo) { return texto(i) == QString::fromStdString(campo); };
-        if (!igual(0, r.BSQZDNI) || !igual(1, r.BSQZDNILTR) || !igual(2, r.BSQZNOMBRE) || !igual(3, r.BSQZAPELLIDO1) ||
-            !igual(4, r.BSQZAPELLIDO2))
-            return true;
-        if (texto(kFecha) != Texto_Fecha(r.BSQZFECNAC)) return true;
-        if (psLinea == QLatin1Char('C') && Lee_Opcion(OpH, OpM) != r.BSQZSEXO) return true;
-        return !igual(6, r.BSQZDOMICILIO) || !igual(7, r.BSQZCP) || !igual(8, r.BSQZMUNICIPIO) ||
-               !igual(9, r.BSQZPARENTESCO);
+        if (campos_->Hay_Cambios(Cajas<std::decay_t<decltype(r)>>(), r)) return true;
+        return psLinea == QLatin1Char('C') && Lee_Opcion(OpH, OpM) != r.BSQZSEXO;
     });
 }
 

@@ -158,6 +158,9 @@ public:
     void Muestra(std::span<const Campo<R>> tabla, const R& registro);
     template <class R>
     void Guarda(std::span<const Campo<R>> tabla, R& registro) const;
+    // Whether a box shows other than the record would show in it.
+    template <class R>
+    bool Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) const;
 
     // The leaving step of the municipality box, as on leaving it.
     void Sale_Municipio(int indice);
@@ -202,6 +205,9 @@ private:
     void Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia);
     void Devuelve_Foco(int indice);
     QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
+    // The text of a box for its field of the record; none for a box without a field.
+    template <class R>
+    std::optional<QString> Texto_Registro(const Campo<R>& c, const R& registro) const;
     std::variant<std::string, double, long> Valor_Caja(const Caja& c) const;
 
     QWidget* pagina_;
@@ -213,25 +219,41 @@ private:
 };
 
 template <class R>
+std::optional<QString> Campos::Texto_Registro(const Campo<R>& c, const R& registro) const {
+    return std::visit(
+        [&](auto m) -> std::optional<QString> {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, std::monostate>) {
+                return std::nullopt;
+            } else {
+                const auto& v = registro.*m;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, double>) return Texto_Campo(c, v);
+                else return Texto_Campo(c, static_cast<long>(v));
+            }
+        },
+        c.campo);
+}
+
+template <class R>
 void Campos::Muestra(std::span<const Campo<R>> tabla, const R& registro) {
     for (const Campo<R>& c : tabla) {
         ui::TextBox* box = Dato(c.indice);
         if (!box) continue;
-        std::visit(
-            [&](auto m) {
-                using M = decltype(m);
-                if constexpr (!std::is_same_v<M, std::monostate>) {
-                    const auto& v = registro.*m;
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, double>)
-                        box->setText(Texto_Campo(c, v));
-                    else box->setText(Texto_Campo(c, static_cast<long>(v)));
-                }
-            },
-            c.campo);
+        if (const std::optional<QString> texto = Texto_Registro(c, registro)) box->setText(*texto);
         if (c.clase == Clase::Municipio) Sale_Municipio(c.indice);
     }
     Recalcula();
+}
+
+template <class R>
+bool Campos::Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) const {
+    for (const Campo<R>& c : tabla) {
+        const ui::TextBox* box = Dato(c.indice);
+        const std::optional<QString> texto = box ? Texto_Registro(c, registro) : std::nullopt;
+        if (texto && box->text() != *texto) return true;
+    }
+    return false;
 }
 
 template <class R>
