@@ -486,10 +486,7 @@ bool Frm80C::Valida_Datos() {
     auto vacio = [&](int i) { return texto(i).isEmpty(); };
     auto valor = [&](int i) { return Importe_Texto(texto(i)); };
     auto falla = [this](int titulo, int etiqueta, int mensaje, const char* control, int indice, int pagina) {
-        const QString t = Carga_Texto(mensaje);
-        const auto* l = etiqueta >= 0 ? findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(etiqueta)) : nullptr;
-        campos_->Cambia_Fallo({Carga_Texto(titulo), etiqueta >= 0 ? Texto_Fallo(l ? l->text() : QString(), t) : t,
-                               QString::fromLatin1(control), static_cast<std::int16_t>(indice)});
+        campos_->Anota_Fallo(titulo, etiqueta, mensaje, control, indice);
         if (pagina >= 0) MEJORA->setCurrentIndex(pagina);
         return false;
     };

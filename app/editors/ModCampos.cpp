@@ -409,15 +409,19 @@ void Campos::Bloquea() {
 bool Campos::Valida(std::span<const Comprobacion> comprobaciones) {
     for (const Comprobacion& c : comprobaciones) {
         if (!c.falla || !c.falla()) continue;
-        const QString texto = Carga_Texto(c.texto);
-        const QLabel* etiqueta =
-            c.etiqueta >= 0 ? pagina_->findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(c.etiqueta)) : nullptr;
-        fallo_ = FalloDato{Carga_Texto(c.titulo),
-                           c.etiqueta >= 0 ? Texto_Fallo(etiqueta ? etiqueta->text() : QString(), texto) : texto,
-                           QString::fromLatin1(c.control ? c.control : ""), static_cast<std::int16_t>(c.indice)};
+        Anota_Fallo(c.titulo, c.etiqueta, c.texto, c.control, c.indice);
         return false;
     }
     return true;
+}
+
+void Campos::Anota_Fallo(int piTitulo, int piEtiqueta, int piTexto, const char* psControl, int piIndice) {
+    const QString texto = Carga_Texto(piTexto);
+    const QLabel* etiqueta =
+        piEtiqueta >= 0 ? pagina_->findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(piEtiqueta)) : nullptr;
+    fallo_ = FalloDato{Carga_Texto(piTitulo),
+                       piEtiqueta >= 0 ? Texto_Fallo(etiqueta ? etiqueta->text() : QString(), texto) : texto,
+                       QString::fromLatin1(psControl ? psControl : ""), static_cast<std::int16_t>(piIndice)};
 }
 
 void Campos::Situa_Foco() {

@@ -179,6 +179,8 @@ public:
     bool Valida(std::span<const Comprobacion> comprobaciones);
     const FalloDato& Fallo() const { return fallo_; }
     void Cambia_Fallo(FalloDato fallo) { fallo_ = std::move(fallo); }
+    // Keeps a failure as a failed check of Valida keeps it (see Comprobacion).
+    void Anota_Fallo(int piTitulo, int piEtiqueta, int piTexto, const char* psControl, int piIndice);
     // Focus on the control of the kept failure.
     void Situa_Foco();
     // The store button: the checks pass, the record is stored correct (true);
