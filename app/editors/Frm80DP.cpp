@@ -189,9 +189,7 @@ void Frm80DP::Inicializa_Pantalla() {
     Boton[0]->setText(Carga_Texto(9009) + QStringLiteral(" >>"));
     Boton[0]->setIcon(Icono(QStringLiteral("SIGUIENTE")));
     Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
-    Boton[2]->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-    if (Boton[2]->icon().isNull()) Boton[2]->setText(QStringLiteral("..."));
-    Boton[2]->setAccessibleName(ui::plainCaption(Carga_Texto(208)));
+    Estilo_Boton_Municipio(Boton[2]);
     for (QLabel* lbl : {LblMUNICIPIO, LblPROVINCIA}) Estilo_Municipio(lbl);
     if (gbSoloLectura) Boton[2]->hide();
 }

@@ -101,9 +101,7 @@ void FrmContrato::Inicializa_Pantalla() {
     Boton[0]->setIcon(Icono(QStringLiteral("ANTERIOR")));
     Boton[1]->setText(Carga_Texto(9010));
     Boton[1]->setIcon(Icono(QStringLiteral("GENERAR")));
-    BotonMun->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-    if (BotonMun->icon().isNull()) BotonMun->setText(QStringLiteral("..."));
-    BotonMun->setAccessibleName(ui::plainCaption(Carga_Texto(208)));
+    Estilo_Boton_Municipio(BotonMun);
 }
 
 void FrmContrato::Carga_TiposContrato() {

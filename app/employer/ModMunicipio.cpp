@@ -1,10 +1,13 @@
 #include "ModMunicipio.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Textos.h"
 #include "ado/Recordset.h"
+#include "ui/Controls.h"
 
 bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia) {
     psMunicipio.clear();
@@ -43,4 +46,10 @@ void Estilo_Municipio(QLabel* plEtiqueta) {
     QPalette azul = plEtiqueta->palette();
     azul.setColor(QPalette::WindowText, QColor(0, 0, 192));
     plEtiqueta->setPalette(azul);
+}
+
+void Estilo_Boton_Municipio(QPushButton* pbBoton) {
+    pbBoton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    if (pbBoton->icon().isNull()) pbBoton->setText(QStringLiteral("..."));
+    pbBoton->setAccessibleName(ui::plainCaption(Carga_Texto(208)));
 }
