@@ -1,13 +1,15 @@
-# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI [LARGE_SCREEN]])
+# qz_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI [LARGE_SCREEN]]
+#             [COMPONENTS <MACRO=component>...])
 # A GoogleTest executable registered with ctest. GUI tests run offscreen,
 # under the shared main that makes their QApplication; LARGE_SCREEN gives them
-# a screen larger than the main window (1280 x 1024).
+# a screen larger than the main window (1280 x 1024). Each component is built
+# before the test, which gets the component's file as the macro MACRO.
 include(GoogleTest)
 function(qz_add_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(T "GUI;LARGE_SCREEN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LARGE_SCREEN" "" "SOURCES;LIBS;COMPONENTS" ${ARGN})
   if(T_GUI)
     list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
     list(APPEND T_LIBS Qt6::Widgets)
@@ -18,6 +20,14 @@ function(qz_add_test name)
   if(T_LARGE_SCREEN)
     target_compile_definitions(${name} PRIVATE QZ_PANTALLA_GRANDE)
   endif()
+  # MACRO=target: the component is built first and the test knows its file by MACRO.
+  foreach(component IN LISTS T_COMPONENTS)
+    string(REPLACE "=" ";" pair "${component}")
+    list(GET pair 0 macro)
+    list(GET pair 1 target)
+    add_dependencies(${name} ${target})
+    target_compile_definitions(${name} PRIVATE ${macro}="$<TARGET_FILE:${target}>")
+  endforeach()
   set(env "")
   if(T_GUI)
     set(env "QT_QPA_PLATFORM=offscreen")

@@ -19,15 +19,11 @@ if(BUILD_TESTING)
   qz_add_test(qzexporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ModExportaTest.cpp
     LIBS qzexportacore ordoxa3_core qztest_gui Qt6::Test
-         PkgConfig::LIBZIP ${CMAKE_DL_LIBS})
+         PkgConfig::LIBZIP ${CMAKE_DL_LIBS}
+    COMPONENTS QZ8005LIB_FILE=QZ8005LIB ORDOXA3_LIB=Ordoxa3 COMPRESOR_ZIP=CompresorZip)
   if(TARGET qzexporta_tests)
     target_include_directories(qzexporta_tests PRIVATE ${CMAKE_SOURCE_DIR}/xmlexport/src
       ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
-    add_dependencies(qzexporta_tests QZ8005LIB Ordoxa3 CompresorZip)
-    target_compile_definitions(qzexporta_tests PRIVATE
-      QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>"
-      ORDOXA3_LIB="$<TARGET_FILE:Ordoxa3>"
-      COMPRESOR_ZIP="$<TARGET_FILE:CompresorZip>")
   endif()
 endif()
 
@@ -42,13 +38,9 @@ target_link_libraries(qzexporta PUBLIC qzexportacore qzimprime qzimporta qzshell
 if(BUILD_TESTING)
   qz_add_test(qzexporta_gui_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/FrmExporTest.cpp
-    LIBS qzexporta qztest_gui qzreport_testutil Qt6::Test ${CMAKE_DL_LIBS})
+    LIBS qzexporta qztest_gui qzreport_testutil Qt6::Test ${CMAKE_DL_LIBS}
+    COMPONENTS QZ8005LIB_FILE=QZ8005LIB ORDOXA3_LIB=Ordoxa3 COMPRESOR_ZIP=CompresorZip)
   if(TARGET qzexporta_gui_tests)
     target_include_directories(qzexporta_gui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
-    add_dependencies(qzexporta_gui_tests QZ8005LIB Ordoxa3 CompresorZip)
-    target_compile_definitions(qzexporta_gui_tests PRIVATE
-      QZ8005LIB_FILE="$<TARGET_FILE:QZ8005LIB>"
-      ORDOXA3_LIB="$<TARGET_FILE:Ordoxa3>"
-      COMPRESOR_ZIP="$<TARGET_FILE:CompresorZip>")
   endif()
 endif()
