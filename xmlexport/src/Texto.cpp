@@ -138,6 +138,60 @@ void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8)
     }
 }
 
+void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8) {
+    // A byte of UTF-8 gives at most two bytes of UTF-16 and one of the code page.
+    const std::size_t n = utf8.size();
+    const std::size_t inicio16 = utf16.size(), inicioCp = cp1252.size();
+    utf16.resize(inicio16 + 2 * n);
+    cp1252.resize(inicioCp + n);
+    char* p = utf16.data() + inicio16;
+    std::uint8_t* q = cp1252.data() + inicioCp;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    auto unidad = [&p](char32_t u) {
+        *p++ = static_cast<char>(u & 0xFF);
+        *p++ = static_cast<char>((u >> 8) & 0xFF);
+    };
+    std::string trozo;  // the characters of a run of other bytes than ASCII, as valid UTF-8
+    auto vuelcaTrozo = [&] {
+        if (trozo.empty()) return;
+        const std::string bytes = sys::Utf8ToCp1252(trozo);
+        std::memcpy(q, bytes.data(), bytes.size());
+        q += bytes.size();
+        trozo.clear();
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        while (i < n && s[i] < 0x80) {
+            *p++ = static_cast<char>(s[i]);
+            *p++ = 0;
+            *q++ = s[i];
+            ++i;
+        }
+        if (i == n) break;
+        // A run of other bytes: whole sequences, since no ASCII byte is part of one.
+        std::size_t k = i;
+        while (k < n && s[k] >= 0x80) ++k;
+        PorCaracter(utf8.substr(i, k - i), [&](char32_t cp) {
+            if (cp < 0x10000) {
+                unidad(cp);
+                AnadeUtf8(trozo, cp);
+            } else {
+                // Two units, so two "?" in the code page.
+                vuelcaTrozo();
+                cp -= 0x10000;
+                unidad(0xD800 + (cp >> 10));
+                unidad(0xDC00 + (cp & 0x3FF));
+                *q++ = '?';
+                *q++ = '?';
+            }
+        });
+        vuelcaTrozo();
+        i = k;
+    }
+    utf16.resize(static_cast<std::size_t>(p - utf16.data()));
+    cp1252.resize(static_cast<std::size_t>(q - cp1252.data()));
+}
+
 std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
     if (pos >= utf8.size()) return utf8.size();
     for (int k = 0; k < 3 && pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80; ++k) {

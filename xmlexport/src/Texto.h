@@ -76,6 +76,10 @@ std::string Utf8Valido(const std::string& utf8);
 std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8);
 void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8);
 
+// Appends the text both as AnadeUtf16LE and as AnadeCp1252PorUnidad of its
+// valid form would, in one pass over it.
+void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8);
+
 // A position at or after pos where the text can be cut into two parts that
 // convert as the whole does: not inside a character's sequence.
 std::size_t CorteUtf8(std::string_view utf8, std::size_t pos);
