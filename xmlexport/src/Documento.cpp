@@ -178,13 +178,15 @@ private:
     }
 
     void Vuelca() {
-        bytes_.clear();
-        utf16_.clear();
+        // The buffers only grow, so that nothing is cleared or moved again.
+        if (utf16_.size() < 2 * pendiente_.size()) utf16_.resize(2 * pendiente_.size());
+        if (bytes_.size() < pendiente_.size()) bytes_.resize(pendiente_.size());
         // A byte that is not UTF-8 counts as U+FFFD, as the document writes it.
-        texto::AnadeUtf16LEYCp1252(utf16_, bytes_, pendiente_);
+        const auto [n16, nCp] = texto::Utf16LEYCp1252(pendiente_, utf16_.data(), bytes_.data());
         pendiente_.clear();
-        Digiere(bytes_);
-        if (seccion_) seccion_->Anade(utf16_);
+        if (nCp > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
+        md5_.Update(static_cast<std::int32_t>(nCp), bytes_.data(), nCp, false);
+        if (seccion_) seccion_->Anade(std::string_view(utf16_.data(), n16));
     }
 
     Seccion* seccion_;
