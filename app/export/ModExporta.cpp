@@ -225,6 +225,12 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         const std::vector<ado::Variant> clave = {ado::Variant(psNIF.toStdString()),
                                                  ado::Variant(psDiscri.toStdString())};
         ado::ScopedAttach exp(cn.cn(), copia, "exp");
+        // The export copy is made anew by every export and read only after
+        // a whole copy: its journal stays in memory and nothing waits for the
+        // disk. One transaction, so the rows are written once.
+        cn.cn()->Execute("PRAGMA exp.journal_mode = MEMORY");
+        cn.cn()->Execute("PRAGMA exp.synchronous = OFF");
+        ado::Transaction copiaEntera(cn.cn());
         for (const TablaExporta& t : kTablas) {
             const auto c = columnas.find(t.nombre);
             if (c == columnas.end()) return false;
@@ -244,6 +250,7 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         cn.cn()->Execute(std::string("INSERT INTO exp.TBBSENVIO (") + kColumnasEnvio + ") SELECT " + kColumnasEnvio +
                              " FROM main.ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ?",
                          clave);
+        copiaEntera.Commit();
     } catch (...) {
         return false;
     }
