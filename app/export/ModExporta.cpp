@@ -582,10 +582,12 @@ CajaPlana Cambia_Caja_Plana(CajaPlana nueva) {
 }
 
 QString Descripcion_Error(int piError) {
+    // The text in the language's own characters: the character type of the
+    // locale too, or the C library writes "?" for every accented letter.
     const char* nombre = giIdioma == 2 ? "eu_ES.UTF-8" : "es_ES.UTF-8";
     QString texto;
-    if (locale_t loc = ::newlocale(LC_MESSAGES_MASK, nombre, static_cast<locale_t>(nullptr))) {
-        texto = QString::fromLocal8Bit(::strerror_l(piError, loc));
+    if (locale_t loc = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, nombre, static_cast<locale_t>(nullptr))) {
+        texto = QString::fromUtf8(::strerror_l(piError, loc));
         ::freelocale(loc);
     } else {
         char buf[256] = {};

@@ -377,6 +377,35 @@ TEST_F(Exporta, Diskette) {
     EXPECT_EQ(gsHash, Lee_Hash_XML(Xml()));
 }
 
+// The C library's error text in the session's language keeps its accents
+// (the character type of the locale is set with its messages).
+TEST_F(Exporta, Message5031KeepsTheAccentsOfTheErrorText) {
+    const QString locales = dir_ + "locales/";
+    ASSERT_TRUE(QDir().mkpath(locales));
+    const std::string orden = "localedef -i es_ES -f UTF-8 '" + Local(locales) + "es_ES.UTF-8' >/dev/null 2>&1";
+    if (std::system(orden.c_str()) != 0) GTEST_SKIP() << "localedef cannot build es_ES.UTF-8 (package locales)";
+    const QByteArray antes = qgetenv("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales));
+    EXPECT_EQ(Descripcion_Error(ENOTEMPTY), QString::number(ENOTEMPTY) + " - El directorio no está vacío");
+
+    ASSERT_TRUE(Prepara_Exportacion());
+    gsDisquete = dir_ + "floppy/";
+    ASSERT_TRUE(QDir().mkpath(gsDisquete));
+    Cambia_Disquete_Listo([](const std::string&) { return true; });
+    Cambia_Copia_Disquete([](const std::string&, const std::string&, int* e) {
+        *e = ENOTEMPTY;
+        return false;
+    });
+    guion::Reinicia();
+    EXPECT_FALSE(Copia_A_Disquete());
+    EXPECT_EQ(Mensajes_Texto(),
+              std::vector<std::string>{"Exportar Solicitud|Se ha producido un error al realizar la "
+                                       "operación: " +
+                                       std::to_string(ENOTEMPTY) + " - El directorio no está vacío|0"});
+    if (antes.isNull()) qunsetenv("LOCPATH");
+    else qputenv("LOCPATH", antes);
+}
+
 TEST_F(Exporta, HashLineMustBeExact) {
     struct Caso {
         QString lineas;
