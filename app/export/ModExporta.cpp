@@ -178,7 +178,7 @@ bool Es_Temporal_De_Copia(const QString& nombre) {
 void Borra_Temporales(const QString& carpeta) {
     for (const QFileInfo& f : Ficheros(carpeta, QStringLiteral(".BSQZ80*"), true)) {
         if (!Es_Temporal_De_Copia(f.fileName())) continue;
-        if (!QFile::remove(f.absoluteFilePath())) {
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
             Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
                            Descripcion_Error(errno));
         }
@@ -465,9 +465,14 @@ bool Copia_A_Carpeta() {
     // (two entities in one folder, in the same second) is not replaced.
     if (QFileInfo::exists(destino)) {
         const std::optional<QSet<QString>> registrados = Archivos_Registrados(true);
-        if (!registrados || registrados->contains(QFileInfo(destino).canonicalFilePath())) {
-            Registra_Fallo(QStringLiteral("El archivo ") + destino +
-                           QStringLiteral(" es la última exportación de otra entidad"));
+        if (!registrados) {
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
+                           QStringLiteral(": no se puede leer EXPORTA"));
+            return false;
+        }
+        if (registrados->contains(QFileInfo(destino).canonicalFilePath())) {
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
+                           QStringLiteral(": es la última exportación de otra entidad"));
             return false;
         }
     }
@@ -495,7 +500,7 @@ void Borra_Envios_Anteriores() {
     }
     for (const QFileInfo& f : Ficheros(gsUbicacionEnvio, QStringLiteral("*.S05"), true)) {
         if (f.fileName() == gsFicheroEnvio || registrados->contains(f.canonicalFilePath())) continue;
-        if (!QFile::remove(f.absoluteFilePath())) {
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
             Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
                            Descripcion_Error(errno));
         }
