@@ -9,7 +9,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <random>
 #include <thread>
 
 #include "Deflate.h"
@@ -26,11 +28,18 @@ public:
         const std::string::size_type barra = archivo.find_last_of('/');
         const std::string carpeta = barra == std::string::npos ? std::string() : archivo.substr(0, barra + 1);
         const std::string nombre = barra == std::string::npos ? archivo : archivo.substr(barra + 1);
-        std::string plantilla = carpeta + "." + nombre + ".XXXXXX";
-        const int fd = ::mkstemp(plantilla.data());
-        if (fd < 0) return;
-        ::close(fd);
-        temporal_ = plantilla;
+        // Created as an archive is, with the mode that the umask leaves.
+        std::random_device azar;
+        for (int intento = 0; intento < 100; ++intento) {
+            const std::string nombreTemporal = carpeta + "." + nombre + "." + std::to_string(azar());
+            const int fd = ::open(nombreTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                temporal_ = nombreTemporal;
+                return;
+            }
+            if (errno != EEXIST) return;
+        }
     }
     ~ArchivoNuevo() {
         if (zf_) zipClose(zf_, nullptr);
