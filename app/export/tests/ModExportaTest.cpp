@@ -17,6 +17,12 @@
 
 using namespace qztest;
 
+// glibc's newlocale keeps the search path that LOCPATH gives it, which the
+// test of message 5031 sets: not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 class Exporta : public ExportaFixture {
