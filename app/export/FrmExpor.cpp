@@ -248,6 +248,7 @@ bool FrmExpor::Graba_Ultima_Exportacion() {
     Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
     bool grabado = false;
+    std::string causa = "no se puede abrir la tabla";
     try {
         if (cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
             if (rs->Bof() && rs->Eof()) {
@@ -262,13 +263,12 @@ bool FrmExpor::Graba_Ultima_Exportacion() {
             grabado = true;
         }
     } catch (const com::Error& e) {
-        sys::ReportEvent("QZ8005", sys::EventType::Error,
-                         "No se ha podido grabar la exportación en EXPORTA: " + std::to_string(e.number()) + " - " +
-                             e.description());
+        causa = std::to_string(e.number()) + " - " + e.description();
+    } catch (const std::exception& e) {
+        causa = e.what();
     }
-    if (!grabado && !cn.cn())
-        sys::ReportEvent("QZ8005", sys::EventType::Error,
-                         "No se ha podido grabar la exportación en EXPORTA: no se abre la base de datos");
+    if (!grabado)
+        sys::ReportEvent("QZ8005", sys::EventType::Error, "No se ha podido grabar la exportación en EXPORTA: " + causa);
     Cierra(rs);
     return grabado;
 }

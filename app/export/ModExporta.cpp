@@ -221,6 +221,10 @@ std::optional<QSet<QString>> Archivos_Registrados(bool deOtras) {
                        QStringLiteral(" - ") + QString::fromStdString(e.description()));
         Cierra(rs);
         return std::nullopt;
+    } catch (const std::exception& e) {
+        Registra_Fallo(QStringLiteral("No se puede leer EXPORTA: ") + QString::fromLocal8Bit(e.what()));
+        Cierra(rs);
+        return std::nullopt;
     }
     Cierra(rs);
     return out;
