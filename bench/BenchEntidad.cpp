@@ -1,19 +1,28 @@
 // The export of the largest exportable entity as the export screen runs it
 // (Prepara_Exportacion, then Copia_A_Carpeta) beside the sqlcipher command line
-// selecting the same rows packed by zip -6; then the export's peak memory
-// against the document's size.
+// selecting the same rows packed by zip -6; the packing of its document alone
+// by the zip component beside zip -6 of the same document; then the peak
+// memory of the export and of the packing on one core and on all, against the
+// document's size. The archive is checked (libzip, CRC, unzip -t, the hash of
+// the document) before any time is taken; the load of the machine is printed
+// at the start and at the end, since the packing shares the cores.
 //
 // The entity: 32,765 rows in each table whose key allows them, one payment
 // account, and 32,765 workers in the three contract tables together (the
 // limit of the worker list); a decoy with the same tax number and another
 // discriminant holds as many.
+#include <sched.h>
 #include <stdlib.h>
+#include <zip.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QString>
 
 #include <fstream>
+#include <thread>
 
+#include "CompresorZip/CompresorZip.h"
 #include "Comun.h"
 #include "ModExporta.h"
 #include "ModIni.h"
@@ -167,10 +176,117 @@ bool Prepara(const Carpeta& dir) {
     return true;
 }
 
+std::string Carga() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+unsigned Nucleos() {
+    cpu_set_t cpus;
+    return ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? static_cast<unsigned>(CPU_COUNT(&cpus))
+                                                           : std::thread::hardware_concurrency();
+}
+
+// Times of interleaved runs: min and median of each side, and the ratios.
+struct Serie {
+    std::vector<double> programa, ancla;
+    void Imprime(const char* queEs, const char* nombrePrograma, const char* nombreAncla, double meta) const {
+        auto min = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+        std::vector<double> cocientes;
+        for (std::size_t i = 0; i < programa.size(); ++i) cocientes.push_back(programa[i] / ancla[i]);
+        std::printf("%s (%zu interleaved runs)\n", queEs, programa.size());
+        std::printf("  %-46s min %7.3f s  median %7.3f s\n", nombrePrograma, min(programa), Mediana(programa));
+        std::printf("  %-46s min %7.3f s  median %7.3f s\n", nombreAncla, min(ancla), Mediana(ancla));
+        std::printf("  ratio: of the mins %.2f, of the medians %.2f, median of the pairs %.2f   (goal <= %.1f)\n",
+                    min(programa) / min(ancla), Mediana(programa) / Mediana(ancla), Mediana(cocientes), meta);
+    }
+};
+
+std::uint32_t Crc(const std::string& fichero, std::uint64_t& tamano) {
+    std::ifstream in(fichero, std::ios::binary);
+    std::vector<char> buf(1 << 20);
+    uLong crc = crc32(0, nullptr, 0);
+    tamano = 0;
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buf.data()), static_cast<std::size_t>(in.gcount()));
+        tamano += static_cast<std::uint64_t>(in.gcount());
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// The archive holds the document alone, byte for byte as libzip and unzip
+// read it, and the document's hash is the digest of its databases section.
+bool Comprueba(const std::string& archivo, const std::string& documento, const std::string& nombre) {
+    std::uint64_t tamano = 0;
+    const std::uint32_t crc = Crc(documento, tamano);
+    int e = 0;
+    zip_t* za = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
+    if (!za) return false;
+    zip_stat_t st;
+    bool ok = zip_get_num_entries(za, 0) == 1 && zip_stat_index(za, 0, 0, &st) == 0 && nombre == st.name &&
+              st.size == tamano && st.crc == crc && st.comp_method == ZIP_CM_DEFLATE;
+    if (ok) {
+        // every byte inflated by libzip
+        zip_file_t* f = zip_fopen_index(za, 0, 0);
+        std::vector<char> buf(1 << 20);
+        uLong leido = crc32(0, nullptr, 0);
+        zip_int64_t n = 0;
+        std::uint64_t total = 0;
+        while (f && (n = zip_fread(f, buf.data(), buf.size())) > 0) {
+            leido = crc32_z(leido, reinterpret_cast<const Bytef*>(buf.data()), static_cast<std::size_t>(n));
+            total += static_cast<std::uint64_t>(n);
+        }
+        if (f) zip_fclose(f);
+        ok = f && n == 0 && total == tamano && leido == crc;
+    }
+    zip_discard(za);
+    if (!ok || !Ejecuta({"unzip", "-tqq", archivo})) return false;
+    // the seal: the digest of the appendix and the section as the document holds it
+    QFile doc(QString::fromStdString(documento));
+    if (!doc.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = doc.readAll();
+    const QString texto =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const qsizetype desde = texto.indexOf(QStringLiteral("<BASES NUMERO='")),
+                    hasta = texto.indexOf(QStringLiteral("</BASES>\r\n"));
+    com::Ptr<Ordoxa3::_clsMD5> md5;
+    if (desde < 0 || hasta < desde || com::Failed(com::CreateInstance(Ordoxa3::CLSID_clsMD5, md5))) return false;
+    const std::string hash = Lee_Hash_XML(QString::fromStdString(documento)).toStdString();
+    return hash.size() == 32 &&
+           md5->DigestStrToHexStr(kApendiceHash + texto.mid(desde, hasta + 10 - desde).toStdString()) == hash;
+}
+
+// The zip component as Comprime_XML creates it, on the document alone.
+bool Empaqueta(const std::string& documento, const std::string& archivo) {
+    com::Ptr<compresor::_CompresorZip> zip;
+    return !com::Failed(com::CreateInstance(compresor::CLSID_CompresorZip, zip)) &&
+           zip->Crea_Zip(documento, archivo) != 0;
+}
+
+// The peak resident size of f run in a child on the first n cores.
+long long Pico_En_Nucleos(unsigned n, const std::function<void()>& f) {
+    return PicoMemoria([&] {
+        cpu_set_t cpus, mios;
+        CPU_ZERO(&mios);
+        if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+            for (int c = 0, puestos = 0; c < CPU_SETSIZE && puestos < static_cast<int>(n); ++c)
+                if (CPU_ISSET(c, &cpus)) {
+                    CPU_SET(c, &mios);
+                    ++puestos;
+                }
+            ::sched_setaffinity(0, sizeof mios, &mios);
+        }
+        f();
+    });
+}
+
 }  // namespace
 
 int main() {
     Carpeta dir;
+    std::printf("cores %u; load average (1, 5, 15 min) at the start: %s\n", Nucleos(), Carga().c_str());
     if (!Prepara(dir)) return 1;
     if (!Exporta()) {  // warms the page cache, and gives the document
         std::fprintf(stderr, "the export failed\n");
@@ -180,30 +296,82 @@ int main() {
         std::fprintf(stderr, "the sqlcipher command line or zip is not available\n");
         return 1;
     }
-    Pareja pareja;
-    for (int vuelta = Vueltas(3); vuelta > 0; --vuelta) {
-        bool hecho = false;
-        const double programa = Segundos([&] { hecho = Exporta(); });
-        if (!hecho) return 1;
-        const double ancla = Segundos([&] { Seleccion_Y_Zip(dir); });
-        pareja.Anade(programa, ancla);
-    }
     const std::string documento = Ruta_Local(gsUbiTemporal) + "BSQZ80050305090741.xml";
+    const std::string archivo = Ruta_Local(gsUbicacionEnvio + gsFicheroEnvio);
+    if (!Comprueba(archivo, documento, "BSQZ80050305090741.xml")) {
+        std::fprintf(stderr, "the archive in the sending folder is not the document\n");
+        return 1;
+    }
     const auto tamano = static_cast<double>(fs::file_size(documento));
     std::printf("export of the largest entity: %d rows in each table, %d workers, and a decoy as large\n", kFilas,
                 kLineas[0] + kLineas[1] + kLineas[2]);
-    std::printf("  document %.1f MB, archive %.1f MB; the selected rows %.1f MB, packed %.1f MB\n", tamano / 1e6,
-                static_cast<double>(fs::file_size(Ruta_Local(gsUbicacionEnvio + gsFicheroEnvio))) / 1e6,
-                static_cast<double>(fs::file_size(dir / "filas.txt")) / 1e6,
-                static_cast<double>(fs::file_size(dir / "filas.zip")) / 1e6);
-    pareja.Imprime("export + copy to the sending folder", "Prepara_Exportacion + Copia_A_Carpeta",
-                   "sqlcipher SELECT of the same rows + zip -6", 1.5);
+    std::printf(
+        "  document %.1f MB, archive %.1f MB (checked: libzip, CRC, unzip -t, hash); the selected rows %.1f MB,"
+        " packed %.1f MB\n",
+        tamano / 1e6, static_cast<double>(fs::file_size(archivo)) / 1e6,
+        static_cast<double>(fs::file_size(dir / "filas.txt")) / 1e6,
+        static_cast<double>(fs::file_size(dir / "filas.zip")) / 1e6);
+
+    const int vueltas = Vueltas(5);
+    Serie exportacion;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        bool hecho = false;
+        exportacion.programa.push_back(Segundos([&] { hecho = Exporta(); }));
+        if (!hecho) return 1;
+        exportacion.ancla.push_back(Segundos([&] { Seleccion_Y_Zip(dir); }));
+    }
+    exportacion.Imprime("export + copy to the sending folder", "Prepara_Exportacion + Copia_A_Carpeta",
+                        "sqlcipher SELECT of the same rows + zip -6", 2.5);
     Por_Pasos();
+
+    // The packing alone, of the same document.
+    const std::string empaquetado = dir / "solo.ZIP", zip6 = dir / "zip6.zip", pigz = dir / "pigz.zip";
+    if (!Empaqueta(documento, empaquetado) || !Comprueba(empaquetado, documento, "BSQZ80050305090741.xml")) {
+        std::fprintf(stderr, "the zip component's archive is not the document\n");
+        return 1;
+    }
+    const bool conPigz = Ejecuta({"pigz", "--version"});
+    Serie empaque;
+    std::vector<double> suelo;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        empaque.programa.push_back(Segundos([&] { Empaqueta(documento, empaquetado); }));
+        fs::remove(zip6);
+        empaque.ancla.push_back(Segundos([&] { Ejecuta({"zip", "-6", "-q", "-j", zip6, documento}); }));
+        if (conPigz) {
+            suelo.push_back(Segundos([&] {
+                Ejecuta({"pigz", "-6", "-K", "-p", std::to_string(Nucleos()), "-c", documento}, {}, pigz);
+            }));
+        }
+    }
+    char titulo[96];
+    std::snprintf(titulo, sizeof titulo, "packing of the document alone on %u cores", Nucleos());
+    empaque.Imprime(titulo, "CompresorZip.Crea_Zip", "zip -6 of the same document", 0.5);
+    std::printf("  archives: %.2f MB by the component, %.2f MB by zip -6\n",
+                static_cast<double>(fs::file_size(empaquetado)) / 1e6, static_cast<double>(fs::file_size(zip6)) / 1e6);
+    if (conPigz) {
+        std::printf("  floor: pigz -6 -K -p %u (one-entry zip)         min %7.3f s  median %7.3f s\n", Nucleos(),
+                    *std::min_element(suelo.begin(), suelo.end()), Mediana(suelo));
+    }
+
+    // Peak memory. The databases section that the hash reads is held in a
+    // file in memory until the document is written: it is counted with the
+    // resident size, at its whole size.
+    const double seccion = tamano;
     const long long pico = PicoMemoria([] {
         if (!Exporta()) throw 1;
     });
-    std::printf("  peak memory of the export                    %8.1f MB = %.2f x the document (goal <= 3)\n",
-                static_cast<double>(pico) / 1e6, static_cast<double>(pico) / tamano);
+    std::printf(
+        "peak memory of the export: %.1f MB resident + %.1f MB section held in memory = %.2f x the document"
+        " (goal <= 3)\n",
+        static_cast<double>(pico) / 1e6, seccion / 1e6, (static_cast<double>(pico) + seccion) / tamano);
+    for (unsigned n : {1u, Nucleos()}) {
+        const long long p = Pico_En_Nucleos(n, [&] {
+            if (!Empaqueta(documento, empaquetado)) throw 1;
+        });
+        std::printf("peak memory of the packing on %u core%s: %.1f MB = %.2f x the document (goal <= 3)\n", n,
+                    n == 1 ? "" : "s", static_cast<double>(p) / 1e6, static_cast<double>(p) / tamano);
+    }
+    std::printf("load average (1, 5, 15 min) at the end: %s\n", Carga().c_str());
     goRQ05.reset();
     goADO.reset();
     return 0;

@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev
   libsqlcipher-dev sqlcipher libssl-dev
   libzip-dev
+  zlib1g-dev libminizip-dev unzip
+  locales
   libgtest-dev libgmock-dev
   fonts-dejavu-core
   qt6-translations-l10n

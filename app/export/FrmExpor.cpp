@@ -18,9 +18,11 @@
 #include "Textos.h"
 #include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
+#include "com/Error.h"
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
 #include "resources/Recursos.h"
+#include "system/EventLog.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
 #include "ui/PictureButton.h"
@@ -193,7 +195,9 @@ void FrmExpor::Boton_Click(int index) {
     msFichero = gsFicheroEnvio;
     msFechaExp = gsFechaHoraExp;
     Muestra_Ultima();
-    Graba_Ultima_Exportacion();
+    // The older archives go only once EXPORTA names the new one: at every
+    // moment the recorded export is a file in the folder.
+    if (Graba_Ultima_Exportacion() && gsTipoEnvio == QLatin1String("2")) Borra_Envios_Anteriores();
     Mensaje(9018, 5026, mensajes::Informacion, mensajes::Aceptar);
     Imprime();
     Boton[2]->setEnabled(true);
@@ -240,26 +244,33 @@ bool FrmExpor::Lee_Ultima_Exportacion() {
     return true;
 }
 
-void FrmExpor::Graba_Ultima_Exportacion() {
+bool FrmExpor::Graba_Ultima_Exportacion() {
     Conexion_Aplicacion cn;
     ado::RecordsetPtr rs;
+    bool grabado = false;
+    std::string causa = "no se puede abrir la tabla";
     try {
-        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
-            Cierra(rs);
-            return;
+        if (cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
+            if (rs->Bof() && rs->Eof()) {
+                rs->AddNew();
+                rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
+                rs->Fields()["DISCRI"] = ado::Variant(gsDiscri.toStdString());
+            }
+            rs->Fields()["UBICACION"] = ado::Variant(msUbicacion.toStdString());
+            rs->Fields()["FICHERO"] = ado::Variant(msFichero.toStdString());
+            rs->Fields()["FECHAEXP"] = ado::Variant(msFechaExp.toStdString());
+            rs->Update();
+            grabado = true;
         }
-        if (rs->Bof() && rs->Eof()) {
-            rs->AddNew();
-            rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
-            rs->Fields()["DISCRI"] = ado::Variant(gsDiscri.toStdString());
-        }
-        rs->Fields()["UBICACION"] = ado::Variant(msUbicacion.toStdString());
-        rs->Fields()["FICHERO"] = ado::Variant(msFichero.toStdString());
-        rs->Fields()["FECHAEXP"] = ado::Variant(msFechaExp.toStdString());
-        rs->Update();
-    } catch (...) {
+    } catch (const com::Error& e) {
+        causa = std::to_string(e.number()) + " - " + e.description();
+    } catch (const std::exception& e) {
+        causa = e.what();
     }
+    if (!grabado)
+        sys::ReportEvent("QZ8005", sys::EventType::Error, "No se ha podido grabar la exportación en EXPORTA: " + causa);
     Cierra(rs);
+    return grabado;
 }
 
 void FrmExpor::reject() {

@@ -38,7 +38,8 @@ private:
     void Boton_Click(int index);
     bool Existe_Cuenta_Bancaria();
     bool Lee_Ultima_Exportacion();
-    void Graba_Ultima_Exportacion();
+    // True when the row was written.
+    bool Graba_Ultima_Exportacion();
     void Muestra_Ultima();
     void Imprime();
 

@@ -1,18 +1,22 @@
 #include "ModExporta.h"
 
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -26,8 +30,10 @@
 #include "ado/Connection.h"
 #include "ado/Names.h"
 #include "ado/Recordset.h"
+#include "com/Error.h"
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
+#include "system/EventLog.h"
 #include "system/System.h"
 
 using namespace Ordoxa3;
@@ -152,6 +158,78 @@ int Mensaje_Disquete(int error) {
     }
 }
 
+PasoEnvio gPasoEnvio;
+
+void Paso_Envio(const QString& paso) {
+    if (gPasoEnvio) gPasoEnvio(paso);
+}
+
+void Registra_Fallo(const QString& texto) {
+    sys::ReportEvent("QZ8005", sys::EventType::Error, texto.toStdString());
+}
+
+// The hidden file that a copy into the folder was made through
+// (".BSQZ80yymmddhhmiss.ext.xxxxxxxx"), left there when the copy was cut short.
+bool Es_Temporal_De_Copia(const QString& nombre) {
+    static const QRegularExpression temporal(QStringLiteral("^\\.BSQZ80[0-9]{12}\\..+\\.[A-Za-z0-9]{8}$"));
+    return temporal.match(nombre).hasMatch();
+}
+
+void Borra_Temporales(const QString& carpeta) {
+    for (const QFileInfo& f : Ficheros(carpeta, QStringLiteral(".BSQZ80*"), true)) {
+        if (!Es_Temporal_De_Copia(f.fileName())) continue;
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
+            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
+                           Descripcion_Error(errno));
+        }
+    }
+}
+
+// Flushes a folder's entries to the disk.
+void Sincroniza_Carpeta(const QString& carpeta) {
+    const int fd = ::open(Local(carpeta).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        Registra_Fallo(QStringLiteral("No se ha podido asegurar en el disco la carpeta ") + carpeta +
+                       QStringLiteral(": ") + Descripcion_Error(errno));
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+// The archives that EXPORTA names as the last export of an entity, as
+// canonical paths of existing files; with deOtras, those of the other
+// entities only. Nothing when EXPORTA cannot be read.
+std::optional<QSet<QString>> Archivos_Registrados(bool deOtras) {
+    Conexion_Aplicacion cn;
+    ado::RecordsetPtr rs;
+    QSet<QString> out;
+    try {
+        if (!cn.Abre(rs, "SELECT NIF, DISCRI, UBICACION, FICHERO FROM EXPORTA", QZ8005LIB::Solo_Lectura, {})) {
+            Cierra(rs);
+            return std::nullopt;
+        }
+        auto texto = [&rs](const char* campo) {
+            const ado::Variant v = rs->Fields()[campo].Value();
+            return v.IsNull() || v.IsMissing() ? QString() : QString::fromStdString(v.AsText());
+        };
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (deOtras && texto("NIF") == gsNIF && texto("DISCRI") == gsDiscri) continue;
+            const QFileInfo f(texto("UBICACION") + texto("FICHERO"));
+            if (!texto("FICHERO").isEmpty() && f.exists()) out.insert(f.canonicalFilePath());
+        }
+    } catch (const com::Error& e) {
+        Registra_Fallo(QStringLiteral("No se puede leer EXPORTA: ") + QString::number(e.number()) +
+                       QStringLiteral(" - ") + QString::fromStdString(e.description()));
+        Cierra(rs);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        Registra_Fallo(QStringLiteral("No se puede leer EXPORTA: ") + QString::fromLocal8Bit(e.what()));
+        Cierra(rs);
+        return std::nullopt;
+    }
+    Cierra(rs);
+    return out;
+}
+
 }  // namespace
 
 Conexion_Aplicacion::~Conexion_Aplicacion() {
@@ -225,6 +303,12 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         const std::vector<ado::Variant> clave = {ado::Variant(psNIF.toStdString()),
                                                  ado::Variant(psDiscri.toStdString())};
         ado::ScopedAttach exp(cn.cn(), copia, "exp");
+        // The export copy is made anew by every export and read only after
+        // a whole copy: its journal stays in memory and nothing waits for the
+        // disk. One transaction, so the rows are written once.
+        cn.cn()->Execute("PRAGMA exp.journal_mode = MEMORY");
+        cn.cn()->Execute("PRAGMA exp.synchronous = OFF");
+        ado::Transaction copiaEntera(cn.cn());
         for (const TablaExporta& t : kTablas) {
             const auto c = columnas.find(t.nombre);
             if (c == columnas.end()) return false;
@@ -244,6 +328,7 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         cn.cn()->Execute(std::string("INSERT INTO exp.TBBSENVIO (") + kColumnasEnvio + ") SELECT " + kColumnasEnvio +
                              " FROM main.ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ?",
                          clave);
+        copiaEntera.Commit();
     } catch (...) {
         return false;
     }
@@ -374,13 +459,57 @@ bool Copia_A_Disquete() {
 
 bool Copia_A_Carpeta() {
     if (gsUbicacionEnvio.isEmpty()) return false;
-    if (!QFileInfo(gsUbicacionEnvio).isDir() && !Crea_Directorio(gsUbicacionEnvio, QString())) return false;
-    if (!sys::CopyFile(Local(gsUbiTemporal + gsFicheroEnvio), Local(gsUbicacionEnvio + gsFicheroEnvio), false))
+    if (!QFileInfo(gsUbicacionEnvio).isDir() && !Crea_Directorio(gsUbicacionEnvio, QString())) {
+        Registra_Fallo(QStringLiteral("No se ha podido crear la carpeta de envío ") + gsUbicacionEnvio);
         return false;
+    }
+    Borra_Temporales(gsUbicacionEnvio);
+    const QString destino = gsUbicacionEnvio + gsFicheroEnvio;
+    // An archive of the same name that another entity's last export names
+    // (two entities in one folder, in the same second) is not replaced.
+    if (QFileInfo::exists(destino)) {
+        const std::optional<QSet<QString>> registrados = Archivos_Registrados(true);
+        if (!registrados) {
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
+                           QStringLiteral(": no se puede leer EXPORTA"));
+            return false;
+        }
+        if (registrados->contains(QFileInfo(destino).canonicalFilePath())) {
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
+                           QStringLiteral(": es la última exportación de otra entidad"));
+            return false;
+        }
+    }
+    // Through a hidden file beside it that takes its name once whole and on
+    // the disk, and the folder's entry too: only then may EXPORTA name it.
+    int error = 0;
+    if (!sys::CopyFile(Local(gsUbiTemporal + gsFicheroEnvio), Local(destino), false, &error)) {
+        Registra_Fallo(QStringLiteral("No se ha podido copiar el archivo a ") + destino + QStringLiteral(": ") +
+                       Descripcion_Error(error));
+        return false;
+    }
+    Sincroniza_Carpeta(gsUbicacionEnvio);
+    Paso_Envio(QStringLiteral("copiado"));
     if (!msHashPendiente.isEmpty()) gsHash = msHashPendiente;
-    // only the new archive of the entity stays
-    Borra(Ficheros(gsUbicacionEnvio, QStringLiteral("*.S05"), true), gsFicheroEnvio);
     return true;
+}
+
+void Borra_Envios_Anteriores() {
+    const std::optional<QSet<QString>> registrados = Archivos_Registrados(false);
+    if (!registrados) {
+        // Without the record nothing can be told apart: everything stays.
+        Registra_Fallo(QStringLiteral("No se han borrado las exportaciones anteriores de ") + gsUbicacionEnvio +
+                       QStringLiteral(": no se puede leer EXPORTA"));
+        return;
+    }
+    for (const QFileInfo& f : Ficheros(gsUbicacionEnvio, QStringLiteral("*.S05"), true)) {
+        if (f.fileName() == gsFicheroEnvio || registrados->contains(f.canonicalFilePath())) continue;
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
+            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
+                           Descripcion_Error(errno));
+        }
+        Paso_Envio(QStringLiteral("borrado"));
+    }
 }
 
 QString Raiz_Envios(const QString& psUbica) {
@@ -392,19 +521,37 @@ QString Raiz_Envios(const QString& psUbica) {
 
 QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamento, const QString& psNIF,
                              const QString& psDiscri) {
-    QString nombre = psRazon;
-    if (!psDepartamento.isEmpty()) nombre += QStringLiteral(" - ") + psDepartamento;
-    for (QChar& c : nombre)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('-');
-    nombre = nombre.trimmed();
+    auto limpia = [](QString s) {
+        for (QChar& c : s)
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+                c = QLatin1Char('-');
+        return s;
+    };
+    // At most this many bytes, cut at a character's start.
+    auto recorta = [](QString& s, qsizetype bytes) {
+        while (!s.isEmpty() && s.toUtf8().size() > bytes) {
+            s.chop(1);
+            if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+        }
+    };
+    auto sinBlancosAlFinal = [](QString s) {
+        while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+        return s;
+    };
+    const QString departamento =
+        psDepartamento.isEmpty() ? QString() : sinBlancosAlFinal(limpia(QStringLiteral(" - ") + psDepartamento));
+    QString nombre = (limpia(psRazon) + departamento).trimmed();
     while (nombre.startsWith(QLatin1Char('.'))) nombre.remove(0, 1);
     nombre = nombre.trimmed();
-    // at most 255 bytes, cut at a character's start
-    while (nombre.toUtf8().size() > 255) {
-        nombre.chop(1);
-        if (!nombre.isEmpty() && nombre.back().isHighSurrogate()) nombre.chop(1);
+    if (nombre.toUtf8().size() > 255 && !departamento.isEmpty() && nombre.endsWith(departamento)) {
+        // The company name is shortened, so that " - " and the department
+        // stay whole: two departments of one long name get two folders.
+        QString empresa = nombre.left(nombre.size() - departamento.size());
+        recorta(empresa, 255 - departamento.toUtf8().size());
+        empresa = sinBlancosAlFinal(empresa);
+        if (!empresa.isEmpty()) nombre = empresa + departamento;
     }
+    recorta(nombre, 255);  // a department too long for any of the name before it
     nombre = nombre.trimmed();
     if (nombre.isEmpty()) nombre = psNIF.trimmed() + QLatin1Char('-') + psDiscri.trimmed();
     return nombre;
@@ -433,16 +580,23 @@ CopiaConError Cambia_Copia_Disquete(CopiaConError nueva) {
     return nueva;
 }
 
+PasoEnvio Cambia_Paso_Envio(PasoEnvio nuevo) {
+    std::swap(gPasoEnvio, nuevo);
+    return nuevo;
+}
+
 CajaPlana Cambia_Caja_Plana(CajaPlana nueva) {
     std::swap(gCajaPlana, nueva);
     return nueva;
 }
 
 QString Descripcion_Error(int piError) {
+    // The text in the language's own characters: the character type of the
+    // locale too, or the C library writes "?" for every accented letter.
     const char* nombre = giIdioma == 2 ? "eu_ES.UTF-8" : "es_ES.UTF-8";
     QString texto;
-    if (locale_t loc = ::newlocale(LC_MESSAGES_MASK, nombre, static_cast<locale_t>(nullptr))) {
-        texto = QString::fromLocal8Bit(::strerror_l(piError, loc));
+    if (locale_t loc = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, nombre, static_cast<locale_t>(nullptr))) {
+        texto = QString::fromUtf8(::strerror_l(piError, loc));
         ::freelocale(loc);
     } else {
         char buf[256] = {};

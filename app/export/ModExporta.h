@@ -48,9 +48,15 @@ QString Lee_Hash_XML(const QString& psFichero);
 QString Codifica_XML(const QString& psTexto);
 // The archive copied to the diskette gsDisquete; shows its own failures.
 bool Copia_A_Disquete();
-// The archive copied to the sending folder gsUbicacionEnvio, then the older
-// "*.S05" archives there deleted; shows nothing.
+// The archive copied to the sending folder gsUbicacionEnvio (created when
+// missing) under a hidden name and renamed once whole, after the hidden files
+// of copies cut short are removed; shows nothing. Refuses to replace an archive
+// that EXPORTA names as another entity's last export.
 bool Copia_A_Carpeta();
+// After the export is recorded in EXPORTA: the other "*.S05" archives of the
+// sending folder deleted, except those that EXPORTA names as the last export
+// of an entity; nothing when EXPORTA cannot be read.
+void Borra_Envios_Anteriores();
 
 // Naming of the sending folder and the archive.
 
@@ -59,7 +65,8 @@ bool Copia_A_Carpeta();
 QString Raiz_Envios(const QString& psUbica);
 // One path component from the company name and department: " - " between them
 // when there is a department; "/", "\" and control characters become "-",
-// blanks around and leading dots go, at most 255 bytes; when nothing is left,
+// blanks around and leading dots go, at most 255 bytes, cut from the company
+// name so that " - " and the department stay whole; when nothing is left,
 // NIF + "-" + discriminant.
 QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamento, const QString& psNIF,
                              const QString& psDiscri);
@@ -80,6 +87,12 @@ using DisqueteListo = std::function<bool(const std::string& carpeta)>;
 using CopiaConError = std::function<bool(const std::string& de, const std::string& a, int* error)>;
 DisqueteListo Cambia_Disquete_Listo(DisqueteListo nuevo);
 CopiaConError Cambia_Copia_Disquete(CopiaConError nueva);
+
+// Seam of the copy to the sending folder, for the tests: called after each
+// step that changes the folder ("copiado", "borrado"). An empty function
+// removes it; answers the one it replaces.
+using PasoEnvio = std::function<void(const QString& paso)>;
+PasoEnvio Cambia_Paso_Envio(PasoEnvio nuevo);
 
 // The plain box of the platform after message 5031 (title "QZ8005"). The
 // screens set it; without one nothing more is shown.

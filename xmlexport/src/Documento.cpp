@@ -1,11 +1,14 @@
 #include "Documento.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <string_view>
 
 #include "Errores.h"
@@ -119,8 +122,9 @@ private:
     std::size_t filas_ = 0, numero_ = 0;
 };
 
+// The lines before the databases section.
 template <class Out>
-void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases) {
+void EscribeCabecera(Out& out, const T_Identificacion& identifica, const std::string& titulo) {
     Comprueba_Cuenta(identifica.size(), kMaxElementos);
     Linea(out, {"<?xml version='1.0'?>"});
     Linea(out, {"<!-- ", titulo, " -->"});
@@ -128,19 +132,31 @@ void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::s
     Linea(out, {"<IDENTIFICACION>"});
     for (const auto& [nombre, valor] : identifica) Linea(out, {"<", nombre, ">", valor, "</", nombre, ">"});
     Linea(out, {"</IDENTIFICACION>"});
+}
+
+template <class Out>
+void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases) {
+    EscribeCabecera(out, identifica, titulo);
     Escritor<Out> escritor(out);
     bases(escritor);
     Linea(out, {"</ENTIDAD>"});
 }
 
-// The hashed bytes while they are written: UTF-8 lines in, one Windows-1252
-// byte per UTF-16 unit into the digest, a block at a time.
-class DigestoEnCurso {
+// The hashed text while it is made: UTF-8 lines in; at every block, one pass
+// turns them into the section's UTF-16 bytes, kept when asked for, and into
+// one Windows-1252 byte per UTF-16 unit for the digest.
+class SeccionEnCurso {
 public:
-    DigestoEnCurso() {
+    explicit SeccionEnCurso(Seccion* seccion) : seccion_(seccion) {
         md5_.MD5Init();
         pendiente_.reserve(kBloque + 4096);
+        utf16_.reserve(2 * kBloque + 8192);
         bytes_.reserve(kBloque + 4096);
+    }
+    // Text hashed but not part of the section.
+    void Antepone(const std::string& texto) {
+        const std::vector<std::uint8_t> bytes = Cadena_A_Bytes(texto);
+        Digiere(bytes);
     }
     void append(std::string_view s) { pendiente_.append(s); }
     // At a line end the text holds whole characters and can be converted.
@@ -156,16 +172,26 @@ public:
 private:
     static constexpr std::size_t kBloque = 1 << 16;
 
-    void Vuelca() {
-        // A byte that is not UTF-8 counts as U+FFFD, as the document writes it.
-        bytes_.clear();
-        texto::AnadeCp1252PorUnidad(bytes_, texto::Utf8Valido(pendiente_));
-        pendiente_.clear();
-        md5_.Update(static_cast<std::int32_t>(bytes_.size()), bytes_.data(), bytes_.size(), false);
+    void Digiere(const std::vector<std::uint8_t>& bytes) {
+        if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
+        md5_.Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), false);
     }
 
+    void Vuelca() {
+        // The buffers only grow, so that nothing is cleared or moved again.
+        if (utf16_.size() < 2 * pendiente_.size()) utf16_.resize(2 * pendiente_.size());
+        if (bytes_.size() < pendiente_.size()) bytes_.resize(pendiente_.size());
+        // A byte that is not UTF-8 counts as U+FFFD, as the document writes it.
+        const auto [n16, nCp] = texto::Utf16LEYCp1252(pendiente_, utf16_.data(), bytes_.data());
+        pendiente_.clear();
+        if (nCp > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
+        md5_.Update(static_cast<std::int32_t>(nCp), bytes_.data(), nCp, false);
+        if (seccion_) seccion_->Anade(std::string_view(utf16_.data(), n16));
+    }
+
+    Seccion* seccion_;
     clsMD5 md5_;
-    std::string pendiente_;
+    std::string pendiente_, utf16_;
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -207,12 +233,27 @@ public:
         if (pendiente_.size() >= kBloque) Vuelca();
     }
 
+    // The bytes of a section, already in UTF-16, after the text before them.
+    void EscribeSeccion(const Seccion& seccion) {
+        Vuelca();
+        for (std::uint64_t hecho = 0; hecho < seccion.Bytes();) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(2 * kBloque, seccion.Bytes() - hecho));
+            bytes_.resize(n);
+            if (!seccion.Lee(bytes_.data(), n, hecho)) err::Raise(err::DeviceIO);
+            Escribe(bytes_);
+            hecho += n;
+        }
+        bytes_.clear();
+    }
+
+    // The document is an intermediate file of the export, made again by the
+    // next one: it is not flushed to the disk, only renamed once whole.
     void Termina() {
         Vuelca();
         int fd = fd_;
         fd_ = -1;
-        int fallo = ::fsync(fd) != 0 ? errno : 0;
-        if (::close(fd) != 0 && !fallo) fallo = errno;
+        int fallo = 0;
+        if (::close(fd) != 0) fallo = errno;
         if (!fallo && ::rename(temporal_.c_str(), ruta_.c_str()) != 0) fallo = errno;
         if (fallo) err::Raise(err::DeErrno(fallo));
         terminado_ = true;
@@ -224,16 +265,20 @@ private:
     void Vuelca() {
         texto::AnadeUtf16LE(bytes_, pendiente_);
         pendiente_.clear();
+        Escribe(bytes_);
+        bytes_.clear();
+    }
+
+    void Escribe(std::string_view bytes) {
         std::size_t hecho = 0;
-        while (hecho < bytes_.size()) {
-            ssize_t w = ::write(fd_, bytes_.data() + hecho, bytes_.size() - hecho);
+        while (hecho < bytes.size()) {
+            ssize_t w = ::write(fd_, bytes.data() + hecho, bytes.size() - hecho);
             if (w < 0) {
                 if (errno == EINTR) continue;
                 err::Raise(err::DeErrno(errno));
             }
             hecho += static_cast<std::size_t>(w);
         }
-        bytes_.clear();
     }
 
     std::string ruta_, temporal_;
@@ -305,12 +350,72 @@ void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, 
     fichero.Termina();
 }
 
-std::string Hash_Bases(const std::string& apendice, const Recorrido& bases) {
-    DigestoEnCurso digesto;
-    digesto.append(apendice);
-    Escritor<DigestoEnCurso> escritor(digesto);
+void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const Seccion& seccion,
+                 const std::string& ruta) {
+    Comprueba_Cuenta(identifica.size(), kMaxElementos);
+    FicheroDocumento fichero(ruta);
+    EscribeCabecera(fichero, identifica, titulo);
+    fichero.EscribeSeccion(seccion);
+    Linea(fichero, {"</ENTIDAD>"});
+    fichero.Termina();
+}
+
+Seccion::Seccion() : fd_(::memfd_create("Ordoxa3-seccion", MFD_CLOEXEC)) {}
+
+Seccion::~Seccion() {
+    Suelta();
+}
+
+Seccion::Seccion(Seccion&& otra) noexcept : fd_(otra.fd_), bytes_(otra.bytes_) {
+    otra.fd_ = -1;
+    otra.bytes_ = 0;
+}
+
+Seccion& Seccion::operator=(Seccion&& otra) noexcept {
+    if (this != &otra) {
+        Suelta();
+        std::swap(fd_, otra.fd_);
+        std::swap(bytes_, otra.bytes_);
+    }
+    return *this;
+}
+
+void Seccion::Suelta() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    bytes_ = 0;
+}
+
+void Seccion::Anade(std::string_view bytes) {
+    while (fd_ >= 0 && !bytes.empty()) {
+        const ssize_t w = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(bytes_));
+        if (w < 0 && errno == EINTR) continue;
+        // Out of memory for it: the section is not kept, the document will
+        // be made from the databases.
+        if (w <= 0) return Suelta();
+        bytes.remove_prefix(static_cast<std::size_t>(w));
+        bytes_ += static_cast<std::uint64_t>(w);
+    }
+}
+
+bool Seccion::Lee(char* destino, std::size_t n, std::uint64_t desde) const {
+    while (n > 0) {
+        const ssize_t r = ::pread(fd_, destino, n, static_cast<off_t>(desde));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        destino += r;
+        n -= static_cast<std::size_t>(r);
+        desde += static_cast<std::uint64_t>(r);
+    }
+    return true;
+}
+
+std::string Hash_Bases(const std::string& apendice, const Recorrido& bases, Seccion* seccion) {
+    SeccionEnCurso enCurso(seccion);
+    enCurso.Antepone(apendice);
+    Escritor<SeccionEnCurso> escritor(enCurso);
     bases(escritor);
-    return digesto.Termina();
+    return enCurso.Termina();
 }
 
 }  // namespace Ordoxa3

@@ -1,7 +1,9 @@
 #pragma once
 // The export document: the content loaded from the databases and its writer.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Ordoxa3/Ordoxa3.h"
@@ -73,17 +75,44 @@ std::string Texto_Documento(const T_Identificacion& identifica, const std::strin
 // The document's bytes: UTF-16 little-endian after the mark FF FE.
 std::string Bytes_Documento(const std::string& textoUtf8);
 
+// The databases section as the document holds it, UTF-16 little-endian
+// bytes, kept in a file in memory (no disk, and no pages of the process to
+// fault in one by one). Not kept when that file cannot be made or written.
+class Seccion {
+public:
+    Seccion();
+    ~Seccion();
+    Seccion(Seccion&& otra) noexcept;
+    Seccion& operator=(Seccion&& otra) noexcept;
+    Seccion(const Seccion&) = delete;
+    Seccion& operator=(const Seccion&) = delete;
+
+    bool Guardada() const { return fd_ >= 0; }
+    std::uint64_t Bytes() const { return bytes_; }
+    void Anade(std::string_view bytes);
+    // Reads n bytes from position desde; false when they are not all there.
+    bool Lee(char* destino, std::size_t n, std::uint64_t desde) const;
+
+private:
+    void Suelta();
+    int fd_ = -1;
+    std::uint64_t bytes_ = 0;
+};
+
 // Writes and saves the document of the databases to the path, as
 // Bytes_Documento of Texto_Documento would give it, while they are read. The
 // bytes go to a new file beside it that takes its name once they are all
-// written and flushed to the disk: a file of that name is replaced only then,
-// and on any failure it stays as it was and the error is raised.
+// written: a file of that name is replaced only then, and on any failure it
+// stays as it was and the error is raised.
 void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const Recorrido& bases,
+                 const std::string& ruta);
+// The same with the databases section already made.
+void Escribe_XML(const T_Identificacion& identifica, const std::string& titulo, const Seccion& seccion,
                  const std::string& ruta);
 
 // The hash of the appendix followed by the databases section, the section's
 // characters as one Windows-1252 byte each, computed while the databases are
-// read.
-std::string Hash_Bases(const std::string& apendice, const Recorrido& bases);
+// read; the section's bytes go to `seccion` when given.
+std::string Hash_Bases(const std::string& apendice, const Recorrido& bases, Seccion* seccion = nullptr);
 
 }  // namespace Ordoxa3

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "system/Codepage.h"
 
 namespace Ordoxa3::texto {
@@ -136,6 +140,79 @@ void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8)
         noAscii(std::string_view(p + j, k - j));
         i = k;
     }
+}
+
+std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252) {
+    char* p = utf16;
+    std::uint8_t* q = cp1252;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    auto unidad = [&p](char32_t u) {
+        *p++ = static_cast<char>(u & 0xFF);
+        *p++ = static_cast<char>((u >> 8) & 0xFF);
+    };
+    std::string trozo;  // the characters of a run of other bytes than ASCII, as valid UTF-8
+    auto vuelcaTrozo = [&] {
+        if (trozo.empty()) return;
+        const std::string bytes = sys::Utf8ToCp1252(trozo);
+        std::memcpy(q, bytes.data(), bytes.size());
+        q += bytes.size();
+        trozo.clear();
+    };
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time: each is its own UTF-16 unit and its
+        // own byte of the code page.
+        const __m128i cero = _mm_setzero_si128();
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(v) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(v, cero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_unpackhi_epi8(v, cero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v);
+            p += 32;
+            q += 16;
+            i += 16;
+        }
+#endif
+        while (i < n && s[i] < 0x80) {
+            *p++ = static_cast<char>(s[i]);
+            *p++ = 0;
+            *q++ = s[i];
+            ++i;
+        }
+        if (i == n) break;
+        // A run of other bytes: whole sequences, since no ASCII byte is part of one.
+        std::size_t k = i;
+        while (k < n && s[k] >= 0x80) ++k;
+        PorCaracter(utf8.substr(i, k - i), [&](char32_t cp) {
+            if (cp < 0x10000) {
+                unidad(cp);
+                AnadeUtf8(trozo, cp);
+            } else {
+                // Two units, so two "?" in the code page.
+                vuelcaTrozo();
+                cp -= 0x10000;
+                unidad(0xD800 + (cp >> 10));
+                unidad(0xDC00 + (cp & 0x3FF));
+                *q++ = '?';
+                *q++ = '?';
+            }
+        });
+        vuelcaTrozo();
+        i = k;
+    }
+    return {static_cast<std::size_t>(p - utf16), static_cast<std::size_t>(q - cp1252)};
+}
+
+void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8) {
+    const std::size_t inicio16 = utf16.size(), inicioCp = cp1252.size();
+    utf16.resize(inicio16 + 2 * utf8.size());
+    cp1252.resize(inicioCp + utf8.size());
+    const auto [n16, nCp] = Utf16LEYCp1252(utf8, utf16.data() + inicio16, cp1252.data() + inicioCp);
+    utf16.resize(inicio16 + n16);
+    cp1252.resize(inicioCp + nCp);
 }
 
 std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Ordoxa3::texto {
@@ -75,6 +76,13 @@ std::string Utf8Valido(const std::string& utf8);
 // has no character, so a character beyond the 16-bit range gives two).
 std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8);
 void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8);
+
+// Appends the text both as AnadeUtf16LE and as AnadeCp1252PorUnidad of its
+// valid form would, in one pass over it.
+void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8);
+// The same into room for 2 and 1 bytes per byte of the text; the numbers of
+// bytes written to each.
+std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252);
 
 // A position at or after pos where the text can be cut into two parts that
 // convert as the whole does: not inside a character's sequence.

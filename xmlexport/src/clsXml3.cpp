@@ -1,9 +1,11 @@
 #include "clsXml3.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "CompresorZip/CompresorZip.h"
@@ -53,7 +55,53 @@ std::string Absoluta(const std::string& ruta) {
     return actual + ruta;
 }
 
+// The database file, its rollback journal and its write-ahead log.
+constexpr std::size_t kHuellasPorBase = 3;
+
+bool Iguales(const T_Bases_Array& a, const T_Bases_Array& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].Ubicacion != b[i].Ubicacion || a[i].Nombre != b[i].Nombre || a[i].Extension != b[i].Extension ||
+            a[i].PassWord != b[i].PassWord)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+std::vector<clsXml3::Huella> clsXml3::Huellas(const T_Bases_Array& bases) {
+    // A file's identity, size and time, and the start of the database: its
+    // first page holds the engine's change counter, rewritten (and, when
+    // enciphered, enciphered anew) by every change. The engine's journals
+    // beside it count too.
+    auto huella = [](const std::string& ruta, std::size_t cabecera) {
+        Huella h;
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) != 0) return h;
+        h.existe = true;
+        h.dispositivo = st.st_dev;
+        h.nodo = st.st_ino;
+        h.tamano = static_cast<std::uint64_t>(st.st_size);
+        h.segundos = st.st_mtim.tv_sec;
+        h.nanos = st.st_mtim.tv_nsec;
+        const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            h.cabecera.resize(cabecera);
+            const ssize_t n = ::pread(fd, h.cabecera.data(), cabecera, 0);
+            h.cabecera.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            ::close(fd);
+        }
+        return h;
+    };
+    std::vector<Huella> out;
+    for (const auto& b : bases) {
+        const std::string ruta = b.Ubicacion + b.Nombre + "." + b.Extension;
+        out.push_back(huella(ruta, 100));
+        out.push_back(huella(ruta + "-journal", 32));
+        out.push_back(huella(ruta + "-wal", 32));
+    }
+    return out;
+}
 
 clsXml3::clsXml3(LectorBase lector)
     : m_lector(
@@ -70,20 +118,80 @@ Recorrido clsXml3::Recorre_Bases(const T_Bases_Array& bases) const {
 }
 
 bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML, std::string& psTitulo) {
+    std::optional<SeccionLeida> leida = std::move(m_seccion);
+    m_seccion.reset();
     if (psBases.empty()) return false;
-    Escribe_XML(psIdentifica, psTitulo, Recorre_Bases(psBases), psXML.Ubica + psXML.Nombre);
+    if (leida && leida->seccion.Guardada() && Iguales(leida->bases, psBases) && leida->huellas == Huellas(psBases)) {
+        Escribe_XML(psIdentifica, psTitulo, leida->seccion, psXML.Ubica + psXML.Nombre);
+    } else {
+        leida.reset();
+        Escribe_XML(psIdentifica, psTitulo, Recorre_Bases(psBases), psXML.Ubica + psXML.Nombre);
+    }
     return true;
 }
 
 std::string clsXml3::Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML&) {
+    m_seccion.reset();
     if (psBases.empty()) return {};
     // The digest is clsMD5's, over the text that the document holds (where a
     // byte that is not UTF-8 is written as U+FFFD).
-    return Hash_Bases(psApendice, Recorre_Bases(psBases));
+    std::vector<Huella> antes = Huellas(psBases);
+    SeccionLeida leida{psBases, {}, {}};
+    const std::string hash = Hash_Bases(psApendice, Recorre_Bases(psBases), &leida.seccion);
+    // Kept only for files that are there and did not change while read.
+    bool existen = true;
+    for (std::size_t i = 0; i < antes.size(); i += kHuellasPorBase) existen = existen && antes[i].existe;
+    if (existen && leida.seccion.Guardada() && antes == Huellas(psBases)) {
+        leida.huellas = std::move(antes);
+        m_seccion = std::move(leida);
+    }
+    return hash;
 }
 
 bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo) {
-    return sys::CopyFile(origen, destino, tipo != Sobreescribir);
+    // As the system's file copy does: a hidden file beside the target that
+    // takes its name once whole. It is not flushed to the disk: the packed
+    // copy is an intermediate file, which the program copies on to its target.
+    const int in = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const std::string::size_type barra = destino.find_last_of('/');
+    const std::size_t corte = barra == std::string::npos ? 0 : barra + 1;
+    std::string temporal = destino.substr(0, corte) + "." + destino.substr(corte) + ".XXXXXX";
+    const int out = ::mkstemp(temporal.data());
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    for (off_t hecho = 0; ok && hecho < st.st_size;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(st.st_size - hecho), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // Another file system, or none that copies in the kernel: by hand.
+            ok = n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) && hecho == 0 &&
+                 sys::CopyFile(origen, temporal, false);
+            hecho = st.st_size;
+        } else {
+            hecho += n;
+        }
+    }
+    ::close(in);
+    if (::fchmod(out, st.st_mode & 0777) != 0) ok = false;  // the archive's own mode
+    if (::close(out) != 0) ok = false;
+    if (ok && tipo != Sobreescribir) {
+        // fails when the target exists
+        ok = ::link(temporal.c_str(), destino.c_str()) == 0;
+        ::unlink(temporal.c_str());
+        return ok;
+    }
+    if (ok) ok = ::rename(temporal.c_str(), destino.c_str()) == 0;
+    if (!ok) ::unlink(temporal.c_str());
+    return ok;
 }
 
 bool clsXml3::Comprime_XML(T_XML& psFichXML) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Documento.h"
 #include "Ordoxa3/Ordoxa3.h"
@@ -36,6 +38,25 @@ private:
     static bool Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo);
 
     LectorFlujo m_lector = Lee_Base;
+
+    // The databases section that the last Obten_Hash_En_XML made, with the
+    // databases it read and the state of their files then. Generar_XML
+    // writes it instead of reading them again while they are the same
+    // files, unchanged, and lets it go.
+    struct Huella {
+        bool existe = false;
+        std::uint64_t dispositivo = 0, nodo = 0, tamano = 0;
+        std::int64_t segundos = 0, nanos = 0;
+        std::string cabecera;
+        bool operator==(const Huella&) const = default;
+    };
+    struct SeccionLeida {
+        T_Bases_Array bases;
+        std::vector<Huella> huellas;
+        Seccion seccion;
+    };
+    static std::vector<Huella> Huellas(const T_Bases_Array& bases);
+    std::optional<SeccionLeida> m_seccion;
 };
 
 }  // namespace Ordoxa3

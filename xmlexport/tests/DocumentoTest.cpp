@@ -5,6 +5,7 @@
 
 #include "Comun.h"
 #include "Documento.h"
+#include "Texto.h"
 #include "clsMD5.h"
 #include "clsXml3.h"
 #include "com/Ptr.h"
@@ -41,6 +42,33 @@ T_Bases Bd(const std::string& carpeta, const std::string& nombre) {
 }
 
 }  // namespace
+
+// The one pass that makes the section's bytes and the hashed bytes gives what
+// the document's conversion and the digest's give, whatever the text holds.
+TEST(Texto, OnePassGivesTheDocumentsAndTheDigestsBytes) {
+    const std::string casos[] = {
+        "",
+        "<CMP ID='A' IMP='S' PRC='S'>plain ASCII, long enough to cross words</CMP>\r\n",
+        "Ñandú € ’ ‰ Œ Ÿ ˜",           // Latin-1 and the code page's own 0x80..0x9F
+        "\xC2\x81 \xC2\x90 \xC2\x85",  // C1 controls: two stand for themselves
+        "ĳ 漢 \xF0\x9F\x98\x80 x",     // outside the code page; beyond 16 bits
+        "a\xFF"
+        "b\xC3"
+        "(c\xE2\x82"
+        "d\xED\xA0\x80"
+        "e\xF4\x90\x80\x80",  // bytes that are not UTF-8
+        std::string("nul\0inside", 11),
+    };
+    for (const std::string& c : casos) {
+        std::string utf16 = "previo", esperado16 = "previo";
+        std::vector<std::uint8_t> cp{7}, esperadoCp{7};
+        texto::AnadeUtf16LEYCp1252(utf16, cp, c);
+        texto::AnadeUtf16LE(esperado16, c);
+        texto::AnadeCp1252PorUnidad(esperadoCp, texto::Utf8Valido(c));
+        EXPECT_EQ(utf16, esperado16) << c;
+        EXPECT_EQ(cp, esperadoCp) << c;
+    }
+}
 
 TEST(Codifica, EscapesInTheFixedOrder) {
     struct {
@@ -234,4 +262,32 @@ TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
     // Another value changes it.
     falso.bases[dir.path() + "DOS.mdb"] = {"", {{"T2", {{{"C", "1"}}}}}};
     EXPECT_NE(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
+}
+
+// After the hash, the document is written from the section that the hash read,
+// once, while the database files are as they were; a file that changed is
+// read again.
+TEST_F(Generar, TheDocumentAfterTheHashSparesASecondRead) {
+    Escribe(dir.dir() / "UNO.mdb", "fichero");
+    T_Bases_Array bases{Bd(dir.path(), "UNO")};
+    std::string apendice = "K9z";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    EXPECT_EQ(1u, falso.pedidas.size());
+    falso.bases[dir.path() + "UNO.mdb"] = {"", {{"T1", {{{"C", "otro"}}}}}};  // seen only when read
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    EXPECT_EQ(1u, falso.pedidas.size());
+    const std::string seccion = SeccionBases(DeUtf16LE(Lee(Ruta())));
+    EXPECT_NE(std::string::npos, seccion.find(">x</CMP>"));
+    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
+    EXPECT_EQ(hash, md5->DigestStrToHexStr(apendice + seccion));
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));  // once only
+    EXPECT_EQ(2u, falso.pedidas.size());
+    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(Ruta())).find(">otro</CMP>"));
+
+    xml->Obten_Hash_En_XML(apendice, bases, doc);
+    Escribe(dir.dir() / "UNO.mdb", "cambiado");
+    falso.bases[dir.path() + "UNO.mdb"] = {"", {{"T1", {{{"C", "nuevo"}}}}}};
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    EXPECT_EQ(4u, falso.pedidas.size());
+    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(Ruta())).find(">nuevo</CMP>"));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Comun.h"
+#include "ado/Connection.h"
 #include "clsMD5.h"
 #include "clsXml3.h"
 #include "com/Ptr.h"
@@ -128,4 +129,37 @@ TEST_F(BaseReal, PasswordAndFailuresToOpen) {
     }
     EXPECT_FALSE(fs::exists(dir.dir() / doc.Nombre));
     EXPECT_FALSE(fs::exists(dir.dir() / "FALTA.mdb"));  // opening never creates it
+}
+
+// The section that the hash was computed over is the one written, unless a
+// database changed or other databases are asked for: then they are read anew.
+TEST_F(BaseReal, DocumentAfterTheHashHoldsTheDatabasesAsTheyAre) {
+    T_Identificacion id{{"NIF", "A<1"}, {"RAZON_SOCIAL", "Cía &amp; Co"}};
+    T_Bases_Array bases{{dir.path(), "UNO", "mdb", ""}, {dir.path(), "DOS", "mdb", ""}};
+    std::string apendice = "K9z";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    EXPECT_EQ(Utf16LE(kEsperado), Lee(dir.dir() / doc.Nombre));
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));  // read again
+    EXPECT_EQ(Utf16LE(kEsperado), Lee(dir.dir() / doc.Nombre));
+
+    EXPECT_EQ(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
+    {
+        auto cn = ado::Connection::Create();
+        ado::ConnectionParams p;
+        p.dataSource = (dir.dir() / "DOS.mdb").string();
+        cn->Open(p);
+        cn->Execute("UPDATE Obliga SET CAMPO = 'no'");
+        cn->Close();
+    }
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    const std::string texto = DeUtf16LE(Lee(dir.dir() / doc.Nombre));
+    EXPECT_NE(std::string::npos, texto.find("<CMP ID='CAMPO' IMP='S' PRC='S'>no</CMP>")) << texto;
+    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
+    EXPECT_NE(hash, md5->DigestStrToHexStr(apendice + SeccionBases(texto)));
+
+    xml->Obten_Hash_En_XML(apendice, bases, doc);
+    T_Bases_Array una{{dir.path(), "UNO", "mdb", ""}};
+    ASSERT_TRUE(xml->Generar_XML(id, una, doc, titulo));
+    EXPECT_NE(std::string::npos, DeUtf16LE(Lee(dir.dir() / doc.Nombre)).find("<BASES NUMERO='1'>"));
 }

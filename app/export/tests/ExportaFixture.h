@@ -101,6 +101,7 @@ protected:
         Cambia_Disquete_Listo({});
         Cambia_Copia_Disquete({});
         Cambia_Caja_Plana({});
+        Cambia_Paso_Envio({});
         ImportaFixture::TearDown();
     }
 

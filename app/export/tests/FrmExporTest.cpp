@@ -209,6 +209,60 @@ TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
     }
 }
 
+// Copy, record, then delete: at every step of an export to the sending folder
+// EXPORTA names a file that is there, also when the record fails; the older
+// archives go once the new one is recorded, and so does a hidden file that a
+// copy cut short left.
+TEST_F(Expor, TheRecordedExportIsAFileAtEveryStep) {
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, 'BSQZ80040101000000.S05', '01/01/2004 00:00:00')",
+         {gsUbicacionEnvio.toStdString()}, gsClave);
+    Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05", "PK");
+    Escribe(gsUbicacionEnvio + "BSQZ80030101000000.S05", "PK");
+    Escribe(gsUbicacionEnvio + ".BSQZ80050305090700.S05.a1B2c3D4", "medio");
+    auto registrado = [this] {
+        const auto filas = Filas("SELECT FICHERO FROM EXPORTA WHERE NIF = ' 12345678' AND DISCRI = '0'");
+        return filas.size() == 1 ? QString::fromStdString(filas[0]) : QString();
+    };
+    QStringList pasos;
+    Cambia_Paso_Envio([&](const QString& paso) {
+        pasos << paso + ":" + registrado();
+        EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + registrado())) << paso.toStdString();
+    });
+    // Each export of its own second.
+    auto exporta = [this](const char* segundo) {
+        guion::Reinicia();
+        pantalla.reset();
+        Abre();
+        Exporta_Con(1, [segundo] {
+            gsFechaHoraExp = QString("05/03/2005 09:07:%1").arg(segundo);
+            gsFicheroEnvio = QString("BSQZ800503050907%1.S05").arg(segundo);
+        });
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].texto, "Exportación completada.");
+    };
+
+    exporta("41");
+    EXPECT_EQ(pasos, (QStringList{"copiado:BSQZ80040101000000.S05", "borrado:BSQZ80050305090741.S05",
+                                  "borrado:BSQZ80050305090741.S05"}));
+    EXPECT_EQ(Lista(gsUbicacionEnvio), QStringList{"BSQZ80050305090741.S05"});
+
+    // The record fails after the copy: the older archive stays, the one named.
+    Exec(base_, "CREATE TRIGGER NO_GRABA BEFORE UPDATE ON EXPORTA BEGIN SELECT RAISE(ABORT, 'no'); END", {}, gsClave);
+    pasos.clear();
+    exporta("42");
+    EXPECT_EQ(pasos, QStringList{"copiado:BSQZ80050305090741.S05"});
+    EXPECT_EQ(registrado(), "BSQZ80050305090741.S05");
+    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80050305090741.S05", "BSQZ80050305090742.S05"}));
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80050305090742.S05");
+
+    // The next export that is recorded leaves its archive alone.
+    Exec(base_, "DROP TRIGGER NO_GRABA", {}, gsClave);
+    exporta("43");
+    EXPECT_EQ(registrado(), "BSQZ80050305090743.S05");
+    EXPECT_EQ(Lista(gsUbicacionEnvio), QStringList{"BSQZ80050305090743.S05"});
+}
+
 TEST_F(Expor, CancelOrNoAccountExportsNothing) {
     Abre();
     Exporta_Con(-1);

@@ -17,9 +17,30 @@
 
 using namespace qztest;
 
+// glibc's newlocale keeps the search path that LOCPATH gives it, which the
+// test of message 5031 sets: not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
-class Exporta : public ExportaFixture {};
+class Exporta : public ExportaFixture {
+protected:
+    // The last export of an entity of NIF ' 12345678' recorded in EXPORTA.
+    void Registra(const std::string& discri, const QString& ubicacion, const QString& fichero) {
+        Exec(base_, "DELETE FROM EXPORTA WHERE NIF = ' 12345678' AND DISCRI = ?", {ado::Variant(discri)}, gsClave);
+        Exec(base_,
+             "INSERT INTO EXPORTA (NIF, DISCRI, UBICACION, FICHERO, FECHAEXP) VALUES (' 12345678', ?, ?, ?, "
+             "'05/03/2005 09:07:41')",
+             {ado::Variant(discri), ado::Variant(ubicacion.toStdString()), ado::Variant(fichero.toStdString())},
+             gsClave);
+    }
+    static QByteArray Bytes(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
 
 TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity) {
     struct Caso {
@@ -46,6 +67,25 @@ TEST(ExportaNombres, SendingFolderFromTheDataFolderAndTheEntity) {
     const QString largo = Nombre_Carpeta_Envio(QString(200, QChar(0x20AC)), "", "N", "D");
     EXPECT_LE(largo.toUtf8().size(), 255);
     EXPECT_EQ(largo, QString(85, QChar(0x20AC)));
+
+    // A name that must be shortened loses the end of the company name: " - "
+    // and the department stay whole, so two departments keep two folders.
+    const QString empresa = "CONSTRUCCIONES Y CONTRATAS DEL NORTE " + QString(120, QChar(0x00D1)) + " S.L.";
+    const QString compras = Nombre_Carpeta_Envio(empresa, "COMPRAS", "N", "0");
+    const QString ventas = Nombre_Carpeta_Envio(empresa, "VENTAS", "N", "1");
+    EXPECT_NE(compras, ventas);
+    for (const QString& n : {compras, ventas}) {
+        EXPECT_LE(n.toUtf8().size(), 255) << n.toStdString();
+        EXPECT_GE(n.toUtf8().size(), 254) << n.toStdString();  // cut at a character of two bytes
+        EXPECT_TRUE(n.startsWith("CONSTRUCCIONES Y CONTRATAS DEL NORTE " + QString(50, QChar(0x00D1))));
+    }
+    EXPECT_TRUE(compras.endsWith(QChar(0x00D1) + QString(" - COMPRAS"))) << compras.toStdString();
+    EXPECT_TRUE(ventas.endsWith(QChar(0x00D1) + QString(" - VENTAS")));
+    // blanks left before " - " by the cut go
+    EXPECT_EQ(Nombre_Carpeta_Envio(QString(250, 'A') + "      B", "X", "N", "0"), QString(250, 'A') + " - X");
+    // a department too long for any of the company name before it is cut
+    const QString departamento = Nombre_Carpeta_Envio("E", QString(300, 'D'), "N", "0");
+    EXPECT_EQ(departamento, "E - " + QString(251, 'D'));
     EXPECT_EQ(Sello_Envio("05/03/2005 09:07:41"), "050305090741");
 }
 
@@ -165,15 +205,67 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
     EXPECT_STREQ(zip_get_name(z, 0, 0), "BSQZ80050305090741.xml");
     zip_close(z);
 
-    // to the sending folder: older archives of the extension go, others stay
+    // to the sending folder: the older archives stay until the export is
+    // recorded; then those of the extension go, others stay
     ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
     Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05");
     Escribe(gsUbicacionEnvio + "viejo.s05");
     Escribe(gsUbicacionEnvio + "otro.Q80");
     ASSERT_TRUE(Copia_A_Carpeta());
-    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80050305090741.S05", "otro.Q80"}));
+    EXPECT_EQ(Lista(gsUbicacionEnvio),
+              (QStringList{"BSQZ80040101000000.S05", "BSQZ80050305090741.S05", "otro.Q80", "viejo.s05"}));
+    EXPECT_EQ(Bytes(gsUbicacionEnvio + gsFicheroEnvio), Bytes(gsUbiTemporal + gsFicheroEnvio));
     EXPECT_EQ(gsHash, hash);
+    Registra("0", gsUbicacionEnvio, gsFicheroEnvio);
+    Borra_Envios_Anteriores();
+    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80050305090741.S05", "otro.Q80"}));
     EXPECT_TRUE(gsUbicacionEnvio.endsWith("/ENVIOS/TALLERES - COMPRAS/"));
+}
+
+// Two entities with one company name and department share one sending folder:
+// an export never deletes the archive that EXPORTA names as the other's last
+// export, nor replaces it; its own older archives and unrecorded ones go.
+TEST_F(Exporta, ASharedSendingFolderKeepsTheOtherEntitysArchive) {
+    ASSERT_TRUE(Prepara_Exportacion());
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Escribe(gsUbicacionEnvio + "BSQZ80040101000000.S05", "de la otra");
+    Registra("1", gsUbicacionEnvio, "BSQZ80040101000000.S05");
+    Escribe(gsUbicacionEnvio + "BSQZ80040202000000.S05", "anterior propio");
+    Registra("0", gsUbicacionEnvio, "BSQZ80040202000000.S05");
+    Escribe(gsUbicacionEnvio + "BSQZ80030303000000.S05", "sin registrar");
+
+    ASSERT_TRUE(Copia_A_Carpeta());
+    Registra("0", gsUbicacionEnvio, gsFicheroEnvio);
+    Borra_Envios_Anteriores();
+    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80040101000000.S05", "BSQZ80050305090741.S05"}));
+    EXPECT_EQ(Bytes(gsUbicacionEnvio + "BSQZ80040101000000.S05"), "de la otra");
+
+    // The other's archive is not replaced by one of the same name.
+    const QString propio = gsFicheroEnvio;
+    gsFicheroEnvio = "BSQZ80040101000000.S05";
+    ASSERT_TRUE(QFile::copy(gsUbiTemporal + propio, gsUbiTemporal + gsFicheroEnvio));
+    EXPECT_FALSE(Copia_A_Carpeta());
+    EXPECT_EQ(Bytes(gsUbicacionEnvio + "BSQZ80040101000000.S05"), "de la otra");
+
+    // Without EXPORTA nothing can be told apart: nothing goes.
+    gsFicheroEnvio = propio;
+    Escribe(gsUbicacionEnvio + "BSQZ80030303000000.S05", "sin registrar");
+    gsBaseDatos = "NINGUNA.MDB";
+    Borra_Envios_Anteriores();
+    EXPECT_EQ(Lista(gsUbicacionEnvio),
+              (QStringList{"BSQZ80030303000000.S05", "BSQZ80040101000000.S05", "BSQZ80050305090741.S05"}));
+}
+
+// A copy cut short leaves its hidden file; the next copy to the folder removes
+// it, and leaves other hidden files alone.
+TEST_F(Exporta, TheNextCopyRemovesAHiddenFileThatACutCopyLeft) {
+    ASSERT_TRUE(Prepara_Exportacion());
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Escribe(gsUbicacionEnvio + ".BSQZ80050305090700.S05.a1B2c3D4", "medio");
+    Escribe(gsUbicacionEnvio + ".BSQZ80050305090700.S05.corto");
+    Escribe(gsUbicacionEnvio + ".oculto");
+    ASSERT_TRUE(Copia_A_Carpeta());
+    EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{".BSQZ80050305090700.S05.corto", ".oculto", gsFicheroEnvio}));
 }
 
 TEST_F(Exporta, EachFailureShowsTheMessageAndKeepsTheHash) {
@@ -289,6 +381,35 @@ TEST_F(Exporta, Diskette) {
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Lista(gsDisquete), (QStringList{".Trash", gsFicheroEnvio}));
     EXPECT_EQ(gsHash, Lee_Hash_XML(Xml()));
+}
+
+// The C library's error text in the session's language keeps its accents
+// (the character type of the locale is set with its messages).
+TEST_F(Exporta, Message5031KeepsTheAccentsOfTheErrorText) {
+    const QString locales = dir_ + "locales/";
+    ASSERT_TRUE(QDir().mkpath(locales));
+    const std::string orden = "localedef -i es_ES -f UTF-8 '" + Local(locales) + "es_ES.UTF-8' >/dev/null 2>&1";
+    if (std::system(orden.c_str()) != 0) GTEST_SKIP() << "localedef cannot build es_ES.UTF-8 (package locales)";
+    const QByteArray antes = qgetenv("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales));
+    EXPECT_EQ(Descripcion_Error(ENOTEMPTY), QString::number(ENOTEMPTY) + " - El directorio no está vacío");
+
+    ASSERT_TRUE(Prepara_Exportacion());
+    gsDisquete = dir_ + "floppy/";
+    ASSERT_TRUE(QDir().mkpath(gsDisquete));
+    Cambia_Disquete_Listo([](const std::string&) { return true; });
+    Cambia_Copia_Disquete([](const std::string&, const std::string&, int* e) {
+        *e = ENOTEMPTY;
+        return false;
+    });
+    guion::Reinicia();
+    EXPECT_FALSE(Copia_A_Disquete());
+    EXPECT_EQ(Mensajes_Texto(),
+              std::vector<std::string>{"Exportar Solicitud|Se ha producido un error al realizar la "
+                                       "operación: " +
+                                       std::to_string(ENOTEMPTY) + " - El directorio no está vacío|0"});
+    if (antes.isNull()) qunsetenv("LOCPATH");
+    else qputenv("LOCPATH", antes);
 }
 
 TEST_F(Exporta, HashLineMustBeExact) {

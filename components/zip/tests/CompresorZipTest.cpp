@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "CompresorZip/CompresorZip.h"
+#include "Deflate.h"
 #include "EntradasZip.h"
 #include "com/Runtime.h"
 #include "support/TempDir.h"
@@ -86,4 +88,44 @@ TEST_F(Compresor, AnswersFalseWhenNoArchiveCanBeMade) {
     Escribe(dir_ / "C.ZIP", "antes");
     EXPECT_EQ(0, zip_->Crea_Zip("falta.xml", (dir_ / "C.ZIP").string()));
     EXPECT_EQ("antes", Lee(dir_ / "C.ZIP"));
+}
+
+// A document of many deflate blocks and one smaller than a block: libzip and
+// unzip read them back whole, with the CRC of the bytes.
+TEST_F(Compresor, ArchiveOfManyBlocksOrLessThanOneIsOrdinary) {
+    std::string grande("\xFF\xFE", 2);
+    for (int i = 0; grande.size() < 5 * compresor::deflate::kBloque + 12345; ++i) {
+        const std::string linea =
+            "<CMP ID='BSQZIDEC' IMP='S' PRC='S'>" + std::to_string(i * 7919 % 100003) + "</CMP>\r\n";
+        for (char c : linea) grande += {c, '\0'};
+    }
+    const std::string documentos[] = {grande, std::string("\xFF\xFE<\0/\0>\0\r\0\n\0", 12), std::string()};
+    fs::current_path(dir_);
+    for (const std::string& datos : documentos) {
+        SCOPED_TRACE(datos.size());
+        Escribe(dir_ / "DOC.xml", datos);
+        const fs::path archivo = dir_ / "DOC.ZIP";
+        ASSERT_EQ(-1, zip_->Crea_Zip("DOC.xml", archivo.string()));
+        auto entradas = Entradas(archivo);
+        ASSERT_EQ(1u, entradas.size());
+        EXPECT_TRUE(entradas["DOC.xml"] == datos);
+
+        int e = 0;
+        zip_t* za = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
+        ASSERT_TRUE(za);
+        zip_stat_t st;
+        ASSERT_EQ(0, zip_stat_index(za, 0, 0, &st));
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+        EXPECT_EQ(st.size, datos.size());
+        EXPECT_EQ(st.crc, crc32_z(0, reinterpret_cast<const Bytef*>(datos.data()), datos.size()));
+        if (datos.size() > 1000) {
+            EXPECT_LT(st.comp_size, datos.size() / 20);
+        }
+        zip_discard(za);
+
+        const std::string orden = "unzip -tqq '" + archivo.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(0, std::system(orden.c_str()));
+    }
+    // No temporary file is left beside the archive.
+    for (const auto& f : fs::directory_iterator(dir_)) EXPECT_NE(f.path().filename().string()[0], '.');
 }
