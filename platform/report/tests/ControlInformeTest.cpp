@@ -24,7 +24,7 @@ const std::string kClave = "pw;'1";
 
 // A template over a company, its workers and the municipalities of another file.
 const char* const kPlantilla = R"({
-  "formato": "QZ8005-INFORME", "version": 1,
+  "formato": "QZ8005-INFORME", "version": 2,
   "pagina": {"margenes": [15, 15, 15, 15], "letra": 10, "pie": "Sello {@SELLO}"},
   "tablas": [{"tabla": "EMPRESA"}],
   "formulas": {"SELLO": "", "TITULO": "Sin titulo", "MARCA": "F"},
@@ -178,7 +178,7 @@ TEST_F(ControlInformeTest, CopiesRepeatTheFormAndEachRunWritesItsOwnFile) {
 
 // Every failure raises com::Error with its number and writes no file.
 TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing) {
-    const QString noEsPlantilla = Escribe("otra.rpt", R"({"formato": "OTRO", "version": 1})");
+    const QString noEsPlantilla = Escribe("otra.rpt", R"({"formato": "OTRO", "version": 2})");
     const QString bajoFichero = QStringLiteral("PDF:") + plantilla + QStringLiteral("/dentro/");
     struct Caso {
         const char* que;
@@ -249,7 +249,7 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing) {
          }},
         {"unknown column", report::err::ColumnaDesconocida,
          [&](ControlInforme& c) {
-             c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 1,
+             c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
                  "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{EMPRESA.NADA}"})"));
              c.FicheroDatos(0, datos);
              c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
@@ -331,27 +331,27 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
     const char* const casos[] = {
         "no json",
         R"([1, 2])",
-        R"({"formato": "QZ8005-INFORME", "version": 2})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{#EMPRESA}x"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{#EMPRESA}x{/OTRA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{NADA.X}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{@NADA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{>NADA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "abierta {"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X=x}{/?}", "formulas": {"X": ""}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X='x' y}{/?}", "formulas": {"X": ""}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}], "cuerpo": "{?A.X=@Y}{/?}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A; DROP"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}, {"tabla": "A"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A", "orden": ["X Y"]}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1,
+        R"({"formato": "QZ8005-INFORME", "version": 1})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{#EMPRESA}x"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{#EMPRESA}x{/OTRA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{NADA.X}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{@NADA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{>NADA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "abierta {"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{?@X=x}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{?@X='x' y}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}], "cuerpo": "{?A.X=@Y}{/?}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A; DROP"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}, {"tabla": "A"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A", "orden": ["X Y"]}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2,
             "tablas": [{"tabla": "A", "enlace": {"X": "B.Y"}}, {"tabla": "B", "enlace": {"Y": "A.X"}}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A", "enlace": {"X": "A.Y"}}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "subinformes": [{"nombre": "S"}, {"nombre": "s"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "subinformes": [{"nombre": "S", "cuerpo": "{>S}"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{>S}{>S}", "subinformes": [{"nombre": "S"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "pagina": {"margenes": [1, 2, 3]}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "pagina": {"letra": "grande"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A", "enlace": {"X": "A.Y"}}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "subinformes": [{"nombre": "S"}, {"nombre": "s"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "subinformes": [{"nombre": "S", "cuerpo": "{>S}"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{>S}{>S}", "subinformes": [{"nombre": "S"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"margenes": [1, 2, 3]}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"letra": "grande"}})",
     };
     for (const char* texto : casos) {
         SCOPED_TRACE(texto);
