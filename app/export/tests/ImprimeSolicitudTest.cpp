@@ -17,6 +17,7 @@
 #include "report/ControlInforme.h"
 #include "report/Informe.h"
 #include "report/LeePdf.h"
+#include "system/EventLog.h"
 
 using namespace qztest;
 using reporttest::LeePdf;
@@ -72,6 +73,17 @@ private:
 };
 
 const QString kHash = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+
+// The entries of the event log while it lives.
+struct Registro : sys::EventSink {
+    Registro() { anterior = sys::SetEventSink(this); }
+    ~Registro() override { sys::SetEventSink(anterior); }
+    void write(const std::string& source, sys::EventType type, const std::string& text) override {
+        if (type == sys::EventType::Error) entradas.push_back(source + ": " + text);
+    }
+    std::vector<std::string> entradas;
+    sys::EventSink* anterior = nullptr;
+};
 
 // The entity of the sample file, with workers in lines T and C, a decoy of the
 // same tax number under another discriminant, and the aux database.
@@ -221,12 +233,17 @@ TEST_F(Imprime, AFailureStopsThePrintingWithTheMessage) {
                             Caso{"Accion", 2, true}}) {
         SCOPED_TRACE(std::string(caso.falla) + " " + std::to_string(caso.vez));
         guion::Reinicia();
+        Registro registro;
         Grabadora g;
         g.subinformes["QZ8005_1.RPT"] = Nombres(4);
         g.subinformes["QZ8005_2.RPT"] = Nombres(6);
         g.falla = caso.falla;
         g.vez = caso.vez;
         Imprime_Solicitud(g);
+        // the cause, with its number and description, goes to the log
+        ASSERT_EQ(registro.entradas.size(), 1u);
+        EXPECT_NE(registro.entradas[0].find(std::to_string(com::E_FAIL) + ": the printer is off"), std::string::npos)
+            << registro.entradas[0];
         EXPECT_EQ(g.llamadas.contains("Plantilla(" + gsUbiInforme + "QZ8005_2.RPT)"), caso.segundo);
         EXPECT_TRUE(g.llamadas.last().startsWith(caso.falla));
         const auto m = Mensajes();
