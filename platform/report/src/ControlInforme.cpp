@@ -296,14 +296,7 @@ void ControlInforme::Accion(std::int16_t piAccion) {
         if (!fichero.commit())
             Error(err::PdfNoGrabable,
                   QStringLiteral("The PDF file %1 cannot be written: %2").arg(nombre, fichero.errorString()));
-        const int escritas = detail::PaginasPdf(nombre);
-        if (escritas != impreso.paginas) {
-            QFile::remove(nombre);  // a file that is not the form laid out is no print
-            Error(err::PaginasNoCuadran, QStringLiteral("The PDF file %1 holds %2 pages, but %3 were printed")
-                                             .arg(nombre)
-                                             .arg(escritas)
-                                             .arg(impreso.paginas));
-        }
+        detail::CompruebaPdf(nombre, impreso.paginas);
         return;
     }
 

@@ -6,6 +6,9 @@
 
 #include <map>
 
+#include "com/Error.h"
+#include "report/Errores.h"
+
 namespace report::detail {
 
 namespace {
@@ -78,6 +81,17 @@ int PaginasPdf(const QString& fichero) {
     const long paginas = Numero(Objeto(f, posiciones, raiz), "/Pages\\s+(\\d+)\\s+0\\s+R");
     const long cuenta = Numero(Objeto(f, posiciones, paginas), "/Count\\s+(\\d+)");
     return cuenta < 0 || cuenta > 100'000'000 ? -1 : int(cuenta);
+}
+
+void CompruebaPdf(const QString& fichero, int paginas) {
+    const int escritas = PaginasPdf(fichero);
+    if (escritas == paginas) return;
+    QFile::remove(fichero);
+    throw com::Error(err::PaginasNoCuadran, QStringLiteral("The PDF file %1 holds %2 pages, but %3 were printed")
+                                                .arg(fichero)
+                                                .arg(escritas)
+                                                .arg(paginas)
+                                                .toStdString());
 }
 
 }  // namespace report::detail
