@@ -419,8 +419,7 @@ protected:
                               "INSERT INTO EMPRESA VALUES ('A1', 'EMPRESA GRANDE');"
                               "INSERT INTO FILA WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
                               "  WHERE i < " +
-                                  std::to_string(kFilas) +
-                                  ") SELECT 'A1', i, 'texto de la fila ' || i FROM n;",
+                                  std::to_string(kFilas) + ") SELECT 'A1', i, 'texto de la fila ' || i FROM n;",
                               kClave);
         largo = Escribe("largo.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
           "pagina": {"letra": 20, "pie": "Sello {@SELLO}"},
@@ -528,8 +527,8 @@ protected:
                      {"tabla": "ALTO", "orden": ["ID"]}],
           "formulas": {"CASO": ""},
           "cuerpo": "{#RELLENO}<p>relleno {RELLENO.ID}</p>{/RELLENO}{?@CASO='suelto'}%1{/?}{?@CASO='bloque'}{[}%1{/[}{/?}{?@CASO='titulo'}{[+}<p>TITULO</p>{/[}{[}%1{/[}{/?}{?@CASO='alto'}{[}{#ALTO}<p>A{ALTO.ID}.</p>{/ALTO}{/[}{/?}"})")
-                                                .arg(cinco)
-                                                .toUtf8());
+                                               .arg(cinco)
+                                               .toUtf8());
     }
 
     // The pages of the form for a group of filler and a case.
@@ -561,8 +560,8 @@ TEST_F(Bloques, ABlockAtThePageFootMovesWholeToTheNextPage) {
         const char* primera;  // what the first page ends with
         const char* segunda;  // what the second page begins with
     };
-    for (const Caso& k : {Caso{"suelto", "B2", "B3"}, Caso{"bloque", "relleno", "B1"}, Caso{"titulo", "relleno", "TITULO"},
-                          Caso{"alto", "relleno", "A1."}}) {
+    for (const Caso& k : {Caso{"suelto", "B2", "B3"}, Caso{"bloque", "relleno", "B1"},
+                          Caso{"titulo", "relleno", "TITULO"}, Caso{"alto", "relleno", "A1."}}) {
         SCOPED_TRACE(k.caso);
         const QStringList hojas = Hojas(q, QString::fromLatin1(k.caso));
         const QStringList primera = hojas.value(0).trimmed().split(QLatin1Char('\n'));
