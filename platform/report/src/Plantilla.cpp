@@ -19,6 +19,7 @@ namespace report::detail {
 namespace {
 
 constexpr qint64 kTamanoMaximo = 8 * 1024 * 1024;
+constexpr std::size_t kProfundidad = 64;  // elements and tags open inside one another, at most
 const QString kFamilia = QStringLiteral("DejaVu Sans");
 
 [[noreturn]] void Falla(const QString& fichero, const QString& motivo) {
@@ -444,6 +445,7 @@ private:
             texto.clear();
         };
         auto abre = [&](Nodo n, const QString& cierre, int estilo) {
+            if (pila.size() > kProfundidad) Falla(fichero_, QStringLiteral("elements and tags nested too deeply"));
             pila.back().nodo->hijos.push_back(std::move(n));
             pila.push_back({&pila.back().nodo->hijos.back(), cierre, estilo});
         };

@@ -65,7 +65,7 @@ namespace report::detail {
 struct Referencia {
     int ambito = 0;
     int tabla = -1;
-    QString columna;
+    QString columna;  // upper case
 };
 
 struct Tabla {

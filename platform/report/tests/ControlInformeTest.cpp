@@ -385,8 +385,14 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
         R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "div { color: #000; }"}})",
         R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { margin-top: 3em; }"}})",
     };
-    for (const char* texto : casos) {
-        SCOPED_TRACE(texto);
+    // nested too deeply to be read safely
+    QByteArray hondo = R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": ")";
+    for (int i = 0; i < 5000; ++i) hondo += "<b>";
+    hondo += R"("})";
+    std::vector<QByteArray> todos(std::begin(casos), std::end(casos));
+    todos.push_back(hondo);
+    for (const QByteArray& texto : todos) {
+        SCOPED_TRACE(texto.left(200).toStdString());
         ControlInforme c;
         try {
             c.Plantilla(Escribe("mala.rpt", texto));
