@@ -1,11 +1,10 @@
 // The second form of an entity with 2,000 and then 12,000 workers in each aid line,
 // printed to PDF through the report layer as the program prints it, beside a plain
 // program that paints the same lines page by page with QPdfWriter and QPainter:
-// paired runs, interleaved, each run a process of its own (its time and its peak
-// memory). Each output is read back with pdftotext before any time is reported:
+// paired runs, interleaved, each run a process of its own (its time and its own
+// peak memory). Each output is read back with pdftotext before any time is reported:
 // the first and the last worker of every line must be in it, in order.
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QColor>
@@ -374,12 +373,21 @@ void Plano(const std::string& dir) {
 
 // --- Runs and checks -----------------------------------------------------------
 
-// A child process: this program with the work's name; its time is written to a
-// file and its peak resident size comes from wait4.
+// A child process: this program with the work's name; it writes its time and its
+// peak resident size to a file. The peak is the child's own (VmHWM): the one wait4
+// gives starts from the parent's, which the spawn shares until the child's exec.
 struct Vuelta {
     double segundos = 0;
     double megas = 0;
 };
+
+double Pico() {
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.rfind("VmHWM:", 0) == 0) return std::atof(linea.c_str() + 6) / 1024;
+    return 0;
+}
 
 bool Corre(const char* programa, const char* modo, const Carpeta& dir, Vuelta& vuelta) {
     std::string d = dir.ruta.string();
@@ -387,11 +395,9 @@ bool Corre(const char* programa, const char* modo, const Carpeta& dir, Vuelta& v
     pid_t pid;
     if (posix_spawn(&pid, programa, nullptr, nullptr, args, environ) != 0) return false;
     int estado = 0;
-    rusage uso{};
-    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return false;
+    if (waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return false;
     std::ifstream t(dir / (std::string(modo) + ".t"));
-    vuelta.megas = static_cast<double>(uso.ru_maxrss) / 1024;
-    return bool(t >> vuelta.segundos);
+    return bool(t >> vuelta.segundos >> vuelta.megas);
 }
 
 // The text of a PDF file by pdftotext; empty when it cannot be read.
@@ -476,7 +482,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: error %ld: %s\n", modo.c_str(), e.number(), e.description().c_str());
             return 1;
         }
-        std::ofstream(dir + "/" + modo + ".t") << segundos << "\n";
+        std::ofstream(dir + "/" + modo + ".t") << segundos << " " << Pico() << "\n";
         return 0;
     }
     QGuiApplication aplicacion(argc, argv);
