@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "MDIQZ05.h"
@@ -13,6 +14,7 @@
 #include "com/Error.h"
 #include "mensajes/ServicioMensajes.h"
 #include "report/Informe.h"
+#include "system/EventLog.h"
 #include "ui/Hourglass.h"
 
 using namespace QZ8005LIB;
@@ -50,6 +52,11 @@ QString Literal(const QString& psTexto) {
 
 QString Formula(const QString& psNombre, const QString& psValor) {
     return psNombre + QLatin1Char('=') + Literal(psValor);
+}
+
+// A printing that failed, with its cause, to the system log.
+void Registra(const std::string& causa) {
+    sys::ReportEvent("QZ8005", sys::EventType::Error, "The application forms could not be printed: " + causa);
 }
 
 // The answer of Existe_Linea, which a form must not print when it is neither.
@@ -109,6 +116,7 @@ private:
 void Imprime_Solicitud() {
     MDIQZ05* ventana = MDIQZ05::actual();
     if (!ventana) {
+        Registra("there is no main window with its report control");
         Mensaje(9004, 5035, mensajes::Informacion, mensajes::Aceptar);
         return;
     }
@@ -133,7 +141,10 @@ void Imprime_Solicitud(report::Informe& Informe) {
             },
             kSubinformes2);
         impreso = true;
-    } catch (const std::exception&) {  // com::Error above all
+    } catch (const com::Error& e) {
+        Registra("error " + std::to_string(e.number()) + ": " + e.description());
+    } catch (const std::exception& e) {
+        Registra(e.what());
     }
     if (!impreso) Mensaje(9004, 5035, mensajes::Informacion, mensajes::Aceptar);
 }

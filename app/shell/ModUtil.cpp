@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "ado/Variant.h"
 #include "system/Codepage.h"
 #include "system/System.h"
 
@@ -31,28 +32,7 @@ short Mayusculas(short piTecla) {
 }
 
 QString Formatea_Numero(const QString& psNumero) {
-    QString s = psNumero;
-    if (s.isEmpty()) return s;
-    while (s.size() > 1 && s.at(0) == QLatin1Char('0') && s.at(1) != QLatin1Char(',')) s.remove(0, 1);
-    if (s.startsWith(QLatin1Char(','))) s.prepend(QLatin1Char('0'));
-
-    const qsizetype comma = s.indexOf(QLatin1Char(','));
-    const QString entera = comma < 0 ? s : s.left(comma);
-    const QString decimales = comma < 0 ? QString() : s.mid(comma, 3);  // the comma and two digits at most
-
-    // groups of three from the right
-    const QString alReves = Invierte_Cadena(entera);
-    QStringList grupos;
-    qsizetype i = 0;
-    for (; i + 3 <= alReves.size(); i += 3) grupos << alReves.mid(i, 3);
-    if (i < alReves.size()) grupos << alReves.mid(i);
-    s = Invierte_Cadena(grupos.join(QLatin1Char('.'))) + decimales;
-
-    if (s.endsWith(QLatin1Char(','))) s.chop(1);
-    if (s.endsWith(QLatin1String(",00"))) s.chop(3);
-    if (s.endsWith(QLatin1String(",0"))) s.chop(2);
-    if (s.startsWith(QLatin1String("-."))) s.remove(1, 1);
-    return s;
+    return QString::fromStdString(ado::DisplayAmount(psNumero.toStdString()));
 }
 
 QString Quita_Puntos(const QString& psNumero) {

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <map>
@@ -17,6 +18,7 @@
 #include "report/ControlInforme.h"
 #include "report/Informe.h"
 #include "report/LeePdf.h"
+#include "system/EventLog.h"
 
 using namespace qztest;
 using reporttest::LeePdf;
@@ -73,6 +75,17 @@ private:
 
 const QString kHash = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
+// The entries of the event log while it lives.
+struct Registro : sys::EventSink {
+    Registro() { anterior = sys::SetEventSink(this); }
+    ~Registro() override { sys::SetEventSink(anterior); }
+    void write(const std::string& source, sys::EventType type, const std::string& text) override {
+        if (type == sys::EventType::Error) entradas.push_back(source + ": " + text);
+    }
+    std::vector<std::string> entradas;
+    sys::EventSink* anterior = nullptr;
+};
+
 // The entity of the sample file, with workers in lines T and C, a decoy of the
 // same tax number under another discriminant, and the aux database.
 class Imprime : public ImportaFixture {
@@ -105,8 +118,10 @@ UPDATE TBBSDAGE SET DAGERAZSOCIAL = 'IBÁÑEZ € ’ & < > " HIJOS' WHERE DAGEN
              gsClave);
         const char* const trabajador =
             "INSERT INTO TBBS80DT (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE,"
-            " BSQZAPELLIDO1, BSQZMUNICIPIO, BSQZCENTRAMUN, BSQZTIPCON, BSQZCENTRASEC, BSQZTITACA)"
-            " VALUES (?, ?, 1, ?, '11111111', 'H', ?, 'ZUBIA', '48055', '48071', '401', '03', '04')";
+            " BSQZAPELLIDO1, BSQZMUNICIPIO, BSQZCENTRAMUN, BSQZTIPCON, BSQZCENTRASEC, BSQZTITACA, BSQZFECINI,"
+            " BSQZSALARIO)"
+            " VALUES (?, ?, 1, ?, '11111111', 'H', ?, 'ZUBIA', '48055', '48071', '401', '03', '04',"
+            " '2005-03-05 00:00:00', 2620.5)";
         Exec(base_, trabajador, {" 95123456", "0", 1, "IKER"}, gsClave);
         Exec(base_, trabajador, {" 95123456", "7", 1, "INTRUSO"}, gsClave);
         Exec(base_,
@@ -221,12 +236,17 @@ TEST_F(Imprime, AFailureStopsThePrintingWithTheMessage) {
                             Caso{"Accion", 2, true}}) {
         SCOPED_TRACE(std::string(caso.falla) + " " + std::to_string(caso.vez));
         guion::Reinicia();
+        Registro registro;
         Grabadora g;
         g.subinformes["QZ8005_1.RPT"] = Nombres(4);
         g.subinformes["QZ8005_2.RPT"] = Nombres(6);
         g.falla = caso.falla;
         g.vez = caso.vez;
         Imprime_Solicitud(g);
+        // the cause, with its number and description, goes to the log
+        ASSERT_EQ(registro.entradas.size(), 1u);
+        EXPECT_NE(registro.entradas[0].find(std::to_string(com::E_FAIL) + ": the printer is off"), std::string::npos)
+            << registro.entradas[0];
         EXPECT_EQ(g.llamadas.contains("Plantilla(" + gsUbiInforme + "QZ8005_2.RPT)"), caso.segundo);
         EXPECT_TRUE(g.llamadas.last().startsWith(caso.falla));
         const auto m = Mensajes();
@@ -271,6 +291,20 @@ TEST_F(Imprime, TheDeliveredFormsPrintTheEntitySealedAndDated) {
     EXPECT_TRUE(form2.contains("MAIALEN GOROSTIZA"));
     EXPECT_TRUE(form2.contains("PLUS DE NOCTURNIDAD"));
     EXPECT_FALSE(form2.contains("Línea I"));  // a line without workers prints no section
+    // codes beside their descriptions, amounts and dates as the screens show them,
+    // complements by their names (the text read as one line: pdftotext breaks lines)
+    const QString seguido = QString(form2).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const char* texto : {"401 Aldi baterakoa, lanaldi osoa", "Temporal a tiempo completo, obra o servicio",
+                              "03 Eraikuntza / Construcción", "2.620,5", "05/03/2005", "Ondoren / Después",
+                              "Soldatakoa / Salarial", "120,5"})
+        EXPECT_TRUE(seguido.contains(QString::fromUtf8(texto))) << texto;
+    // MAIALEN has nothing but her name and municipality: in her part of the form no
+    // value (each a line of its own) begins or ends with a separator or is one alone
+    const qsizetype desde = form2.indexOf("MAIALEN GOROSTIZA");
+    const QString suya = form2.mid(desde, form2.indexOf("Ordainketa-kontua", desde) - desde);
+    ASSERT_TRUE(suya.contains("Abaroa"));
+    static const QRegularExpression suelto(QStringLiteral("^\\s*[,/]|[,/]\\s*$"), QRegularExpression::MultilineOption);
+    EXPECT_FALSE(suelto.match(suya).hasMatch()) << suya.toStdString();
 }
 
 // The second time from the Basque interface: the same bilingual forms.

@@ -220,6 +220,55 @@ std::string DoubleToText(double v) {
     return out;
 }
 
+namespace {
+
+// Characters of UTF-8 text: a byte that is not a continuation byte starts one.
+bool StartsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+std::string DisplayAmount(std::string_view amount) {
+    std::string s(amount);
+    if (s.empty()) return s;
+    while (s.size() > 1 && s[0] == '0' && s[1] != ',') s.erase(0, 1);
+    if (s[0] == ',') s.insert(0, 1, '0');
+
+    const size_t comma = s.find(',');
+    const std::string_view whole = std::string_view(s).substr(0, comma);
+    std::string decimals;  // the comma and two characters at most
+    if (comma != std::string::npos) {
+        size_t end = comma + 1;
+        for (int n = 0; n < 2 && end < s.size(); ++n)
+            for (++end; end < s.size() && !StartsCharacter(s[end]);) ++end;
+        decimals = s.substr(comma, end - comma);
+    }
+
+    // a "." before every group of three characters counted from the right
+    size_t characters = 0;
+    for (char c : whole) characters += StartsCharacter(c);
+    std::string out;
+    size_t left = characters;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (StartsCharacter(whole[i])) {
+            if (left != characters && left % 3 == 0) out += '.';
+            --left;
+        }
+        out += whole[i];
+    }
+    out += decimals;
+
+    auto endsWith = [&out](std::string_view tail) {
+        return out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(",")) out.pop_back();
+    if (endsWith(",00")) out.resize(out.size() - 3);
+    if (endsWith(",0")) out.resize(out.size() - 2);
+    if (out.compare(0, 2, "-.") == 0) out.erase(1, 1);
+    return out;
+}
+
 std::string ToText(const Variant& v) {
     switch (v.Type()) {
     case VarType::Empty:

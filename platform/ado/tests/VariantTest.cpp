@@ -55,6 +55,16 @@ TEST(ToText, SpanishFormsOfEveryKind) {
     for (const auto& c : cases) EXPECT_EQ(ado::ToText(c.value), c.text) << c.text;
 }
 
+// The display form of amounts (the program's Formatea_Numero is this conversion;
+// its tests hold the whole table of cases).
+TEST(DisplayAmount, GroupsThousandsAndCutsDecimals) {
+    const char* const cases[][2] = {
+        {"", ""},      {"000,5", "0,5"}, {"1234567,891", "1.234.567,89"}, {"-123", "-123"},    {"-1234", "-1.234"},
+        {"5,00", "5"}, {"0,50", "0,50"}, {"2620,5", "2.620,5"},           {"ñ1234", "ñ1.234"}, {"12,ñ56", "12,ñ5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ado::DisplayAmount(c[0]), c[1]) << c[0];
+}
+
 TEST(ToText, IgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";

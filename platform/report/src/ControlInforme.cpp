@@ -1,21 +1,22 @@
 #include "report/ControlInforme.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
+#include "Maqueta.h"
 #include "Motor.h"
+#include "Paginador.h"
+#include "Pdf.h"
 #include "Plantilla.h"
 #include "com/Error.h"
 #include "report/Errores.h"
@@ -27,17 +28,16 @@ Informe::~Informe() = default;
 namespace {
 
 const QString kPdf = QStringLiteral("PDF:");
-constexpr int kPuntos = 1200;         // resolution the form is laid out at
-constexpr double kAltoPie = 12;       // mm: the box at each page's foot
-constexpr double kSeparacionPie = 4;  // mm between the body and the box
-constexpr double kRellenoPie = 2;     // mm inside the box
+constexpr int kPuntos = 1200;  // resolution of a PDF file
+// points: the box at each page's foot (12 mm high at least), the space between the
+// body and it (4 mm), its padding (2 mm) and its frame
+constexpr double kAltoPie = 34;
+constexpr double kSeparacionPie = 11.3;
+constexpr double kRellenoPie = 5.7;
+constexpr double kRayaPie = 0.85;
 
 [[noreturn]] void Error(long numero, const QString& descripcion) {
     throw com::Error(numero, descripcion.toStdString());
-}
-
-double Puntos(double mm) {
-    return mm / 25.4 * kPuntos;
 }
 
 }  // namespace
@@ -195,70 +195,6 @@ void ControlInforme::Copias(std::int16_t piCopias) {
 
 namespace {
 
-// The form laid out on A4 at kPuntos dots per inch, before anything is sent.
-struct Maqueta {
-    QImage medida{1, 1, QImage::Format_RGB32};
-    QTextDocument cuerpo;
-    QTextDocument pie;
-    QSizeF pagina;    // the body's part of a page
-    double alto = 0;  // the whole printable height
-
-    Maqueta(const detail::Modelo& m, const QString& html, const QString& htmlPie) {
-        const int dpm = qRound(kPuntos / 0.0254);
-        medida.setDotsPerMeterX(dpm);
-        medida.setDotsPerMeterY(dpm);
-        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-        const double ancho = Puntos(a4.width() - m.margenes[0] - m.margenes[2]);
-        alto = Puntos(a4.height() - m.margenes[1] - m.margenes[3]);
-        pagina = QSizeF(ancho, alto - Puntos(kAltoPie + kSeparacionPie));
-        QFont letra(QStringLiteral("DejaVu Sans"));
-        letra.setPointSizeF(m.letra);
-        // letter spacing, invisibly small, keeps letters apart (no "fi" ligatures),
-        // so the printed text reads and searches as typed
-        letra.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
-        for (QTextDocument* d : {&cuerpo, &pie}) {
-            d->documentLayout()->setPaintDevice(&medida);
-            d->setDefaultFont(letra);
-            d->setDefaultStyleSheet(m.estilo);
-            d->setDocumentMargin(0);
-        }
-        cuerpo.setHtml(html);
-        cuerpo.setPageSize(pagina);
-        pie.setHtml(htmlPie);
-        pie.setTextWidth(ancho - Puntos(2 * kRellenoPie));
-        cuerpo.pageCount();  // lays the whole form out now
-    }
-
-    void envia(QPagedPaintDevice& dispositivo, const detail::Modelo& m, int copias) {
-        dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                              QMarginsF(m.margenes[0], m.margenes[1], m.margenes[2], m.margenes[3]),
-                                              QPageLayout::Millimeter));
-        QPainter p;
-        if (!p.begin(&dispositivo)) Error(err::ImpresionFallida, QStringLiteral("The printing could not begin"));
-        const double escala = double(dispositivo.logicalDpiX()) / kPuntos;
-        const int paginas = cuerpo.pageCount();
-        for (int copia = 0; copia < copias; ++copia) {
-            for (int i = 0; i < paginas; ++i) {
-                if ((copia > 0 || i > 0) && !dispositivo.newPage())
-                    Error(err::ImpresionFallida, QStringLiteral("The printing could not go on"));
-                p.save();
-                p.scale(escala, escala);
-                p.save();
-                p.translate(0, -i * pagina.height());
-                cuerpo.drawContents(&p, QRectF(QPointF(0, i * pagina.height()), pagina));
-                p.restore();
-                const QRectF caja(0, alto - Puntos(kAltoPie), pagina.width(), Puntos(kAltoPie));
-                p.setPen(QPen(Qt::black, Puntos(0.3)));
-                p.drawRect(caja);
-                p.translate(caja.left() + Puntos(kRellenoPie), caja.top() + (caja.height() - pie.size().height()) / 2);
-                pie.drawContents(&p);
-                p.restore();
-            }
-        }
-        if (!p.end()) Error(err::ImpresionFallida, QStringLiteral("The printing could not end"));
-    }
-};
-
 // The first free <template>-<stamp>-<n>.pdf of the folder.
 QString NombrePdf(const QString& carpeta, const QString& plantilla) {
     const QString base =
@@ -270,19 +206,76 @@ QString NombrePdf(const QString& carpeta, const QString& plantilla) {
     }
 }
 
+// What went onto the device: its pages and the lines of text drawn on them.
+struct Impreso {
+    int paginas = 0;
+    long lineas = 0;
+};
+
+}  // namespace
+
+namespace {
+
+// Lays the form out page by page and paints each page as soon as it is full, with
+// the box of the page foot, on A4 with the template's margins. Every line laid out
+// must have been painted, on as many pages as were laid out.
+Impreso Imprime(const detail::Modelo& m, const std::vector<detail::Ajustes>& ajustes,
+                const std::vector<detail::Condicion>& seleccion, QPagedPaintDevice& dispositivo, int copias) {
+    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(m.margenes[0], m.margenes[1], m.margenes[2], m.margenes[3]),
+                                          QPageLayout::Millimeter));
+    QPainter p;
+    if (!p.begin(&dispositivo)) Error(err::ImpresionFallida, QStringLiteral("The printing could not begin"));
+    const detail::Maquetista maquetista(m, dispositivo);
+    detail::Motor motor(m, ajustes, seleccion, maquetista);
+
+    const double ancho = dispositivo.width();
+    const double relleno = maquetista.puntos(kRellenoPie);
+    const detail::Caja pie = motor.pie(ancho - 2 * relleno);
+    long lineasPie = 0;
+    for (const detail::Trazo& t : pie.trazos) lineasPie += t.tipo == detail::Trazo::Linea;
+    const double altoPie = std::max(maquetista.puntos(kAltoPie), pie.alto + 2 * relleno);
+    const double cuerpo = dispositivo.height() - altoPie - maquetista.puntos(kSeparacionPie);
+    if (cuerpo < dispositivo.height() / 2.0)
+        Error(err::ImpresionFallida, QStringLiteral("The page foot leaves no room for the form"));
+    const QRectF caja(0, dispositivo.height() - altoPie, ancho, altoPie);
+
+    Impreso impreso;
+    detail::Paginador paginador(cuerpo, [&](std::vector<detail::Colocada>& pagina) {
+        if (impreso.paginas > 0 && !dispositivo.newPage())
+            Error(err::ImpresionFallida,
+                  QStringLiteral("The printing could not go on after page %1").arg(impreso.paginas));
+        ++impreso.paginas;
+        p.setClipRect(QRectF(0, 0, ancho, cuerpo));
+        for (const detail::Colocada& c : pagina) impreso.lineas += detail::Pinta(p, c.banda.trazos, QPointF(0, c.y));
+        p.setClipping(false);
+        p.setPen(QPen(Qt::black, maquetista.puntos(kRayaPie)));
+        p.drawRect(caja);
+        impreso.lineas += detail::Pinta(p, pie.trazos, caja.topLeft() + QPointF(relleno, (altoPie - pie.alto) / 2));
+    });
+    for (int copia = 0; copia < copias; ++copia) {
+        if (copia > 0) paginador.salto();
+        motor.cuerpo(paginador, ancho);
+    }
+    paginador.termina();
+    if (!p.end()) Error(err::ImpresionFallida, QStringLiteral("The printing could not end"));
+
+    const long dispuestas = paginador.lineas() + paginador.paginas() * lineasPie;
+    if (impreso.paginas != paginador.paginas() || impreso.lineas != dispuestas)
+        Error(err::PaginasNoCuadran,
+              QStringLiteral("The form laid out %1 lines on %2 pages, but %3 lines on %4 pages were printed")
+                  .arg(dispuestas)
+                  .arg(paginador.paginas())
+                  .arg(impreso.lineas)
+                  .arg(impreso.paginas));
+    return impreso;
+}
+
 }  // namespace
 
 void ControlInforme::Accion(std::int16_t piAccion) {
     const detail::Modelo& m = d_->cargado();
     if (piAccion != 1) Error(err::ValorNoValido, QStringLiteral("Unknown action %1").arg(piAccion));
-
-    QString html, htmlPie;
-    {
-        detail::Motor motor(m, d_->ajustes, d_->seleccion);
-        html = motor.cuerpo();
-        htmlPie = motor.pie();
-    }
-    Maqueta maqueta(m, html, htmlPie);
 
     if (d_->impresora.startsWith(kPdf, Qt::CaseInsensitive)) {
         const QString carpeta = d_->impresora.mid(kPdf.size());
@@ -292,15 +285,18 @@ void ControlInforme::Accion(std::int16_t piAccion) {
         QSaveFile fichero(nombre);
         if (!fichero.open(QIODevice::WriteOnly))
             Error(err::PdfNoGrabable, QStringLiteral("The PDF file %1 cannot be written").arg(nombre));
+        Impreso impreso;
         {
             QPdfWriter pdf(&fichero);
             pdf.setResolution(kPuntos);
             pdf.setTitle(QFileInfo(d_->fichero).completeBaseName());
             pdf.setCreator(QStringLiteral("QZ8005"));
-            maqueta.envia(pdf, m, d_->copias);
+            impreso = Imprime(m, d_->ajustes, d_->seleccion, pdf, d_->copias);
         }
         if (!fichero.commit())
-            Error(err::PdfNoGrabable, QStringLiteral("The PDF file %1 cannot be written").arg(nombre));
+            Error(err::PdfNoGrabable,
+                  QStringLiteral("The PDF file %1 cannot be written: %2").arg(nombre, fichero.errorString()));
+        detail::CompruebaPdf(nombre, impreso.paginas);
         return;
     }
 
@@ -313,7 +309,14 @@ void ControlInforme::Accion(std::int16_t piAccion) {
     impresora.setDocName(QFileInfo(d_->fichero).completeBaseName());
     impresora.setCopyCount(d_->copias);
     const int copias = impresora.supportsMultipleCopies() ? 1 : d_->copias;
-    maqueta.envia(impresora, m, copias);
+    try {
+        Imprime(m, d_->ajustes, d_->seleccion, impresora, copias);
+    } catch (...) {
+        impresora.abort();  // the pages laid out so far are not sent
+        throw;
+    }
+    if (impresora.printerState() == QPrinter::Error || impresora.printerState() == QPrinter::Aborted)
+        Error(err::ImpresionFallida, QStringLiteral("The printer %1 refused the form").arg(info.printerName()));
 }
 
 }  // namespace report

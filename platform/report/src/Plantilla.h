@@ -2,32 +2,58 @@
 // The templates of the report layer: a JSON file of our own, versioned.
 //
 // {
-//   "formato": "QZ8005-INFORME", "version": 1,
+//   "formato": "QZ8005-INFORME", "version": 2,
 //   "pagina": {"margenes": [izq, arriba, der, abajo] (mm), "letra": puntos,
-//              "estilo": CSS, "pie": HTML of the box at each page's foot},
+//              "estilo": style rules, "pie": body of the box at each page's foot},
 //   "tablas": [ {"tabla": name, "alias": name, "enlace": {"COLUMNA": "ALIAS.COLUMNA"},
 //                "orden": ["COLUMNA", ...]}, ... ]   (in data-file order)
 //   "formulas": {"NOMBRE": "default", ...},
-//   "cuerpo": HTML,
+//   "cuerpo": body,
 //   "subinformes": [ {"nombre": ..., "tablas": [...], "formulas": {...}, "cuerpo": ...}, ... ]
 // }
 //
 // A table reads the rows whose columns equal the linked values: those of another
 // table of the same report, or of the main report (the main record), bound as
-// parameters. Without links it reads all its rows; without a data file, none.
+// parameters, in the order of "orden". Without links it reads all its rows;
+// without a data file, none.
 //
-// Body and foot: HTML with tags in braces ("{{" is one brace):
+// Bodies are a small HTML: the elements p, h1, table, tr, td, b, i, span and br,
+// each closed (br excepted); the attributes class, align (p, h1, td: left, center,
+// right), valign (td: top, middle, bottom), width (td: N%; table: 100%), colspan
+// (td), border (table: 0 or 1), cellpadding (table: px) and cellspacing (table: 0);
+// the entities &nbsp; &amp; &lt; &gt; &quot; &apos; &#N; &#xN;. Blanks collapse as
+// in HTML. A table's columns are those its rows share: every row spans the same
+// number, and a column is as wide as the first width given for it (the columns
+// without one share what is left).
+//
+// Style rules ("estilo"): selectors tag, .class and tag.class, comma separated;
+// properties font-size (pt, px), font-weight (bold, normal), font-style (italic,
+// normal), color and background-color (#rgb, #rrggbb), margin-top and
+// margin-bottom (pt, px, mm), text-align (left, center, right).
+//
+// Tags in braces ("{{" is one brace):
 //   {ALIAS.COLUMNA}   the value in the current row of that table (first row outside
-//                     a repeat), HTML-escaped
+//                     a repeat); {ALIAS.COLUMNA|importe} an amount in display form,
+//                     {ALIAS.COLUMNA|fecha} a date dd/mm/yyyy (empty when absent)
 //   {@NOMBRE}         the value of a formula
 //   {#ALIAS} ... {/ALIAS}   repeated for each row of the table
 //   {?#ALIAS} ... {/?}      only when the table has rows
 //   {?@NOMBRE='texto'} ... {/?}, {?ALIAS.COLUMNA='texto'} ... {/?}   only when equal
 //   {?ALIAS.COLUMNA=OTRA.COLUMNA} ... {/?}   only when both values are equal
+//   {+'sep'} a {|} b {|} c {/+}   the parts that print anything but blanks, joined by sep
+//   {[} ... {/[}       a block kept on one page; {[+} ... {/[} is also kept with what
+//                      follows it (a heading with its first row)
 //   {>NOMBRE}         the subreport (main body only); one left out prints after the body
 // A name resolves in the report that uses it first, then in the main report.
+//
+// The body flows down the page as paragraphs and table rows, and pages break
+// between lines and between rows. A block is never split unless it is taller than
+// a page: then it starts on a page of its own and breaks where it must. Blocks go in
+// the flow or among a table's rows, never inside a cell.
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <utility>
 #include <vector>
@@ -39,7 +65,7 @@ namespace report::detail {
 struct Referencia {
     int ambito = 0;
     int tabla = -1;
-    QString columna;
+    QString columna;  // upper case
 };
 
 struct Tabla {
@@ -49,17 +75,48 @@ struct Tabla {
     QStringList orden;
 };
 
+// How an element prints: the font and colour its text inherits, and its own
+// background and margins.
+struct Estilo {
+    QFont fuente;
+    unsigned color = 0xff000000;  // ARGB
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    Qt::Alignment vertical = Qt::AlignVCenter;  // td
+    unsigned fondo = 0;                         // ARGB; 0 none
+    double margenArriba = 0, margenAbajo = 0;   // points
+};
+
+// A table's columns, as fractions of its width, and its cells' frame.
+struct Rejilla {
+    std::vector<double> anchos;
+    bool borde = false;
+    double relleno = 0;  // points inside each cell
+};
+
 struct Nodo {
-    enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme };
+    enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme, Bloque, Une, Parte, Elemento };
     enum Condicion { TieneFilas, FormulaIgual, CampoIgual, CamposIguales };
+    enum Formato { Tal, Importe, Fecha };
+    enum Etiqueta { P, H1, Table, Tr, Td, B, I, Span, Br };
     Tipo tipo = Texto;
-    QString texto;     // Texto: the HTML; Formula: the name; Si on a formula: its name
+    QString texto;     // Texto: the text; Formula: the name; Si on a formula: its name; Une: the separator
     Referencia campo;  // Campo, Repite and Si: the table (and column)
+    Formato formato = Tal;
     int ambitoFormula = 0;
     int subinforme = -1;
     Condicion condicion = TieneFilas;
-    QString valor;    // Si: the literal compared with
-    Referencia otro;  // Si: the column compared with
+    QString valor;              // Si: the literal compared with
+    Referencia otro;            // Si: the column compared with
+    bool conSiguiente = false;  // Bloque: kept with what follows
+    // Elemento
+    Etiqueta etiqueta = P;
+    int estilo = -1;   // index in Modelo::estilos
+    int rejilla = -1;  // Table: index in Modelo::rejillas
+    int columna = 0;   // Td: its first column
+    int colspan = 1;   // Td
+    int ancho = 0;     // Td: its width in %, 0 none given
+    // The whole subtree prints the same whatever the data and formulas.
+    bool constante = true;
     std::vector<Nodo> hijos;
 };
 
@@ -67,7 +124,7 @@ struct Informe {
     QString nombre;
     std::vector<Tabla> tablas;
     std::vector<std::pair<QString, QString>> formulas;  // declared, with their defaults
-    std::vector<Nodo> cuerpo;
+    std::vector<Nodo> cuerpo;                           // a flow: paragraphs, tables, blocks, ...
     int buscaTabla(const QString& alias, int salvo = -1) const;
     int buscaFormula(const QString& nombre) const;
 };
@@ -75,7 +132,8 @@ struct Informe {
 struct Modelo {
     double margenes[4] = {15, 15, 15, 15};
     double letra = 9;
-    QString estilo;
+    std::vector<Estilo> estilos;  // 0 is the body's
+    std::vector<Rejilla> rejillas;
     std::vector<Nodo> pie;
     Informe principal;
     std::vector<Informe> subinformes;

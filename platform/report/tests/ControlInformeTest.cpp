@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 
 #include <functional>
 
+#include "Pdf.h"
 #include "TestUtil.h"
 #include "ado/Types.h"
 #include "com/Error.h"
@@ -24,7 +27,7 @@ const std::string kClave = "pw;'1";
 
 // A template over a company, its workers and the municipalities of another file.
 const char* const kPlantilla = R"({
-  "formato": "QZ8005-INFORME", "version": 1,
+  "formato": "QZ8005-INFORME", "version": 2,
   "pagina": {"margenes": [15, 15, 15, 15], "letra": 10, "pie": "Sello {@SELLO}"},
   "tablas": [{"tabla": "EMPRESA"}],
   "formulas": {"SELLO": "", "TITULO": "Sin titulo", "MARCA": "F"},
@@ -178,7 +181,7 @@ TEST_F(ControlInformeTest, CopiesRepeatTheFormAndEachRunWritesItsOwnFile) {
 
 // Every failure raises com::Error with its number and writes no file.
 TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing) {
-    const QString noEsPlantilla = Escribe("otra.rpt", R"({"formato": "OTRO", "version": 1})");
+    const QString noEsPlantilla = Escribe("otra.rpt", R"({"formato": "OTRO", "version": 2})");
     const QString bajoFichero = QStringLiteral("PDF:") + plantilla + QStringLiteral("/dentro/");
     struct Caso {
         const char* que;
@@ -249,7 +252,7 @@ TEST_F(ControlInformeTest, FailuresRaiseTheirErrorAndPrintNothing) {
          }},
         {"unknown column", report::err::ColumnaDesconocida,
          [&](ControlInforme& c) {
-             c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 1,
+             c.Plantilla(Escribe("columna.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
                  "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{EMPRESA.NADA}"})"));
              c.FicheroDatos(0, datos);
              c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
@@ -331,30 +334,65 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
     const char* const casos[] = {
         "no json",
         R"([1, 2])",
-        R"({"formato": "QZ8005-INFORME", "version": 2})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{#EMPRESA}x"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{#EMPRESA}x{/OTRA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{NADA.X}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{@NADA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{>NADA}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "abierta {"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X=x}{/?}", "formulas": {"X": ""}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{?@X='x' y}{/?}", "formulas": {"X": ""}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}], "cuerpo": "{?A.X=@Y}{/?}"})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A; DROP"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A"}, {"tabla": "A"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A", "orden": ["X Y"]}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1,
+        R"({"formato": "QZ8005-INFORME", "version": 1})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{#EMPRESA}x"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "EMPRESA"}], "cuerpo": "{#EMPRESA}x{/OTRA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{NADA.X}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{@NADA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{>NADA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "abierta {"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{?@X=x}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{?@X='x' y}{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}], "cuerpo": "{?A.X=@Y}{/?}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A; DROP"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}, {"tabla": "A"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A", "orden": ["X Y"]}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2,
             "tablas": [{"tabla": "A", "enlace": {"X": "B.Y"}}, {"tabla": "B", "enlace": {"Y": "A.X"}}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "tablas": [{"tabla": "A", "enlace": {"X": "A.Y"}}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "subinformes": [{"nombre": "S"}, {"nombre": "s"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "subinformes": [{"nombre": "S", "cuerpo": "{>S}"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "cuerpo": "{>S}{>S}", "subinformes": [{"nombre": "S"}]})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "pagina": {"margenes": [1, 2, 3]}})",
-        R"({"formato": "QZ8005-INFORME", "version": 1, "pagina": {"letra": "grande"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A", "enlace": {"X": "A.Y"}}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "subinformes": [{"nombre": "S"}, {"nombre": "s"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "subinformes": [{"nombre": "S", "cuerpo": "{>S}"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{>S}{>S}", "subinformes": [{"nombre": "S"}]})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"margenes": [1, 2, 3]}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"letra": "grande"}})",
+        // the elements, their attributes and their places
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<div>x</div>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p>x"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p>x</b>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p onclick=\"x\">x</p>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p>a<p>b</p></p>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<td>x</td>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<table>x</table>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<table><tr>x</tr></table>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2,
+            "cuerpo": "<table><tr><td>a</td></tr><tr><td>b</td><td>c</td></tr></table>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2,
+            "cuerpo": "<table><tr><td width=\"70%\">a</td><td width=\"40%\">b</td></tr></table>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<table><tr><td>{[}x{/[}</td></tr></table>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p>{[}x{/[}</p>"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "<p>{?@X='1'}</p>{/?}", "formulas": {"X": ""}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "a &nada; b"})",
+        // the tags of version 2
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{|}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{+ , }a{/+}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{+', '}a"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{[x}a{/[}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}], "cuerpo": "{A.X|otra}"})",
+        // style rules
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { font-size: 9pt"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { float: left; }"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { color: red; }"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "div { color: #000; }"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { margin-top: 3em; }"}})",
     };
-    for (const char* texto : casos) {
-        SCOPED_TRACE(texto);
+    // nested too deeply to be read safely
+    QByteArray hondo = R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": ")";
+    for (int i = 0; i < 5000; ++i) hondo += "<b>";
+    hondo += R"("})";
+    std::vector<QByteArray> todos(std::begin(casos), std::end(casos));
+    todos.push_back(hondo);
+    for (const QByteArray& texto : todos) {
+        SCOPED_TRACE(texto.left(200).toStdString());
         ControlInforme c;
         try {
             c.Plantilla(Escribe("mala.rpt", texto));
@@ -370,6 +408,203 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
             EXPECT_EQ(e.number(), report::err::SinPlantilla);
         }
     }
+}
+
+// A form of a few hundred pages: every page laid out is in the file, with its foot,
+// from the first row to the last, each once.
+class FormularioLargo : public ControlInformeTest {
+protected:
+    static constexpr int kFilas = 3000;
+
+    void SetUp() override {
+        ControlInformeTest::SetUp();
+        grande = Ruta("grande.db");
+        adotest::MakeDatabase(grande.toStdString(),
+                              "CREATE TABLE EMPRESA (NIF TEXT(9), NOMBRE TEXT(100));"
+                              "CREATE TABLE FILA (NIF TEXT(9), ID LONG, TEXTO TEXT(100));"
+                              "INSERT INTO EMPRESA VALUES ('A1', 'EMPRESA GRANDE');"
+                              "INSERT INTO FILA WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                              "  WHERE i < " +
+                                  std::to_string(kFilas) + ") SELECT 'A1', i, 'texto de la fila ' || i FROM n;",
+                              kClave);
+        largo = Escribe("largo.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
+          "pagina": {"letra": 20, "pie": "Sello {@SELLO}"},
+          "tablas": [{"tabla": "EMPRESA"}, {"tabla": "FILA", "enlace": {"NIF": "EMPRESA.NIF"}, "orden": ["ID"]}],
+          "formulas": {"SELLO": ""},
+          "cuerpo": "<h1>{EMPRESA.NOMBRE}</h1><table border=\"1\" cellpadding=\"2\">{#FILA}{[}<tr><td width=\"25%\">R{FILA.ID}.</td><td>{FILA.TEXTO}</td></tr><tr><td>{FILA.ID}/2</td><td>&nbsp;</td></tr>{/[}{/FILA}</table>"})");
+    }
+
+    void Prepara(ControlInforme& c) {
+        c.Plantilla(largo);
+        c.FicheroDatos(0, grande);
+        c.FicheroDatos(1, grande);
+        c.Formula(0, QStringLiteral("SELLO='G11 - LARGO'"));
+        c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
+    }
+
+    QString grande, largo;
+};
+
+TEST_F(FormularioLargo, ComesOutWholeFromItsFirstRowToItsLast) {
+    ControlInforme c(QStringLiteral("PDF:") + pdf);
+    Prepara(c);
+    const QString texto = Imprime(c);
+    const int paginas = reporttest::Paginas(texto);
+    EXPECT_GE(paginas, 200);
+    EXPECT_EQ(report::detail::PaginasPdf(pdf + Pdfs(pdf).value(0)), paginas);
+    EXPECT_EQ(texto.count(QStringLiteral("Sello G11 - LARGO")), paginas);
+    const QStringList hojas = texto.split(QLatin1Char('\f'));
+    EXPECT_TRUE(hojas.first().contains(QStringLiteral("EMPRESA GRANDE")));
+    EXPECT_TRUE(hojas.first().contains(QStringLiteral("R1.")));
+    EXPECT_TRUE(hojas.at(paginas - 1).contains(QStringLiteral("R%1.").arg(kFilas)));
+    // every row once, in order
+    EXPECT_EQ(texto.count(QStringLiteral("/2")), kFilas);
+    qsizetype desde = 0;
+    for (int i = 1; i <= kFilas && desde >= 0; ++i) {
+        desde = texto.indexOf(QStringLiteral("\n%1/2").arg(i), desde);
+        EXPECT_GE(desde, 0) << "row " << i;
+    }
+}
+
+// A write that fails on the way, or a file whose pages are not those printed: the
+// layer's error, and no file.
+TEST_F(FormularioLargo, AWriteThatFailsOrAPageCountThatDoesNotMatchGivesTheError) {
+    {
+        struct Limite {  // files grow no larger than a few kilobytes meanwhile
+            rlimit antes{};
+            void (*senal)(int) = nullptr;
+            Limite() {
+                getrlimit(RLIMIT_FSIZE, &antes);
+                senal = signal(SIGXFSZ, SIG_IGN);
+                rlimit poco = antes;
+                poco.rlim_cur = 16 * 1024;
+                setrlimit(RLIMIT_FSIZE, &poco);
+            }
+            ~Limite() {
+                setrlimit(RLIMIT_FSIZE, &antes);
+                signal(SIGXFSZ, senal);
+            }
+        } limite;
+        ControlInforme c(QStringLiteral("PDF:") + pdf);
+        Prepara(c);
+        EXPECT_EQ(adotest::ErrorOf([&] { c.Accion(1); }), report::err::PdfNoGrabable);
+    }
+    EXPECT_TRUE(QDir(pdf).entryList(QDir::Files).isEmpty());
+
+    ControlInforme c(QStringLiteral("PDF:") + pdf);
+    Prepara(c);
+    const QString texto = Imprime(c);
+    const QString fichero = pdf + Pdfs(pdf).value(0);
+    const int paginas = reporttest::Paginas(texto);
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(fichero, paginas); }), 0);
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(fichero, paginas + 1); }),
+              report::err::PaginasNoCuadran);
+    EXPECT_FALSE(QFile::exists(fichero));
+    // a file cut short cannot be read back
+    Escribe("cortado.pdf", bytes.left(bytes.size() - 200));
+    EXPECT_EQ(report::detail::PaginasPdf(Ruta("cortado.pdf")), -1);
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(Ruta("cortado.pdf"), paginas); }),
+              report::err::PaginasNoCuadran);
+}
+
+// Blocks at a page's foot: the page has room for two more lines after the filler.
+class Bloques : public ControlInformeTest {
+protected:
+    void SetUp() override {
+        ControlInformeTest::SetUp();
+        datos = Ruta("bloques.db");
+        adotest::MakeDatabase(datos.toStdString(),
+                              "CREATE TABLE GRUPO (ID TEXT(1));"
+                              "CREATE TABLE RELLENO (GRUPO TEXT(1), ID LONG);"
+                              "CREATE TABLE ALTO (ID LONG);"
+                              "INSERT INTO GRUPO VALUES ('M');"
+                              "INSERT INTO RELLENO WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                              "  WHERE i < 300) SELECT 'M', i FROM n;"
+                              "INSERT INTO ALTO WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                              "  WHERE i < 150) SELECT i FROM n;",
+                              kClave);
+        const QString cinco = QStringLiteral("<p>B1</p><p>B2</p><p>B3</p><p>B4</p><p>B5</p>");
+        plantilla = Escribe("bloques.rpt", QStringLiteral(R"({"formato": "QZ8005-INFORME", "version": 2,
+          "tablas": [{"tabla": "GRUPO"}, {"tabla": "RELLENO", "enlace": {"GRUPO": "GRUPO.ID"}, "orden": ["ID"]},
+                     {"tabla": "ALTO", "orden": ["ID"]}],
+          "formulas": {"CASO": ""},
+          "cuerpo": "{#RELLENO}<p>relleno {RELLENO.ID}</p>{/RELLENO}{?@CASO='suelto'}%1{/?}{?@CASO='bloque'}{[}%1{/[}{/?}{?@CASO='titulo'}{[+}<p>TITULO</p>{/[}{[}%1{/[}{/?}{?@CASO='alto'}{[}{#ALTO}<p>A{ALTO.ID}.</p>{/ALTO}{/[}{/?}"})")
+                                               .arg(cinco)
+                                               .toUtf8());
+    }
+
+    // The pages of the form for a group of filler and a case.
+    QStringList Hojas(const QString& grupo, const QString& caso) {
+        QDir(pdf).removeRecursively();
+        ControlInforme c(QStringLiteral("PDF:") + pdf);
+        c.Plantilla(plantilla);
+        for (int i = 0; i < 3; ++i) c.FicheroDatos(i, datos);
+        c.Formula(0, QStringLiteral("CASO='%1'").arg(caso));
+        c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
+        c.Seleccion(QStringLiteral("{GRUPO.ID} = '%1'").arg(grupo));
+        return Imprime(c).split(QLatin1Char('\f'));
+    }
+
+    QString datos;
+};
+
+TEST_F(Bloques, ABlockAtThePageFootMovesWholeToTheNextPage) {
+    // as many filler lines as leave room for two on the first page
+    const int caben = int(Hojas(QStringLiteral("M"), QString()).first().count(QStringLiteral("relleno ")));
+    ASSERT_GT(caben, 10);
+    auto cn = adotest::OpenDb(datos.toStdString(), kClave);
+    cn->Execute("INSERT INTO GRUPO VALUES ('Q')");
+    cn->Execute("INSERT INTO RELLENO SELECT 'Q', ID FROM RELLENO WHERE GRUPO = 'M' AND ID <= ?", {caben - 2});
+    cn->Close();
+    const QString q = QStringLiteral("Q");
+    struct Caso {
+        const char* caso;
+        const char* primera;  // what the first page ends with
+        const char* segunda;  // what the second page begins with
+    };
+    for (const Caso& k : {Caso{"suelto", "B2", "B3"}, Caso{"bloque", "relleno", "B1"},
+                          Caso{"titulo", "relleno", "TITULO"}, Caso{"alto", "relleno", "A1."}}) {
+        SCOPED_TRACE(k.caso);
+        const QStringList hojas = Hojas(q, QString::fromLatin1(k.caso));
+        const QStringList primera = hojas.value(0).trimmed().split(QLatin1Char('\n'));
+        const QStringList segunda = hojas.value(1).trimmed().split(QLatin1Char('\n'));
+        EXPECT_TRUE(primera.last().startsWith(QLatin1String(k.primera))) << primera.last().toStdString();
+        EXPECT_EQ(segunda.first(), QLatin1String(k.segunda));
+        EXPECT_EQ(hojas.value(0).count(QStringLiteral("relleno ")), caben - 2);
+    }
+    // a block taller than a page starts a page, and breaks where it must: each
+    // line once, on as many pages as it takes
+    const QStringList hojas = Hojas(q, QStringLiteral("alto"));
+    const QString todo = hojas.join(QString());
+    EXPECT_GE(hojas.size(), 4);  // three pages and what follows the last \f
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(todo.count(QStringLiteral("\nA%1.\n").arg(i)), 1) << i;
+}
+
+// Joins print a separator between the filled parts only; amounts and dates in the
+// forms the screens show.
+TEST_F(ControlInformeTest, JoinsAndFormsPrintWhatIsFilledAsTheScreensShowIt) {
+    const QString valores = Ruta("valores.db");
+    adotest::MakeDatabase(valores.toStdString(),
+                          "CREATE TABLE D (A TEXT(9), B TEXT(9), C TEXT(9), IMPORTE DOUBLE, ENTERO LONG,"
+                          "  FECHA DATETIME, AUSENTE DATETIME, NOTA TEXT(40));"
+                          "INSERT INTO D VALUES ('uno', '', 'tres', 1234567.891, 2620, '2005-03-05 00:00:00',"
+                          "  '1900-01-01 00:00:00', 'dos' || char(13) || char(10) || 'lineas');",
+                          kClave);
+    const QString plantillaValores = Escribe("valores.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
+      "tablas": [{"tabla": "D"}],
+      "cuerpo": "<p>J1[{+', '}{D.A}{|}{D.B}{|}{D.C}{/+}]</p><p>J2[{+' / '}{D.B}{|} {/+}]</p><p>J3[{+' '}{D.A}{|}{+' / '}{D.B}{|}{D.C}{/+}{/+}]</p><p>F1[{D.IMPORTE|importe}] F2[{D.ENTERO|importe}] F3[{D.FECHA|fecha}] F4[{D.AUSENTE|fecha}] F5[{D.IMPORTE}]</p><p>N[{D.NOTA}]</p>"})");
+    ControlInforme c(QStringLiteral("PDF:") + pdf);
+    c.Plantilla(plantillaValores);
+    c.FicheroDatos(0, valores);
+    c.Contrasena(QString::fromStdString(kClave));
+    const QString texto = Imprime(c);
+    for (const char* esperado : {"J1[uno, tres]", "J2[]", "J3[uno tres]",
+                                 "F1[1.234.567,89] F2[2.620] F3[05/03/2005] F4[] F5[1234567,891]", "N[dos\nlineas]"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 }  // namespace

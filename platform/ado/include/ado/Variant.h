@@ -92,6 +92,13 @@ std::string ToText(const Variant& v);
 // Text of a double as ToText writes it.
 std::string DoubleToText(double v);
 
+// The display form of an amount typed with a decimal comma (input without "."):
+// leading zeros dropped ("00,5" gives "0,5"), a "0" before a leading comma, "."
+// between thousands groups of the integer part, the comma and at most two
+// decimals (cut, not rounded), then a final ",", ",00" or ",0" dropped; "-." at
+// the start becomes "-". Other characters pass through unexamined.
+std::string DisplayAmount(std::string_view amount);
+
 // Dates: day numbers counted from 30/12/1899 as VB does (a negative date keeps its
 // time as a positive fraction).
 struct DateParts {

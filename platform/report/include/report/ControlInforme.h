@@ -8,7 +8,8 @@
 namespace report {
 
 // The report layer: templates of our own (see Plantilla.h for their format),
-// laid out with QTextDocument on A4 and sent to a printer or a PDF file.
+// laid out on A4 page by page, each page sent to a printer or a PDF file as soon
+// as it is full.
 //
 // Printer setting: empty = the system's default printer; a queue name = that
 // queue; "PDF:" + folder = one PDF file per run in that folder, named

@@ -19,5 +19,6 @@ constexpr long SinImpresora = com::hr(0x8004500B);        // no such printer, or
 constexpr long ImpresionFallida = com::hr(0x8004500C);    // the painter would not begin or end
 constexpr long PdfNoGrabable = com::hr(0x8004500D);       // the PDF file cannot be written
 constexpr long ValorNoValido = com::hr(0x8004500E);       // destination, copies or action out of range
+constexpr long PaginasNoCuadran = com::hr(0x8004500F);    // fewer pages or lines printed than laid out
 
 }  // namespace report::err

@@ -36,7 +36,7 @@ public:
     // the main report.
     virtual void Subinforme(const QString& psNombre) = 0;
     // Destination (1 the printer), number of copies, and the action: 1 lays the
-    // whole form out and then sends it.
+    // form out and sends it, page by page; it returns when every page is out.
     virtual void Destino(std::int32_t plDestino) = 0;
     virtual void Copias(std::int16_t piCopias) = 0;
     virtual void Accion(std::int16_t piAccion) = 0;
