@@ -36,9 +36,10 @@ constexpr ui::ControlSpec kControles[] = {
     {"BarraKW21", K::TitleBar, 120, 60, 10335, 540, 9018},
     {"GridPro", K::Grid, 120, 660, 10335, 5535},
     {"DatosExp", K::GroupBox, 120, 6255, 10335, 1095, 249},
-    {"Etiqueta_0", K::Label, 240, 360, 1635, 255, 250, nullptr, "DatosExp"},
+    // each caption names the label of its value while that shows nothing
+    {"Etiqueta_0", K::Label, 240, 360, 1635, 255, 250, "Etiqueta_2", "DatosExp"},
     {"Etiqueta_2", K::Label, 1935, 360, 2715, 255, 0, nullptr, "DatosExp"},
-    {"Etiqueta_1", K::Label, 4770, 360, 1095, 255, 251, nullptr, "DatosExp"},
+    {"Etiqueta_1", K::Label, 4770, 360, 1095, 255, 251, "Etiqueta_3", "DatosExp"},
     {"Etiqueta_3", K::Label, 5925, 300, 4290, 510, 0, nullptr, "DatosExp"},
     {"Boton_0", K::PictureButton, 120, 7485, 2415, 735, 9014},
     {"Boton_1", K::PictureButton, 5625, 7485, 2415, 735, 9019},

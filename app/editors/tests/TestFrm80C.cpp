@@ -71,6 +71,7 @@ TEST_F(PaginaC, LayoutTextsAndCodeLists) {
     ASSERT_TRUE(p);
     EXPECT_EQ(qztest::misplacedControls(p, Frm80C::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(p), QStringList());
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Mejora de la Calidad en el Empleo");
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW23")->subtitulo(), "Centro de trabajo");
     EXPECT_EQ(p->findChild<QPushButton*>("Boton_0")->text(), "<< Anterior");

@@ -102,6 +102,7 @@ TEST_F(Persona, PageOfLineC) {
     EXPECT_EQ(p->size(), ventana->Navegador()->area()->viewport()->size());
     EXPECT_EQ(qztest::misplacedControls(p, Frm80DP::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(p), QStringList());
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW21")->titulo(), Carga_Texto(160));
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW22")->titulo(), "Datos de la persona");
     EXPECT_EQ(Control<QPushButton>("Boton_0")->text(), "Siguiente >>");

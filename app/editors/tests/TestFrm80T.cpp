@@ -11,6 +11,7 @@
 #include "Frm80I.h"
 #include "Frm80T.h"
 #include "ModVar.h"
+#include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/ConsultLock.h"
 #include "ui/PictureButton.h"
@@ -170,6 +171,9 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         EXPECT_EQ(Boton(0)->text(), "<< Anterior");
         EXPECT_EQ(Boton(1)->text(), "Grabar");
         EXPECT_EQ(Opcion(1)->text(), "Parcial");
+        // each control by its own caption, each box by its label's
+        EXPECT_EQ(qztest::misnamedControls(pagina), QStringList()) << l.nombre;
+        EXPECT_EQ(qztest::unnamedControls(pagina), QStringList()) << l.nombre;
         for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << l.nombre << i;
         int cajas = 0;
         for (int i = 0; i < 16; ++i) cajas += Dato(i) ? 1 : 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QFrame>
@@ -222,6 +223,7 @@ TEST_F(Datos, TheFrameOfTheSevenPages) {
             EXPECT_EQ(QString::fromLatin1(p->metaObject()->className()), m.clase);
             EXPECT_EQ(qztest::misplacedControls(p, tablas[m.pagina - 1]), QStringList());
             EXPECT_EQ(qztest::unnamedControls(p), QStringList()) << qztest::accessibleTree(p).toStdString();
+            EXPECT_EQ(qztest::misnamedControls(p), QStringList()) << qztest::accessibleTree(p).toStdString();
             // maximized in the workspace
             EXPECT_EQ(p->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
             EXPECT_EQ(p->size(), area->size());
@@ -420,8 +422,12 @@ TEST_F(Datos, AddressPagesShowTheirRecordReadOnly) {
             ASSERT_TRUE(e) << i;
             EXPECT_EQ(e->text(), U(d.etiquetas[i])) << i;
             ASSERT_TRUE(e->buddy()) << i;
-            // the caption names its box, left of it on the same line
-            EXPECT_EQ(e->buddy()->accessibleName(), e->text()) << i;
+            // the caption names its box, left of it on the same line; the label of
+            // a value goes by the value it shows, by the caption while it shows none
+            const auto* valor = qobject_cast<QLabel*>(e->buddy());
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(e->buddy())->text(QAccessible::Name),
+                      valor && !valor->text().isEmpty() ? valor->text() : e->text())
+                << i;
             EXPECT_LT(e->x(), e->buddy()->x()) << i;
             EXPECT_EQ(e->y(), e->buddy()->y()) << i;
         }

@@ -13,6 +13,7 @@
 #include "MDIQZ05.h"
 #include "ModIni.h"
 #include "report/LeePdf.h"
+#include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
@@ -91,6 +92,8 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(etiqueta[1]->text(), "Fichero:");
     EXPECT_EQ(etiqueta[2]->text(), "");
     EXPECT_EQ(etiqueta[3]->text(), "/x/ENVIOS/T/BSQZ80040101000000.S05");
+    // the empty date goes by its caption, not by the frame's title
+    EXPECT_EQ(misnamedControls(pantalla.get()), QStringList()) << accessibleTree(pantalla.get()).toStdString();
     EXPECT_EQ(boton[0]->text(), "Pantalla principal");
     EXPECT_EQ(boton[1]->text(), "Exportar");
     EXPECT_EQ(boton[2]->text(), "Imprimir");
