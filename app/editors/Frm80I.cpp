@@ -67,9 +67,9 @@ const Paso kPasos[] = {
     {Prueba::SinJornada, {}, 6001, 2, 5014, ""},
 };
 
-const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1",  "Dato_3",   "Dato_4",
-                              "Dato_5",     "Dato_6",    "Dato_7",  "BotonMun", "Dato_8",   "Dato_9",
-                              "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",  "CmboGCOT", "Dato_15",
+const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1", "Dato_3",   "Dato_4",
+                              "Dato_5",     "Dato_6",    "Dato_7",  "Dato_8",  "BotonMun", "Dato_9",
+                              "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT", "Dato_15",
                               "Dato_12",    "Dato_13",   "Boton_0", "Boton_1"};
 
 const PaginaLinea kLinea = {kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};

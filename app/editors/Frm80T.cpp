@@ -70,8 +70,8 @@ const Paso kPasos[] = {
 };
 
 const char* const kOrden[] = {"CmboTCT",  "Dato_0",  "Dato_1",     "OptJC_0",   "OptJC_1", "Dato_2",
-                              "Dato_3",   "Dato_4",  "Dato_5",     "Dato_6",    "Dato_7",  "BotonMun",
-                              "Dato_8",   "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",
+                              "Dato_3",   "Dato_4",  "Dato_5",     "Dato_6",    "Dato_7",  "Dato_8",
+                              "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",
                               "CmboGCOT", "Dato_12", "Dato_13",    "Boton_0",   "Boton_1"};
 
 const PaginaLinea kLinea = {kControles, "CmboTCT", "TBAXTICT", "TBAXTIAT", kPasos, kOrden};

@@ -193,12 +193,12 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
 
 TEST_F(Paginas, TabFollowsTheReadingOrderPastTheTotal) {
     const std::pair<int, QStringList> lineas[] = {
-        {1, {"CmboTCT", "Dato_0",   "Dato_1",   "OptJC_0", "Dato_2",  "Dato_3",     "Dato_4",    "Dato_5",
-             "Dato_6",  "Dato_7",   "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10",
-             "Dato_11", "CmboGCOT", "Dato_12",  "Dato_13", "Boton_0", "Boton_1",    "CmboTCT"}},
-        {2, {"CmboTCI",  "Dato_0",  "OptJC_0", "Dato_3",     "Dato_4",    "Dato_5",  "Dato_6",  "Dato_7",
-             "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT",
-             "Dato_15",  "Dato_12", "Dato_13", "Boton_0",    "Boton_1",   "CmboTCI"}},
+        {1, {"CmboTCT", "Dato_0",   "Dato_1",  "OptJC_0",  "Dato_2",  "Dato_3",     "Dato_4",    "Dato_5",
+             "Dato_6",  "Dato_7",   "Dato_8",  "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10",
+             "Dato_11", "CmboGCOT", "Dato_12", "Dato_13",  "Boton_0", "Boton_1",    "CmboTCT"}},
+        {2, {"CmboTCI", "Dato_0",   "OptJC_0", "Dato_3",     "Dato_4",    "Dato_5",  "Dato_6",  "Dato_7",
+             "Dato_8",  "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT",
+             "Dato_15", "Dato_12",  "Dato_13", "Boton_0",    "Boton_1",   "CmboTCI"}},
     };
     for (const auto& [n, esperado] : lineas) {
         ventana.reset();
@@ -477,7 +477,8 @@ TEST_F(Paginas, PickerFillsTheCentresMunicipalityAndMovesOn) {
     // the offscreen platform gives the main window no activation back
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    ESPERA(Dato(9)->hasFocus());
+    // the Tab from the box goes on to the picker button beside it
+    ESPERA(Control("BotonMun")->hasFocus());
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
     EXPECT_TRUE(Mensajes().empty());
 }
