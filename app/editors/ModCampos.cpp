@@ -68,10 +68,18 @@ double Fecha_Ausente() {
     return ado::DateSerial(1900, 1, 1);
 }
 
+bool Lee_Fecha(const QString& psTexto, double& pdFecha) {
+    // the date alone: digits and separators, no time of day
+    static const QRegularExpression forma(QStringLiteral("^\\s*[0-9/-]+\\s*$"));
+    double serial = 0;
+    if (!forma.match(psTexto).hasMatch() || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return false;
+    pdFecha = serial;
+    return true;
+}
+
 bool Es_Fecha(const QString& psTexto) {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch m = forma.match(psTexto);
-    return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+    double fecha = 0;
+    return Lee_Fecha(psTexto, fecha);
 }
 
 QString Texto_Fecha(double pdFecha) {
@@ -84,8 +92,8 @@ QString Texto_Fecha(double pdFecha) {
 }
 
 double Fecha_Texto(const QString& psTexto) {
-    double serial = 0;
-    if (!Es_Fecha(psTexto) || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return Fecha_Ausente();
+    double serial = Fecha_Ausente();
+    Lee_Fecha(psTexto, serial);
     return serial;
 }
 

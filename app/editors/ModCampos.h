@@ -94,10 +94,13 @@ QString Texto_Importe(double pdValor);         // display form, at most 15 digit
 double Importe_Texto(const QString& psTexto);  // a text that is no number gives 0
 QString Texto_Entero(long plValor);
 long Entero_Texto(const QString& psTexto);   // a text that is no number gives 0
-QString Texto_Fecha(double pdFecha);         // 01/01/1900 gives ""
+QString Texto_Fecha(double pdFecha);         // dd/mm/yyyy; 01/01/1900 gives ""
 double Fecha_Texto(const QString& psTexto);  // "" and a text that is no date give 01/01/1900
 double Fecha_Ausente();                      // 01/01/1900
-// d/m/yyyy with a day and month of one or two digits, a date that exists, no time.
+// A date as the data pages read it: day, month and year as the Spanish regional
+// settings take them (ado::ParseSpanishDate), a date that exists, no time.
+// False, and pdFecha unchanged, for any other text.
+bool Lee_Fecha(const QString& psTexto, double& pdFecha);
 bool Es_Fecha(const QString& psTexto);
 // The text of a failure: the caption, a carriage return and the message.
 QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto);
