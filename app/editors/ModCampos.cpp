@@ -213,6 +213,8 @@ void Campos::Anade(const Caja& c) {
     }
     const int i = c.indice;
     box->setFilter([this, i](QChar tecla, const QString& texto) { return KeyPress(i, tecla, texto); });
+    // a changed text is checked afresh: its failure has not been told yet
+    connect(box, &QLineEdit::textChanged, this, [this, i] { rechazados_.erase(i); });
     connect(box, &ui::TextBox::gotFocus, this, [this, i] { GotFocus(i); });
     connect(box, &ui::TextBox::lostFocus, this, [this, i] { LostFocus(i); });
     // Tab order: the order of the table
@@ -357,30 +359,38 @@ void Campos::Sale_Municipio(int indice) {
         Vacia_Municipio();
         return;
     }
-    if (!codigo.startsWith(QLatin1String("48"))) {
-        Mensaje(6002, 5010, mensajes::Aviso, mensajes::Aceptar);
+    // Told once: the code can be stored as it is, so the user may go on to the
+    // picker, the next page or out without a second message for it.
+    if (const auto it = rechazados_.find(indice); it != rechazados_.end() && it->second == codigo) {
         Vacia_Municipio();
-        Devuelve_Foco(indice);
+        return;
+    }
+    if (!codigo.startsWith(QLatin1String("48"))) {
+        Rechaza_Municipio(indice, codigo, 5010);
         return;
     }
     if (codigo.size() == 5) {
         Busca_Municipio(indice, codigo);
         return;
     }
-    Vacia_Municipio();
-    Mensaje(6002, 5011, mensajes::Aviso, mensajes::Aceptar);
-    Devuelve_Foco(indice);
+    Rechaza_Municipio(indice, codigo, 5011);
 }
 
 void Campos::Busca_Municipio(int indice, const QString& psCodigo) {
     QString municipio, provincia;
     if (!::Busca_Municipio(psCodigo, municipio, provincia)) {
-        Vacia_Municipio();
-        Mensaje(6002, 5002, mensajes::Aviso, mensajes::Aceptar);
-        Devuelve_Foco(indice);
+        Rechaza_Municipio(indice, psCodigo, 5002);
         return;
     }
+    rechazados_.erase(indice);
     Muestra_Municipio(municipio, provincia);
+}
+
+void Campos::Rechaza_Municipio(int indice, const QString& psCodigo, int piTexto) {
+    Vacia_Municipio();
+    Mensaje(6002, piTexto, mensajes::Aviso, mensajes::Aceptar);
+    rechazados_[indice] = psCodigo;
+    Devuelve_Foco(indice);
 }
 
 void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia) {

@@ -165,7 +165,9 @@ public:
     template <class R>
     bool Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) const;
 
-    // The leaving step of the municipality box, as on leaving it.
+    // The leaving step of the municipality box, as on leaving it. A code that
+    // fails is told once, with the focus back on the box; leaving the box again
+    // with the same text tells nothing more and keeps the focus where it goes.
     void Sale_Municipio(int indice);
     // Looks a municipality code up and shows it in the labels; a code that the
     // auxiliary database does not have gives message 5002 and the focus back.
@@ -209,6 +211,9 @@ private:
     void Vacia_Municipio();
     void Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia);
     void Devuelve_Foco(int indice);
+    // A failed code: the labels emptied, message piTexto, the code kept as told,
+    // the focus back on the box.
+    void Rechaza_Municipio(int indice, const QString& psCodigo, int piTexto);
     QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
     // The text of a box for its field of the record; none for a box without a field.
     template <class R>
@@ -221,6 +226,7 @@ private:
     QPointer<QLabel> lblMunicipio_;
     QPointer<QLabel> lblProvincia_;
     FalloDato fallo_;
+    std::map<int, QString> rechazados_;  // the failed code each municipality box was told of
 };
 
 template <class R>

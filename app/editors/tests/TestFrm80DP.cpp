@@ -334,6 +334,12 @@ TEST_F(Persona, ModifyShowsTheStoredWorker) {
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), QString());
     EXPECT_FALSE(Control<QRadioButton>("OpH")->isChecked());
     EXPECT_FALSE(Control<QRadioButton>("OpM")->isChecked());
+    // told once: Next acts at the first click, and the code goes into the record
+    Control<QRadioButton>("OpM")->setChecked(true);
+    Pulsa(0);
+    EXPECT_EQ(contratos[3], 1);
+    EXPECT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(gt80C.BSQZMUNICIPIO, "48999");
 }
 
 TEST_F(Persona, AWorkerThatCannotBeReadGoesBackToAFreshList) {

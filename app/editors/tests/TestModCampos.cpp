@@ -293,19 +293,40 @@ TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving) {
     EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5002));
 }
 
-TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick) {
+TEST_F(CamposTest, ABadCodeIsToldOnceAndTheNextClickActs) {
     Abre();
-    for (QWidget* destino : {static_cast<QWidget*>(boton), static_cast<QWidget*>(Dato(kNombre))}) {
+    const std::pair<QWidget*, const char*> casos[] = {{boton, "480"}, {Dato(kNombre), "12345"}, {boton, "48999"}};
+    for (const auto& [destino, codigo] : casos) {
         guion::Reinicia();
+        pulsaciones = 0;
         Foco(kMunicipio);
-        Dato(kMunicipio)->setText(QStringLiteral("480"));
+        Dato(kMunicipio)->setText(QString::fromLatin1(codigo));
+        // the click that leaves the box brings the message; the focus comes back to the box
         QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kMunicipio)->hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kMunicipio)->hasFocus(); })) << codigo;
         QApplication::processEvents();
-        EXPECT_EQ(Mensajes().size(), 1u);
-        EXPECT_EQ(pulsaciones, 0);
+        EXPECT_EQ(Mensajes().size(), 1u) << codigo;
+        EXPECT_EQ(pulsaciones, 0) << codigo;
         EXPECT_EQ(Fondo(kMunicipio), kAmarillo);
+        // the next one acts, with no second message for the same code
+        QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        EXPECT_TRUE(destino->hasFocus()) << codigo;
+        EXPECT_EQ(Mensajes().size(), 1u) << codigo;
+        EXPECT_EQ(pulsaciones, destino == boton ? 1 : 0) << codigo;
+        EXPECT_EQ(lbl->text(), QString());
     }
+    // the same code kept, left by the keyboard: nothing more
+    guion::Reinicia();
+    Foco(kMunicipio);
+    Sale(kMunicipio);
+    EXPECT_TRUE(Mensajes().empty());
+    // a code changed since is checked afresh
+    Foco(kMunicipio);
+    Dato(kMunicipio)->setText(QStringLiteral("4899"));
+    Sale(kMunicipio);
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5011));
 }
 
 TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
