@@ -87,6 +87,10 @@ QStringList misnamedControls(QWidget* window) {
         }
         if (own.isEmpty() && !ownOrNone) return;
         if (name == own || (ownOrNone && name.isEmpty())) return;
+        // a label cut to its width goes by the whole text, its tip
+        if (const auto* label = qobject_cast<QLabel*>(w);
+            label && label->text().endsWith(QChar(0x2026)) && name == label->toolTip())
+            return;
         misnamed << describe(node) + QStringLiteral(": \"") + name + QLatin1Char('"');
     });
     return misnamed;

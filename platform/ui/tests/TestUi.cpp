@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "ui/ConsultLock.h"
+#include "ui/ElidedLabel.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
@@ -47,6 +49,37 @@ TEST(TitleBar, KeepsItsPropertiesAndPaints) {
     ASSERT_FALSE(image.isNull());
     // the dark scheme paints a dark band with light text somewhere on it
     EXPECT_LT(qGray(image.pixel(390, 5)), 120);
+}
+
+TEST(ElidedLabel, ShowsWhatFitsAndKeepsTheSizeOfItsWindow) {
+    QWidget ventana;
+    auto* capa = new QHBoxLayout(&ventana);
+    auto* etiqueta = new ui::ElidedLabel;
+    etiqueta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    capa->addWidget(etiqueta);
+    ventana.resize(300, 40);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QString largo;
+    while (largo.size() < 255) largo += QStringLiteral("CONSTRUCCIONES IBÁÑEZ & HIJOS ");
+    largo.truncate(255);
+    etiqueta->setFullText(largo);
+    QApplication::processEvents();
+    EXPECT_EQ(ventana.size(), QSize(300, 40));
+    EXPECT_LE(ventana.minimumSizeHint().width(), 300);
+    EXPECT_TRUE(etiqueta->text().endsWith(QChar(0x2026))) << etiqueta->text().toStdString();
+    EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()), etiqueta->contentsRect().width());
+    EXPECT_EQ(etiqueta->fullText(), largo);
+    EXPECT_EQ(etiqueta->toolTip(), largo);
+    EXPECT_EQ(etiqueta->accessibleName(), largo);
+    // more room shows more of it; a text that fits shows whole
+    const QString antes = etiqueta->text();
+    ventana.resize(600, 40);
+    QApplication::processEvents();
+    EXPECT_GT(etiqueta->text().size(), antes.size());
+    etiqueta->setFullText(QStringLiteral("ARGIA"));
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("ARGIA"));
 }
 
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
