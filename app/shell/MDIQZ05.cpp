@@ -34,6 +34,7 @@
 #include "report/ControlInforme.h"
 #include "resources/Recursos.h"
 #include "ui/Controls.h"
+#include "ui/DoubleClick.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
@@ -129,6 +130,7 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIQZ05::Foco_Cambiado);
+    ui::guardDoubleClicks();
 }
 
 MDIQZ05::~MDIQZ05() {

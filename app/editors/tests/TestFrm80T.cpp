@@ -455,6 +455,40 @@ TEST_F(Paginas, ThePersonPagesNextOpensTheLinesPageAnew) {
     EXPECT_TRUE(Mensajes().empty());
 }
 
+// A double-click as the window system gives it, on the middle of a control.
+void Doble_Clic(QWidget* control) {
+    QWidget* ventana = control->window();
+    QTest::mouseDClick(ventana->windowHandle(), Qt::LeftButton, {}, control->mapTo(ventana, control->rect().center()));
+}
+
+TEST_F(Paginas, ADoubleClickPressesNoButtonOfTheScreenItBringsUp) {
+    Abre_Linea(1);
+    QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    ESPERA(Persona());
+    const char* textos[] = {"12345678",      "",      "ANE",   "URIBE",  "ETXEBERRIA", "01/01/1980",
+                            "CALLE MAYOR 1", "48001", "48006", "NINGUNO"};
+    for (int i = 0; i < 10; ++i)
+        if (i != 1) Persona()->findChild<ui::TextBox*>(QStringLiteral("Dato_%1").arg(i))->setText(textos[i]);
+    // Next brings up the contract page, whose store button lies under the pointer
+    Doble_Clic(Persona()->findChild<QPushButton*>("Boton_0"));
+    ESPERA(Pagina());
+    pagina = Pagina();
+    QApplication::processEvents();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_TRUE(Nav()->isShown(pagina));
+    EXPECT_EQ(Filas(), 0);
+    // the store button brings up the workers list, whose main-screen button lies there
+    Llena();
+    Doble_Clic(Boton(1));
+    ESPERA(!pagina && Lista());
+    QApplication::processEvents();
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_TRUE(Lista() && Nav()->isShown(Lista()));
+    const FrmEntid* entidades = Nav()->find<FrmEntid>();
+    EXPECT_FALSE(entidades && Nav()->isShown(entidades));
+    EXPECT_TRUE(Mensajes().empty());
+}
+
 TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, 'E', 1)",
             {ado::Variant(Nombre_Usuario().toStdString())});

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -10,9 +11,11 @@
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "ui/ConsultLock.h"
+#include "ui/DoubleClick.h"
 #include "ui/ElidedLabel.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
@@ -80,6 +83,80 @@ TEST(ElidedLabel, ShowsWhatFitsAndKeepsTheSizeOfItsWindow) {
     EXPECT_GT(etiqueta->text().size(), antes.size());
     etiqueta->setFullText(QStringLiteral("ARGIA"));
     EXPECT_EQ(etiqueta->text(), QStringLiteral("ARGIA"));
+}
+
+namespace {
+
+// A press and a release of the left button as the window system sends them.
+void Pulsa(QWindow* ventana, QPoint donde, int cuando) {
+    const QPointF global = ventana->mapToGlobal(QPointF(donde));
+    qt_handleMouseEvent(ventana, donde, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, cuando);
+    qt_handleMouseEvent(ventana, donde, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, cuando);
+    QApplication::processEvents();
+}
+
+struct Dobles : QWidget {
+    int veces = 0;
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++veces; }
+};
+
+}  // namespace
+
+TEST(DoubleClick, TheSecondPressStaysWithTheControlOfTheFirst) {
+    ui::guardDoubleClicks();
+    QWidget ventana;
+    ventana.setGeometry(100, 100, 300, 200);
+    // two screens in one place: the first one's button puts the second on show
+    auto* primera = new QWidget(&ventana);
+    auto* segunda = new QWidget(&ventana);
+    for (QWidget* p : {primera, segunda}) p->setGeometry(0, 0, 300, 200);
+    segunda->hide();
+    auto* siguiente = new QPushButton(QStringLiteral("Siguiente"), primera);
+    auto* grabar = new QPushButton(QStringLiteral("Grabar"), segunda);
+    auto* pregunta = new QPushButton(QStringLiteral("Pregunta"), segunda);
+    for (QPushButton* b : {siguiente, grabar}) b->setGeometry(200, 150, 90, 40);
+    pregunta->setGeometry(10, 150, 90, 40);
+    auto* lista = new Dobles;
+    lista->setParent(segunda);
+    lista->setGeometry(10, 10, 100, 100);
+    int pulsados[3] = {};
+    QObject::connect(siguiente, &QPushButton::clicked, [&] {
+        ++pulsados[0];
+        primera->hide();
+        segunda->show();
+    });
+    QObject::connect(grabar, &QPushButton::clicked, [&] { ++pulsados[1]; });
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(245, 170));
+    EXPECT_EQ(pulsados[0], 1);
+    EXPECT_EQ(pulsados[1], 0);
+    EXPECT_FALSE(grabar->isDown());
+    // the next click is a click
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(245, 170));
+    EXPECT_EQ(pulsados[1], 1);
+
+    // a double-click on one control reaches it whole
+    QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(lista->veces, 1);
+
+    // nor does it answer a question that its first click asked
+    QDialog dialogo(&ventana);
+    auto* si = new QPushButton(QStringLiteral("Sí"), &dialogo);
+    si->setGeometry(0, 0, 90, 40);
+    QObject::connect(si, &QPushButton::clicked, [&] { ++pulsados[2]; });
+    const QPoint punto = pregunta->mapToGlobal(QPoint(45, 20));
+    dialogo.setGeometry(punto.x() - 45, punto.y() - 20, 90, 40);
+    QObject::connect(pregunta, &QPushButton::clicked, [&] {
+        QTimer::singleShot(0, &dialogo, [&] {
+            Pulsa(dialogo.windowHandle(), dialogo.mapFromGlobal(punto), 1000001);
+            dialogo.reject();
+        });
+        dialogo.exec();
+    });
+    Pulsa(ventana.windowHandle(), ventana.mapFromGlobal(punto), 1000000);
+    EXPECT_EQ(pulsados[2], 0);
 }
 
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
