@@ -22,7 +22,7 @@
 #include "mensajes/ServicioMensajes.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
@@ -70,12 +70,10 @@ FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva) {
     return nueva;
 }
 
-FrmExpor::FrmExpor(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmExpor::FrmExpor(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmExpor"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
     setFixedSize(ui::twipsSize(10605, 8400));
-    ui::removeCloseButton(this);
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(12);
@@ -117,6 +115,7 @@ void FrmExpor::Carga_Literales() {
     controles_.loadCaptions(&Carga_Texto);
     BarraKW21->setPicture(Icono(QStringLiteral("ENVIO")));
     BarraKW21->setTitulo(Carga_Texto(9018));
+    setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
     if (!Lee_Ultima_Exportacion()) {
         msUbicacion.clear();
         msFichero.clear();

@@ -11,7 +11,7 @@
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/Hourglass.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
@@ -36,12 +36,10 @@ ui::ControlTable FrmTiEnv::Controles() {
     return kControles;
 }
 
-FrmTiEnv::FrmTiEnv(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmTiEnv::FrmTiEnv(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmTiEnv"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
     setFixedSize(ui::twipsSize(7935, 3555));
-    ui::removeCloseButton(this);
     gsTipoEnvio = QStringLiteral("-1");
 
     Frame1 = controles_.get<QFrame>(QStringLiteral("Frame1"));

@@ -36,6 +36,7 @@
 #include "ui/Controls.h"
 #include "ui/DoubleClick.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Modal.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
 
@@ -131,6 +132,7 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIQZ05::Foco_Cambiado);
     ui::guardDoubleClicks();
+    ui::keepModalsInFront(this);
 }
 
 MDIQZ05::~MDIQZ05() {

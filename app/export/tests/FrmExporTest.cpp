@@ -86,6 +86,9 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(pantalla->size(), QSize(707, 560));
     EXPECT_EQ(misplacedControls(pantalla.get(), FrmExpor::Controles()), QStringList());
     EXPECT_TRUE(ui::hasCloseButtonRemoved(pantalla.get()));
+    // no title bar at all: no caption, nor a button to minimise or close it with
+    EXPECT_TRUE(pantalla->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(pantalla->isModal());
     EXPECT_EQ(pantalla->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Exportar Solicitud");
     EXPECT_EQ(pantalla->findChild<QGroupBox*>("DatosExp")->title(), "Última exportación realizada");
     EXPECT_EQ(etiqueta[0]->text(), "Fecha y hora:");

@@ -55,6 +55,9 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     EXPECT_EQ(dialogo->size(), QSize(529, 237));
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmTiEnv::Controles()), QStringList());
     EXPECT_TRUE(ui::hasCloseButtonRemoved(dialogo.get()));
+    // no title bar at all: no caption, nor a button to minimise or close it with
+    EXPECT_TRUE(dialogo->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dialogo->isModal());
     EXPECT_EQ(gsTipoEnvio, "-1");
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(gsFechaHoraExp).hasMatch());
     const QString f = gsFechaHoraExp;

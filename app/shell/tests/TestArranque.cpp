@@ -538,6 +538,29 @@ TEST_F(Arranque, TheWindowKeepsItsSizeWhateverThePanelHolds) {
     EXPECT_EQ(panel->toolTip(), razon);
 }
 
+TEST_F(Arranque, TheWindowBringsBackADialogThatWasMinimised) {
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    bool minimizadas = false, vuelta = false;
+    cuandoModal([&](QWidget* modal) {
+        // the window manager minimises the language dialog, and the program with it
+        modal->showMinimized();
+        minimizadas = QTest::qWaitFor([&] { return modal->isMinimized() && ventana->isMinimized(); });
+        // the user brings the main window back: the dialog is in front of it again
+        ventana->showNormal();
+        vuelta = QTest::qWaitFor(
+            [&] { return !modal->isMinimized() && modal->isVisible() && QApplication::activeWindow() == modal; });
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
+    });
+    Pulsa("IDIOMA");
+    EXPECT_TRUE(minimizadas);
+    EXPECT_TRUE(vuelta);
+    ESPERA(!ventana->isMinimized() && ventana->frameGeometry().size() == QSize(800, 600));
+}
+
 TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName) {
     Local();
     auto* lista = new Lista;

@@ -17,6 +17,7 @@
 #include "ui/ConsultLock.h"
 #include "ui/DoubleClick.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Modal.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
@@ -157,6 +158,52 @@ TEST(DoubleClick, TheSecondPressStaysWithTheControlOfTheFirst) {
     });
     Pulsa(ventana.windowHandle(), ventana.mapFromGlobal(punto), 1000000);
     EXPECT_EQ(pulsados[2], 0);
+}
+
+TEST(Modal, AsksForACaptionAloneOrForNoTitleBar) {
+    QWidget dueno;
+    QDialog titulo(&dueno), nada(&dueno);
+    ui::setModalFrame(&titulo, ui::ModalFrame::Caption);
+    ui::setModalFrame(&nada, ui::ModalFrame::None);
+    const Qt::WindowFlags botones = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    for (QDialog* d : {&titulo, &nada}) {
+        EXPECT_EQ(d->windowType(), Qt::Dialog);
+        EXPECT_TRUE(d->isModal());
+        EXPECT_EQ(d->parentWidget(), &dueno);  // transient for its owner
+        EXPECT_FALSE(d->windowFlags() & botones);
+        EXPECT_TRUE(ui::hasCloseButtonRemoved(d));
+    }
+    EXPECT_TRUE(titulo.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(titulo.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(nada.windowFlags() & Qt::FramelessWindowHint);
+    // the border it draws itself
+    nada.resize(200, 100);
+    const QImage imagen = nada.grab().toImage();
+    EXPECT_NE(imagen.pixelColor(0, 50), imagen.pixelColor(100, 50));
+}
+
+TEST(Modal, AMinimisedModalWindowComesBackWithTheMainWindow) {
+    QWidget principal;
+    principal.resize(400, 300);
+    ui::keepModalsInFront(&principal);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    QDialog dialogo(&principal);
+    ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
+    dialogo.resize(200, 100);
+    bool minimizada = false, vuelta = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        // as a window manager that minimises the dialog alone would
+        dialogo.showMinimized();
+        minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
+        principal.showNormal();
+        vuelta = QTest::qWaitFor([&] { return !dialogo.isMinimized() && dialogo.isActiveWindow(); });
+        dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(minimizada);
+    EXPECT_TRUE(vuelta);
 }
 
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
