@@ -174,6 +174,36 @@ TEST_F(PaginaC, TheFocusGoesToTheFailureOnItsPage) {
     EXPECT_TRUE(D(6)->hasFocus());
 }
 
+TEST_F(PaginaC, ABoxWhosePageIsTurnedIsLeft) {
+    ASSERT_TRUE(Abre());
+    Rellena();
+    Pon_Opcion(O(2), O(3), 0);
+    const QColor amarillo(255, 255, 192);
+    auto fondo = [this](int i) { return D(i)->palette().color(QPalette::Base); };
+    // the hours typed, then the before page turned to the front by its tab
+    Tabs()->setCurrentIndex(1);
+    Foco(D(109));
+    QTest::keyClick(D(109), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(D(109), "1234");
+    EXPECT_EQ(fondo(109), amarillo);
+    Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_NE(fondo(109), amarillo);
+    EXPECT_EQ(D(109)->text(), "1.234");
+    // the store button's check of the after page's working day brings that
+    // page back: none of its boxes looks as if it had the focus
+    QWidget* grabar = Pagina()->findChild<QWidget*>("Boton_1");
+    Foco(grabar);
+    EXPECT_FALSE(Pagina()->Valida_Datos());
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Fallo().msControl, "");
+    Pagina()->Situa_Foco();
+    QApplication::processEvents();
+    EXPECT_TRUE(grabar->hasFocus());
+    for (const QLineEdit* box : Tabs()->widget(1)->findChildren<QLineEdit*>())
+        EXPECT_NE(box->palette().color(QPalette::Base), amarillo) << box->objectName().toStdString();
+}
+
 TEST_F(PaginaC, EditingOfTheBoxes) {
     ASSERT_TRUE(Abre());
     D(104)->setText("200");
