@@ -368,6 +368,16 @@ void GridColumn::AutoSize() {
     grid_->setColumnWidth(c, px);
 }
 
+void GridColumn::WidenToFit() {
+    if (!exists()) return;
+    const int c = grid_->shown_->shown(index_ - 1);
+    if (c < 0) return;  // measured only on show
+    const int px = std::max(grid_->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c));
+    if (px <= grid_->columnWidth(c)) return;
+    grid_->widthTwips_[index_ - 1] = pixelsToTwips(px);
+    grid_->setColumnWidth(c, px);
+}
+
 bool GridColumn::WordWrap() const {
     return exists() && grid_->model_->wrap(index_ - 1);
 }

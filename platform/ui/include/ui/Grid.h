@@ -35,6 +35,9 @@ public:
     void SetWidth(int twips);
     // Fits the width to the header and the values of every row.
     void AutoSize();
+    // Widens the column to fit its header and the values of every row when
+    // they do not fit the width it has; never narrows it.
+    void WidenToFit();
     // Long values wrap over several lines within the row's height.
     bool WordWrap() const;
     void SetWordWrap(bool wrap);
