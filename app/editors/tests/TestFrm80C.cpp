@@ -72,6 +72,7 @@ TEST_F(PaginaC, LayoutTextsAndCodeLists) {
     EXPECT_EQ(qztest::misplacedControls(p, Frm80C::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(p), QStringList());
     EXPECT_EQ(qztest::misnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::crowdedCaptions(p), QStringList());
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Mejora de la Calidad en el Empleo");
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW23")->subtitulo(), "Centro de trabajo");
     EXPECT_EQ(p->findChild<QPushButton*>("Boton_0")->text(), "<< Anterior");
@@ -90,6 +91,19 @@ TEST_F(PaginaC, LayoutTextsAndCodeLists) {
     EXPECT_EQ(C("CmboSector")->itemText(2), "02 Industria");
     EXPECT_EQ(C("CmboGCOTDM")->count(), C("CmboGCOTAM")->count());
     EXPECT_EQ(C("CmboGCOTDM")->itemText(11), C("CmboGCOTAM")->itemText(11));
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(qztest::crowdedCaptions(p), QStringList());
+
+    // in Basque, on both pages
+    giIdioma = 2;
+    gsIdioma = "E";
+    p = Abre();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Tabs()->tabText(1), "HOBEKUNTZA EGIN ONDOREN");
+    for (int pagina : {0, 1}) {
+        Tabs()->setCurrentIndex(pagina);
+        EXPECT_EQ(qztest::crowdedCaptions(p), QStringList()) << pagina;
+    }
 }
 
 TEST_F(PaginaC, ChecksInOrderWithTheirPage) {

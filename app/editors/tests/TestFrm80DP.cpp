@@ -436,6 +436,7 @@ TEST_F(Persona, BasqueCaptions) {
     EXPECT_EQ(Control<QPushButton>("Boton_0")->text(), "Hurrengoa >>");
     EXPECT_EQ(Control<QPushButton>("Boton_1")->text(), "Irten");
     EXPECT_EQ(Control<QRadioButton>("OpH")->text(), "Gizona");
+    EXPECT_EQ(qztest::crowdedCaptions(Pagina()), QStringList());
     // every caption fits its place
     for (QLabel* l : Pagina()->findChildren<QLabel*>()) {
         if (!l->objectName().startsWith("Etiqueta_")) continue;

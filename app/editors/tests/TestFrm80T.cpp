@@ -171,6 +171,8 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         EXPECT_EQ(Boton(0)->text(), "<< Anterior");
         EXPECT_EQ(Boton(1)->text(), "Grabar");
         EXPECT_EQ(Opcion(1)->text(), "Parcial");
+        // every caption whole and apart from what stands beside it
+        EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList()) << l.nombre;
         // each control by its own caption, each box by its label's
         EXPECT_EQ(qztest::misnamedControls(pagina), QStringList()) << l.nombre;
         EXPECT_EQ(qztest::unnamedControls(pagina), QStringList()) << l.nombre;
@@ -492,7 +494,12 @@ TEST_F(Paginas, ADoubleClickPressesNoButtonOfTheScreenItBringsUp) {
 TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, 'E', 1)",
             {ado::Variant(Nombre_Usuario().toStdString())});
+    // the captions of both lines whole and apart in Basque too
+    ASSERT_TRUE(Abre_Contrato(2));
+    EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList());
+    ventana.reset();
     ASSERT_TRUE(Abre_Contrato(1));
+    EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList());
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW23")->subtitulo(), "Lan zentroa");
     EXPECT_EQ(Boton(1)->text(), "Grabatu");
     for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << Opcion(i)->text().toStdString();

@@ -97,6 +97,7 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(etiqueta[3]->text(), "/x/ENVIOS/T/BSQZ80040101000000.S05");
     // the empty date goes by its caption, not by the frame's title
     EXPECT_EQ(misnamedControls(pantalla.get()), QStringList()) << accessibleTree(pantalla.get()).toStdString();
+    EXPECT_EQ(crowdedCaptions(pantalla.get()), QStringList());
     EXPECT_EQ(boton[0]->text(), "Pantalla principal");
     EXPECT_EQ(boton[1]->text(), "Exportar");
     EXPECT_EQ(boton[2]->text(), "Imprimir");

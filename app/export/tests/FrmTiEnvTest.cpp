@@ -70,6 +70,7 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     EXPECT_TRUE(tipo[1]->text().startsWith("Generar la solicitud en una ubicación del disco duro"));
     EXPECT_EQ(boton[0]->text(), "Aceptar");
     EXPECT_EQ(boton[1]->text(), "Cancelar");
+    EXPECT_EQ(qztest::crowdedCaptions(dialogo.get()), QStringList());
 
     QTest::mouseClick(tipo[0], Qt::LeftButton);
     EXPECT_TRUE(tipo[0]->isChecked());
