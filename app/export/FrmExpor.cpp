@@ -145,13 +145,16 @@ void FrmExpor::Carga_Grid() {
     GridPro->Columns(8).AutoSize();
     GridPro->Columns(9).SetCaption(QStringLiteral("L"));
     GridPro->Columns(9).AutoSize();
-    const int ancho = static_cast<int>(
-        std::lround((GridPro->WidthTwips() - GridPro->Columns(8).Width() - GridPro->Columns(9).Width() - 100) / 3.0));
+    GridPro->Columns(13).AutoSize();
+    // the three names share what the others leave inside the list, so that the
+    // last column stays in sight
+    const int resto = GridPro->InnerWidthTwips() - GridPro->Columns(8).Width() - GridPro->Columns(9).Width() -
+                      GridPro->Columns(13).Width();
+    const int ancho = static_cast<int>(std::floor(resto / 3.0 / ui::kTwipsPerPixel)) * ui::kTwipsPerPixel;
     for (int c = 10; c <= 12; ++c) {
         GridPro->Columns(c).SetCaption(Carga_Texto(160 + c));
         GridPro->Columns(c).SetWidth(ancho);
     }
-    GridPro->Columns(13).AutoSize();
 }
 
 void FrmExpor::Boton_Click(int index) {

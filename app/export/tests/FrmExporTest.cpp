@@ -1,6 +1,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -113,9 +114,15 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(grid->Columns(11).Caption(), "APELLIDO 1º");
     EXPECT_EQ(grid->Columns(12).Caption(), "APELLIDO 2º");
     EXPECT_EQ(grid->Columns(13).Caption(), "BSQZFECHA");
+    // the three names alike, and every shown column inside the list: no scrolling to the last
     const int ancho = grid->Columns(10).Width();
-    EXPECT_NEAR(ancho, (grid->WidthTwips() - grid->Columns(8).Width() - grid->Columns(9).Width() - 100) / 3.0, 15);
+    EXPECT_EQ(grid->Columns(11).Width(), ancho);
     EXPECT_EQ(grid->Columns(12).Width(), ancho);
+    int anchos = 0;
+    for (int c = 8; c <= 13; ++c) anchos += grid->Columns(c).Width();
+    EXPECT_LE(anchos, grid->InnerWidthTwips());
+    EXPECT_GT(anchos, grid->InnerWidthTwips() - 4 * 15);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 // A path longer than the label's two lines: the file name keeps a line of
@@ -133,10 +140,8 @@ TEST_F(Expor, ALongPathKeepsTheFileNameInSight) {
     EXPECT_EQ(lineas[1], "BSQZ80040101000000.S05");
     EXPECT_TRUE(lineas[0].startsWith("/home/"));
     EXPECT_TRUE(lineas[0].endsWith("/"));
-    const QFontMetrics fm(etiqueta[3]->font());
-    const QRect ocupa = fm.boundingRect(QRect(0, 0, etiqueta[3]->contentsRect().width(), QWIDGETSIZE_MAX),
-                                        Qt::TextWordWrap, etiqueta[3]->text());
-    EXPECT_LE(ocupa.height(), etiqueta[3]->contentsRect().height());
+    // the two lines as the label lays them out
+    EXPECT_LE(etiqueta[3]->heightForWidth(etiqueta[3]->width()), etiqueta[3]->height());
 }
 
 TEST_F(Expor, BasqueSortsByTheBasqueDescription) {

@@ -90,10 +90,23 @@ TEST_F(TiEnv, ALongFolderKeepsTheArchiveInSight) {
     ASSERT_EQ(lineas.size(), 2);
     EXPECT_EQ(lineas[1], gsFicheroEnvio);
     EXPECT_TRUE(lineas[0].startsWith("/APP/"));
-    const QRect ocupa = QFontMetrics(etiqueta->font())
-                            .boundingRect(QRect(0, 0, etiqueta->contentsRect().width(), QWIDGETSIZE_MAX),
-                                          Qt::TextWordWrap, etiqueta->text());
-    EXPECT_LE(ocupa.height(), etiqueta->contentsRect().height());
+    // the two lines as the label lays them out, in its frame
+    EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height());
+}
+
+// Whatever the length of the name, the path keeps to the label's two lines.
+TEST_F(TiEnv, ThePathKeepsToTwoLines) {
+    const QString palabras = QString::fromUtf8(
+        "CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS SOCIEDAD LIMITADA DE "
+        "OBRAS PÚBLICAS Y EDIFICACIÓN DEL NORTE");
+    for (qsizetype largo = 10; largo <= palabras.size(); ++largo) {
+        gsRazon = palabras.left(largo).trimmed();
+        gsDepartamento.clear();
+        Abre();
+        EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height()) << largo;
+        EXPECT_LE(etiqueta->text().count('\n'), 1) << largo;
+        EXPECT_EQ(etiqueta->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+    }
 }
 
 TEST_F(TiEnv, AnswerOfEachWayOut) {

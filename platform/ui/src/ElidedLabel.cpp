@@ -39,13 +39,14 @@ void ElidedLabel::changeEvent(QEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    // the room QLabel lays its text out in: its contents less the margin and
-    // the indent, which a framed label takes from the width of an "x" unless set
-    int sangria = indent();
-    if (sangria < 0) sangria = frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int room = contentsRect().width() - 2 * margin() - sangria;
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, qMax(0, room));
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, textRoom(this));
     if (shown != text()) setText(shown);
+}
+
+int textRoom(const QLabel* label) {
+    int indent = label->indent();
+    if (indent < 0) indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    return qMax(0, label->contentsRect().width() - 2 * label->margin() - indent);
 }
 
 }  // namespace ui

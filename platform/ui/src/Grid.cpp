@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -630,6 +631,12 @@ void Grid::SetBold(bool bold) {
 
 int Grid::WidthTwips() const {
     return pixelsToTwips(width());
+}
+
+int Grid::InnerWidthTwips() const {
+    const int rows = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return pixelsToTwips(std::max(0, width() - 2 * frameWidth() - rows - bar));
 }
 
 int Grid::KeyCode(int qtKey) {

@@ -30,4 +30,9 @@ private:
     QString full_;
 };
 
+// The width in which a label lays out its text: its contents less its margin
+// and its indent (which a framed label takes from the width of an "x" unless
+// set), the width to measure a text against before the label shows it.
+int textRoom(const QLabel* label);
+
 }  // namespace ui

@@ -131,6 +131,9 @@ public:
 
     // Width of the grid in twips.
     int WidthTwips() const;
+    // Width in twips that the shown columns can fill without a horizontal scroll
+    // bar: the grid's inside, room kept for a vertical scroll bar.
+    int InnerWidthTwips() const;
 
     // Windows key codes (the KeyUp signal's): 13 Enter, 37 to 40 the arrows, ...;
     // 0 for a key that has none.
