@@ -53,6 +53,12 @@ TEST(TitleBar, KeepsItsPropertiesAndPaints) {
     ASSERT_FALSE(image.isNull());
     // the dark scheme paints a dark band with light text somewhere on it
     EXPECT_LT(qGray(image.pixel(390, 5)), 120);
+    EXPECT_EQ(bar.toolTip(), QString());
+    // a text cut to the band is whole in its tip
+    bar.setSubtitulo(QString(255, QLatin1Char('X')));
+    EXPECT_EQ(bar.toolTip(), QStringLiteral("Contrato: ") + QString(255, QLatin1Char('X')));
+    bar.setSubtitulo(QStringLiteral("Tipo"));
+    EXPECT_EQ(bar.toolTip(), QString());
 }
 
 TEST(ElidedLabel, ShowsWhatFitsAndKeepsTheSizeOfItsWindow) {
