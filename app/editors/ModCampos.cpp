@@ -477,6 +477,12 @@ QString Campos::Texto_Campo(const Caja& c, const std::variant<std::string, doubl
     }
 }
 
+bool Campos::Mismo_Dato(const Caja& c, const QString& psCaja, const QString& psRegistro) {
+    if (psCaja == psRegistro) return true;
+    double caja = 0, registro = 0;
+    return c.clase == Clase::Fecha && Lee_Fecha(psCaja, caja) && Lee_Fecha(psRegistro, registro) && caja == registro;
+}
+
 std::variant<std::string, double, long> Campos::Valor_Caja(const Caja& c) const {
     const QString texto = Dato(c.indice)->text();
     switch (c.clase) {

@@ -215,6 +215,9 @@ private:
     // the focus back on the box.
     void Rechaza_Municipio(int indice, const QString& psCodigo, int piTexto);
     QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
+    // Whether a box's text holds what the record's text for it does: texts
+    // compared as they stand, but a date by the date it reads as.
+    static bool Mismo_Dato(const Caja& c, const QString& psCaja, const QString& psRegistro);
     // The text of a box for its field of the record; none for a box without a field.
     template <class R>
     std::optional<QString> Texto_Registro(const Campo<R>& c, const R& registro) const;
@@ -262,7 +265,7 @@ bool Campos::Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) con
     for (const Campo<R>& c : tabla) {
         const ui::TextBox* box = Dato(c.indice);
         const std::optional<QString> texto = box ? Texto_Registro(c, registro) : std::nullopt;
-        if (texto && box->text() != *texto) return true;
+        if (texto && !Mismo_Dato(c, box->text(), *texto)) return true;
     }
     return false;
 }

@@ -277,6 +277,7 @@ TEST_F(Persona, ExitAsksOnlyWhenTheBoxesDifferFromTheRecord) {
 TEST_F(Persona, BackFromTheContractPageKeepsTheBoxesAndAsksNothing) {
     ASSERT_TRUE(Abre_Persona(3));
     Rellena();
+    Dato(5)->setText("5-3-80");  // the date the record then holds, in a short form
     QTest::mouseClick(Control("OpM"), Qt::LeftButton);
     Pulsa(0);
     ASSERT_EQ(contratos[3], 1);
