@@ -25,8 +25,8 @@ FrmDat01::FrmDat01(QWidget* parent) : FrmDatos(1, Controles(), parent) {
 void FrmDat01::Carga_Representantes() {
     Carga_Lista(GridRepr, kSql);
     for (int c : {1, 2, 3, 7}) GridRepr->Columns(c).SetVisible(false);
-    // the captions without their closing colon
-    // the number and the letter whole, wider than given when the font needs it
+    // the captions without their closing colon; the number and the letter
+    // whole, wider than given when the font needs it
     GridRepr->Columns(4).SetCaption(Carga_Texto(110).chopped(1));
     GridRepr->Columns(4).SetWidth(1000);
     GridRepr->Columns(4).WidenToFit();

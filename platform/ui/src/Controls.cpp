@@ -107,13 +107,13 @@ void Controls::loadCaptions(const CaptionSource& text) const {
         else if (auto* bar = qobject_cast<TitleBar*>(w)) bar->setTitulo(caption);
         else w->setAccessibleName(plainCaption(caption));
         if (c.kind == ControlKind::Label && c.buddy)
-            if (const ControlSpec* buddy = spec(QLatin1String(c.buddy)); buddy && !showsCaption(*buddy))
+            if (const ControlSpec* buddy = row(QLatin1String(c.buddy)); buddy && !showsCaption(*buddy))
                 if (QWidget* named = widgets_.value(QLatin1String(c.buddy)))
                     named->setAccessibleName(plainCaption(caption));
     }
 }
 
-const ControlSpec* Controls::spec(const QString& name) const {
+const ControlSpec* Controls::row(const QString& name) const {
     for (const ControlSpec& c : table_)
         if (c.name && name == QLatin1String(c.name)) return &c;
     return nullptr;

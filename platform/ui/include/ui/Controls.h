@@ -76,7 +76,7 @@ public:
     void loadCaptions(const CaptionSource& text) const;
 
 private:
-    const ControlSpec* spec(const QString& name) const;
+    const ControlSpec* row(const QString& name) const;  // the table's row of a control
 
     QWidget* form_;
     ControlTable table_;
