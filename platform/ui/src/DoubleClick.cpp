@@ -14,9 +14,13 @@ public:
     using QObject::QObject;
 
     bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;  // every event of the program passes here: the others at once
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             // the same press on its way up to the parents of the one that took it
