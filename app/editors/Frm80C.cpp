@@ -166,14 +166,15 @@ constexpr ui::ControlSpec kAntes[] = {
     {"Etiqueta_11", K::Label, 120, 810, 2400, 255, 238},
     {"Etiqueta_12", K::Label, 120, 1380, 2400, 255, 229, "CmboGCOTAM"},
     {"CmboGCOTAM", K::ComboBox, 2580, 1350, 8860, 315},
-    {"Etiqueta_13", K::Label, 120, 1740, 2700, 390, 239},
-    {"Etiqueta_14", K::Label, 4320, 1740, 2400, 390, 240},
-    {"Etiqueta_15", K::Label, 7920, 1740, 2220, 390, 241},
+    // two lines of a long caption
+    {"Etiqueta_13", K::Label, 120, 1710, 2700, 450, 239},
+    {"Etiqueta_14", K::Label, 4320, 1710, 2400, 450, 240},
+    {"Etiqueta_15", K::Label, 7920, 1710, 2220, 450, 241},
     {"CmdComple_0", K::Button, 11190, 1770, 270, 315},
     {"Etiqueta_16", K::Label, 120, 2160, 2700, 600, 242},
     {"CmdComple_2", K::Button, 3900, 2190, 270, 315},
     {"Etiqueta_17", K::Label, 4320, 2160, 2400, 600, 243},
-    {"Etiqueta_18", K::Label, 7920, 2160, 2220, 600, 244},
+    {"Etiqueta_18", K::Label, 7920, 2160, 2220, 690, 244},  // three lines in Basque
     {.name = "Etiqueta_19",
      .kind = K::Label,
      .left = 120,
@@ -186,7 +187,7 @@ constexpr ui::ControlSpec kAntes[] = {
 
 constexpr ui::ControlSpec kSoloDespues[] = {
     {"Etiqueta_32", K::Label, 120, 2790, 5640, 450, 245},
-    {"Etiqueta_33", K::Label, 7920, 2820, 2220, 255, 246},
+    {"Etiqueta_33", K::Label, 7920, 2880, 2220, 255, 246},
 };
 
 // A name of the before page as the after page has it.
@@ -249,7 +250,7 @@ const Campo<T_cls80C> kCampos[] = {
     {{116, Clase::Importe, {10200, 2190, 960, 315}, 0, {}, 9, kImporte, "MEJORA_1"}, &T_cls80C::BSQZDMBASCOT},
     {{117, Clase::Calculado, {2580, 2580, 1200, 315}, 0, {}, 9, 0, "MEJORA_1"}, &T_cls80C::BSQZDMTOTAL},
     {{118, Clase::Fecha, {5880, 2820, 1200, 315}, 0, {}, 10, 0, "MEJORA_1"}, &T_cls80C::BSQZFACC},
-    {{119, Clase::Entero, {10200, 2820, 960, 315}, 0, {}, 3, kNumero, "MEJORA_1"}, &T_cls80C::BSQZPORCEN},
+    {{119, Clase::Entero, {10200, 2850, 960, 315}, 0, {}, 3, kNumero, "MEJORA_1"}, &T_cls80C::BSQZPORCEN},
 };
 
 // Each label and the control it names.

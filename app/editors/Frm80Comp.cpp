@@ -17,7 +17,7 @@
 #include "ado/Recordset.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"
@@ -100,12 +100,10 @@ ui::ControlTable Frm80Comp::Controles() {
     return kControles;
 }
 
-Frm80Comp::Frm80Comp(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+Frm80Comp::Frm80Comp(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("Frm80Comp"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
     setFixedSize(ui::twipsSize(10575, 4110));
-    ui::removeCloseButton(this);
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setColorScheme(2);

@@ -12,21 +12,21 @@ constexpr const char* k1 = kMarco1;
 constexpr const char* k2 = kMarco2;
 constexpr const char* k3 = kMarco3;
 
-constexpr int kFilas[3] = {4, 3, 4};
+constexpr int kFilas[3] = {4, 3, 5};
 
 // The line's own controls.
 constexpr ui::ControlSpec kPropios[] = {
     {"Etiqueta_0", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 233, "CmboTCI", k1},
-    {"CmboTCI", K::ComboBox, kCajaA, Fila(0), 8580, kAlto, 0, nullptr, k1},
-    {"Etiqueta_2", K::Label, 4260, Arriba_Rotulo(1), 1920, kAltoRotulo, 216, "OptJC_0", k1},
-    {"OptJC_0", K::OptionButton, 6240, Fila(1), 1440, kAlto, 217, nullptr, k1},
-    {"OptJC_1", K::OptionButton, 7740, Fila(1), 1830, kAlto, 218, nullptr, k1},
-    {"Etiqueta_10", K::Label, kRotuloB, Arriba_Rotulo(2), kAnchoRotuloB, kAltoRotulo, 224, "CmboSector", k2},
-    {"CmboSector", K::ComboBox, kCajaB, Fila(2), 2460, kAlto, 0, nullptr, k2},
+    {"CmboTCI", K::ComboBox, kCajaA, Fila(0), kAnchoLista, kAlto, 0, nullptr, k1},
+    {"Etiqueta_2", K::Label, 4500, Arriba_Rotulo(1), 2160, kAltoRotulo, 216, "OptJC_0", k1},
+    {"OptJC_0", K::OptionButton, 6840, Fila(1), 1380, kAlto, 217, nullptr, k1},
+    {"OptJC_1", K::OptionButton, 8340, Fila(1), 1800, kAlto, 218, nullptr, k1},
+    {"Etiqueta_10", K::Label, 4380, Arriba_Rotulo(2), 1200, kAltoRotulo, 224, "CmboSector", k2},
+    {"CmboSector", K::ComboBox, 5640, Fila(2), 5760, kAlto, 0, nullptr, k2},
     {"Etiqueta_11", K::Label, kRotuloA, Arriba_Rotulo(0), kAnchoRotuloA, kAltoRotulo, 226, "CmboTitAc", k3},
-    {"CmboTitAc", K::ComboBox, kCajaA, Fila(0), 3000, kAlto, 0, nullptr, k3},
-    {"Etiqueta_14", K::Label, kRotuloB, Arriba_Rotulo(1), kAnchoRotuloB, kAltoRotulo, 229, "CmboGCOT", k3},
-    {"CmboGCOT", K::ComboBox, kCajaB, Fila(1), 2460, kAlto, 0, nullptr, k3},
+    {"CmboTitAc", K::ComboBox, kCajaA, Fila(0), kAnchoLista, kAlto, 0, nullptr, k3},
+    {"Etiqueta_14", K::Label, kRotuloA, Arriba_Rotulo(2), kAnchoRotuloA, kAltoRotulo, 229, "CmboGCOT", k3},
+    {"CmboGCOT", K::ComboBox, kCajaA, Fila(2), kAnchoLista, kAlto, 0, nullptr, k3},
 };
 
 constexpr auto kControles = Controles_Pagina(kFilas, kPropios);
@@ -37,18 +37,18 @@ const Campo<R> kCampos[] = {
     {{0, Clase::Fecha, CajaA(1, 1200), 213, RotuloA(1), 10, 0, k1, 1}, &R::BSQZFECINI},
     {{3, Clase::Horas, CajaA(2, 900), 219, RotuloA(2), 4, 0, k1, 3}, &R::BSQZHOCONT},
     {{4, Clase::Horas, CajaB(2, 900), 220, RotuloB(2), 4, 0, k1, 4}, &R::BSQZHOCONV},
-    {{5, Clase::Texto, CajaA(3, 8580), 221, RotuloA(3), 50, 0, k1, 5}, &R::BSQZCONVENIO},
-    {{6, Clase::Texto, CajaA(0, 3000), 206, RotuloA(0), 50, 0, k2, 6}, &R::BSQZCENTRADIR},
+    {{5, Clase::Texto, CajaA(3, kAnchoLista), 221, RotuloA(3), 50, 0, k1, 5}, &R::BSQZCONVENIO},
+    {{6, Clase::Texto, CajaA(0, kAnchoTexto), 206, RotuloA(0), 50, 0, k2, 6}, &R::BSQZCENTRADIR},
     {{7, Clase::Entero, CajaB(0, 900), 207, RotuloB(0), 5, 0, k2, 7}, &R::BSQZCENTRACP},
     {{8, Clase::Municipio, CajaA(1, 900), 208, RotuloA(1), 5, 0, k2, 8}, &R::BSQZCENTRAMUN},
     {{9, Clase::Entero, CajaA(2, 900), 223, RotuloA(2), 4, 0, k2, 9}, &R::BSQZCENTRANEM},
-    {{10, Clase::Texto, CajaB(0, 2460), 227, RotuloB(0), 50, 0, k3, 12}, &R::BSQZTITESP},
-    {{11, Clase::Texto, CajaA(1, 3000), 228, RotuloA(1), 50, 0, k3, 13}, &R::BSQZPUESTO},
-    {{15, Clase::Entero, CajaA(2, 900), 234, RotuloA(2), 5, opcion::kEdicion, k3, 15}, &R::BSQZANTIGU},
-    {{12, Clase::Importe, CajaA(3, 1400), 230, RotuloA(3), 9, 0, k3, 16}, &R::BSQZSALARIO},
-    {{13, Clase::Importe, {5940, Fila(3), 1400, kAlto}, 231, {4380, Arriba_Rotulo(3), 1500, kAltoRotulo}, 9, 0, k3, 17},
+    {{10, Clase::Texto, CajaA(1, kAnchoTexto), 227, RotuloA(1), 50, 0, k3, 12}, &R::BSQZTITESP},
+    {{11, Clase::Texto, CajaB(1, 2460), 228, RotuloB(1), 50, 0, k3, 13}, &R::BSQZPUESTO},
+    {{15, Clase::Entero, CajaA(3, 900), 234, RotuloA(3), 5, opcion::kEdicion, k3, 15}, &R::BSQZANTIGU},
+    {{12, Clase::Importe, CajaA(4, 1380), 230, RotuloA(4), 9, 0, k3, 16}, &R::BSQZSALARIO},
+    {{13, Clase::Importe, {6060, Fila(4), 1260, kAlto}, 231, {4680, Arriba_Rotulo(4), 1320, kAltoRotulo}, 9, 0, k3, 17},
      &R::BSQZCOSTSS},
-    {{14, Clase::Calculado, CajaB(3, 1400), 232, {7500, Arriba_Rotulo(3), 1380, kAltoRotulo}, 0, 0, k3, 18},
+    {{14, Clase::Calculado, CajaB(4, 1400), 232, {7440, Arriba_Rotulo(4), 1380, kAltoRotulo}, 0, 0, k3, 18},
      &R::BSQZRETRIBUCION},
 };
 
@@ -67,9 +67,9 @@ const Paso kPasos[] = {
     {Prueba::SinJornada, {}, 6001, 2, 5014, ""},
 };
 
-const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1",  "Dato_3",   "Dato_4",
-                              "Dato_5",     "Dato_6",    "Dato_7",  "BotonMun", "Dato_8",   "Dato_9",
-                              "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",  "CmboGCOT", "Dato_15",
+const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1", "Dato_3",   "Dato_4",
+                              "Dato_5",     "Dato_6",    "Dato_7",  "Dato_8",  "BotonMun", "Dato_9",
+                              "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT", "Dato_15",
                               "Dato_12",    "Dato_13",   "Boton_0", "Boton_1"};
 
 const PaginaLinea kLinea = {kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};

@@ -11,6 +11,7 @@
 #include "ModUtil.h"
 #include "ModVar.h"
 #include "Textos.h"
+#include "ado/Variant.h"
 #include "resources/Recursos.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
@@ -21,8 +22,12 @@ namespace {
 const char* const kBarras[3] = {"BarraKW22", "BarraKW23", "BarraKW24"};
 constexpr int kSubtitulos[3] = {211, 222, 225};
 
+// The date of a text as the data pages read it; a null date for a text that is none.
 QDate Fecha_De(const QString& psTexto) {
-    return QDate::fromString(psTexto, QStringLiteral("d/M/yyyy"));
+    double fecha = 0;
+    if (!Lee_Fecha(psTexto, fecha)) return {};
+    const ado::DateParts d = ado::SplitDate(fecha);
+    return {d.year, d.month, d.day};
 }
 
 void Negrita(QWidget* w) {

@@ -51,14 +51,18 @@ struct Paso {
 namespace contrato {
 constexpr int kPaso = 420;
 constexpr int kAlto = 315;
-constexpr int kAltoRotulo = 420;  // two lines of a long caption
+constexpr int kAltoRotulo = 450;  // two lines of a long caption
+// The captions of the first column take the longest ones of both languages on
+// one line but for the hours and days; those of the second, two lines at most.
 constexpr int kRotuloA = 120;
-constexpr int kAnchoRotuloA = 2640;
-constexpr int kCajaA = 2820;
-constexpr int kRotuloB = 6000;
-constexpr int kAnchoRotuloB = 2880;
+constexpr int kAnchoRotuloA = 3000;
+constexpr int kCajaA = 3180;
+constexpr int kRotuloB = 6420;
+constexpr int kAnchoRotuloB = 2460;
 constexpr int kCajaB = 8940;
 constexpr int kAnchoMarco = 11535;
+constexpr int kAnchoLista = 8220;  // a code list across the frame, its descriptions whole
+constexpr int kAnchoTexto = 2640;  // a text box of the first column
 constexpr int Fila(int n) {
     return 75 + n * kPaso;
 }
@@ -103,8 +107,8 @@ constexpr std::array<ui::ControlSpec, N + 11> Controles_Pagina(const int (&filas
         t[i++] = {marcos[k], K::Frame, 120, Arriba_Marco(filas, k), kAnchoMarco, Alto_Marco(filas[k])};
     }
     for (const ui::ControlSpec& c : propios) t[i++] = c;
-    t[i++] = {"BotonMun", K::Button, 3780, Fila(1), 360, kAlto, 0, nullptr, kMarco2};
-    t[i++] = {"LblMUNICIPIO", K::Label, 4260, Fila(1), 7140, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"BotonMun", K::Button, 4140, Fila(1), 360, kAlto, 0, nullptr, kMarco2};
+    t[i++] = {"LblMUNICIPIO", K::Label, 4560, Fila(1), 6840, kAlto, 0, nullptr, kMarco2};
     t[i++] = {"Boton_0", K::PictureButton, 120, Arriba_Botones(filas), 1740, 870};
     t[i++] = {"Boton_1", K::PictureButton, 9915, Arriba_Botones(filas), 1740, 870};
     return t;

@@ -68,10 +68,18 @@ double Fecha_Ausente() {
     return ado::DateSerial(1900, 1, 1);
 }
 
+bool Lee_Fecha(const QString& psTexto, double& pdFecha) {
+    // the date alone: digits and separators, no time of day
+    static const QRegularExpression forma(QStringLiteral("^\\s*[0-9/-]+\\s*$"));
+    double serial = 0;
+    if (!forma.match(psTexto).hasMatch() || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return false;
+    pdFecha = serial;
+    return true;
+}
+
 bool Es_Fecha(const QString& psTexto) {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch m = forma.match(psTexto);
-    return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+    double fecha = 0;
+    return Lee_Fecha(psTexto, fecha);
 }
 
 QString Texto_Fecha(double pdFecha) {
@@ -84,8 +92,8 @@ QString Texto_Fecha(double pdFecha) {
 }
 
 double Fecha_Texto(const QString& psTexto) {
-    double serial = 0;
-    if (!Es_Fecha(psTexto) || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return Fecha_Ausente();
+    double serial = Fecha_Ausente();
+    Lee_Fecha(psTexto, serial);
     return serial;
 }
 
@@ -205,6 +213,8 @@ void Campos::Anade(const Caja& c) {
     }
     const int i = c.indice;
     box->setFilter([this, i](QChar tecla, const QString& texto) { return KeyPress(i, tecla, texto); });
+    // a changed text is checked afresh: its failure has not been told yet
+    connect(box, &QLineEdit::textChanged, this, [this, i] { rechazados_.erase(i); });
     connect(box, &ui::TextBox::gotFocus, this, [this, i] { GotFocus(i); });
     connect(box, &ui::TextBox::lostFocus, this, [this, i] { LostFocus(i); });
     // Tab order: the order of the table
@@ -349,30 +359,38 @@ void Campos::Sale_Municipio(int indice) {
         Vacia_Municipio();
         return;
     }
-    if (!codigo.startsWith(QLatin1String("48"))) {
-        Mensaje(6002, 5010, mensajes::Aviso, mensajes::Aceptar);
+    // Told once: the code can be stored as it is, so the user may go on to the
+    // picker, the next page or out without a second message for it.
+    if (const auto it = rechazados_.find(indice); it != rechazados_.end() && it->second == codigo) {
         Vacia_Municipio();
-        Devuelve_Foco(indice);
+        return;
+    }
+    if (!codigo.startsWith(QLatin1String("48"))) {
+        Rechaza_Municipio(indice, codigo, 5010);
         return;
     }
     if (codigo.size() == 5) {
         Busca_Municipio(indice, codigo);
         return;
     }
-    Vacia_Municipio();
-    Mensaje(6002, 5011, mensajes::Aviso, mensajes::Aceptar);
-    Devuelve_Foco(indice);
+    Rechaza_Municipio(indice, codigo, 5011);
 }
 
 void Campos::Busca_Municipio(int indice, const QString& psCodigo) {
     QString municipio, provincia;
     if (!::Busca_Municipio(psCodigo, municipio, provincia)) {
-        Vacia_Municipio();
-        Mensaje(6002, 5002, mensajes::Aviso, mensajes::Aceptar);
-        Devuelve_Foco(indice);
+        Rechaza_Municipio(indice, psCodigo, 5002);
         return;
     }
+    rechazados_.erase(indice);
     Muestra_Municipio(municipio, provincia);
+}
+
+void Campos::Rechaza_Municipio(int indice, const QString& psCodigo, int piTexto) {
+    Vacia_Municipio();
+    Mensaje(6002, piTexto, mensajes::Aviso, mensajes::Aceptar);
+    rechazados_[indice] = psCodigo;
+    Devuelve_Foco(indice);
 }
 
 void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia) {
@@ -457,6 +475,12 @@ QString Campos::Texto_Campo(const Caja& c, const std::variant<std::string, doubl
         return QString::fromStdString(ado::DoubleToText(d));
     default: return QString::fromStdString(ado::DoubleToText(d));
     }
+}
+
+bool Campos::Mismo_Dato(const Caja& c, const QString& psCaja, const QString& psRegistro) {
+    if (psCaja == psRegistro) return true;
+    double caja = 0, registro = 0;
+    return c.clase == Clase::Fecha && Lee_Fecha(psCaja, caja) && Lee_Fecha(psRegistro, registro) && caja == registro;
 }
 
 std::variant<std::string, double, long> Campos::Valor_Caja(const Caja& c) const {

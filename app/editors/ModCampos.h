@@ -94,10 +94,13 @@ QString Texto_Importe(double pdValor);         // display form, at most 15 digit
 double Importe_Texto(const QString& psTexto);  // a text that is no number gives 0
 QString Texto_Entero(long plValor);
 long Entero_Texto(const QString& psTexto);   // a text that is no number gives 0
-QString Texto_Fecha(double pdFecha);         // 01/01/1900 gives ""
+QString Texto_Fecha(double pdFecha);         // dd/mm/yyyy; 01/01/1900 gives ""
 double Fecha_Texto(const QString& psTexto);  // "" and a text that is no date give 01/01/1900
 double Fecha_Ausente();                      // 01/01/1900
-// d/m/yyyy with a day and month of one or two digits, a date that exists, no time.
+// A date as the data pages read it: day, month and year as the Spanish regional
+// settings take them (ado::ParseSpanishDate), a date that exists, no time.
+// False, and pdFecha unchanged, for any other text.
+bool Lee_Fecha(const QString& psTexto, double& pdFecha);
 bool Es_Fecha(const QString& psTexto);
 // The text of a failure: the caption, a carriage return and the message.
 QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto);
@@ -162,7 +165,9 @@ public:
     template <class R>
     bool Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) const;
 
-    // The leaving step of the municipality box, as on leaving it.
+    // The leaving step of the municipality box, as on leaving it. A code that
+    // fails is told once, with the focus back on the box; leaving the box again
+    // with the same text tells nothing more and keeps the focus where it goes.
     void Sale_Municipio(int indice);
     // Looks a municipality code up and shows it in the labels; a code that the
     // auxiliary database does not have gives message 5002 and the focus back.
@@ -206,7 +211,13 @@ private:
     void Vacia_Municipio();
     void Muestra_Municipio(const QString& psMunicipio, const QString& psProvincia);
     void Devuelve_Foco(int indice);
+    // A failed code: the labels emptied, message piTexto, the code kept as told,
+    // the focus back on the box.
+    void Rechaza_Municipio(int indice, const QString& psCodigo, int piTexto);
     QString Texto_Campo(const Caja& c, const std::variant<std::string, double, long>& valor) const;
+    // Whether a box's text holds what the record's text for it does: texts
+    // compared as they stand, but a date by the date it reads as.
+    static bool Mismo_Dato(const Caja& c, const QString& psCaja, const QString& psRegistro);
     // The text of a box for its field of the record; none for a box without a field.
     template <class R>
     std::optional<QString> Texto_Registro(const Campo<R>& c, const R& registro) const;
@@ -218,6 +229,7 @@ private:
     QPointer<QLabel> lblMunicipio_;
     QPointer<QLabel> lblProvincia_;
     FalloDato fallo_;
+    std::map<int, QString> rechazados_;  // the failed code each municipality box was told of
 };
 
 template <class R>
@@ -253,7 +265,7 @@ bool Campos::Hay_Cambios(std::span<const Campo<R>> tabla, const R& registro) con
     for (const Campo<R>& c : tabla) {
         const ui::TextBox* box = Dato(c.indice);
         const std::optional<QString> texto = box ? Texto_Registro(c, registro) : std::nullopt;
-        if (texto && box->text() != *texto) return true;
+        if (texto && !Mismo_Dato(c, box->text(), *texto)) return true;
     }
     return false;
 }

@@ -8,7 +8,7 @@
 #include "ModVar.h"
 #include "ado/ConnectionString.h"
 #include "ui/Grid.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
@@ -59,12 +59,10 @@ ui::ControlTable FrmBuMun::Controles() {
     return kControles;
 }
 
-FrmBuMun::FrmBuMun(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmBuMun::FrmBuMun(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmBuMun"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
     setFixedSize(ui::twipsSize(9585, 4920));
-    ui::removeCloseButton(this);
 
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setColorScheme(2);

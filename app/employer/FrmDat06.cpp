@@ -66,6 +66,7 @@ void FrmDat06::Carga_Actividades() {
     for (int c : {1, 2, 3, kPrincipal}) GridCNAE->Columns(c).SetVisible(false);
     GridCNAE->Columns(kCodigo).SetCaption(Carga_Texto(132));
     GridCNAE->Columns(kCodigo).SetWidth(800);
+    GridCNAE->Columns(kCodigo).WidenToFit();  // the code and its caption whole
     GridCNAE->Columns(kDescripcion).SetCaption(Carga_Texto(133));
     GridCNAE->Columns(kDescripcion).SetWidth(GridCNAE->WidthTwips() - (GridCNAE->Columns(kCodigo).Width() + 700));
 }

@@ -14,6 +14,7 @@
 #include "resources/Recursos.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
@@ -67,10 +68,9 @@ ui::ControlTable FrmSelCu::Controles() {
     return kControles;
 }
 
-FrmSelCu::FrmSelCu(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmSelCu::FrmSelCu(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmSelCu"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
     setFixedSize(ui::twipsSize(9450, 5175));
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));

@@ -24,7 +24,7 @@
 #include "resources/Recursos.h"
 #include "system/EventLog.h"
 #include "ui/Grid.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
@@ -38,9 +38,10 @@ constexpr ui::ControlSpec kControles[] = {
     {"BarraKW21", K::TitleBar, 120, 60, 10335, 540, 9018},
     {"GridPro", K::Grid, 120, 660, 10335, 5535},
     {"DatosExp", K::GroupBox, 120, 6255, 10335, 1095, 249},
-    {"Etiqueta_0", K::Label, 240, 360, 1635, 255, 250, nullptr, "DatosExp"},
+    // each caption names the label of its value while that shows nothing
+    {"Etiqueta_0", K::Label, 240, 360, 1635, 255, 250, "Etiqueta_2", "DatosExp"},
     {"Etiqueta_2", K::Label, 1935, 360, 2715, 255, 0, nullptr, "DatosExp"},
-    {"Etiqueta_1", K::Label, 4770, 360, 1095, 255, 251, nullptr, "DatosExp"},
+    {"Etiqueta_1", K::Label, 4770, 360, 1095, 255, 251, "Etiqueta_3", "DatosExp"},
     {"Etiqueta_3", K::Label, 5925, 300, 4290, 510, 0, nullptr, "DatosExp"},
     {"Boton_0", K::PictureButton, 120, 7485, 2415, 735, 9014},
     {"Boton_1", K::PictureButton, 5625, 7485, 2415, 735, 9019},
@@ -71,12 +72,10 @@ FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva) {
     return nueva;
 }
 
-FrmExpor::FrmExpor(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmExpor::FrmExpor(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmExpor"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
     setFixedSize(ui::twipsSize(10605, 8400));
-    ui::removeCloseButton(this);
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(12);
@@ -118,6 +117,7 @@ void FrmExpor::Carga_Literales() {
     controles_.loadCaptions(&Carga_Texto);
     BarraKW21->setPicture(Icono(QStringLiteral("ENVIO")));
     BarraKW21->setTitulo(Carga_Texto(9018));
+    setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
     if (!Lee_Ultima_Exportacion()) {
         msUbicacion.clear();
         msFichero.clear();
@@ -147,13 +147,16 @@ void FrmExpor::Carga_Grid() {
     GridPro->Columns(8).AutoSize();
     GridPro->Columns(9).SetCaption(QStringLiteral("L"));
     GridPro->Columns(9).AutoSize();
-    const int ancho = static_cast<int>(
-        std::lround((GridPro->WidthTwips() - GridPro->Columns(8).Width() - GridPro->Columns(9).Width() - 100) / 3.0));
+    GridPro->Columns(13).AutoSize();
+    // the three names share what the others leave inside the list, so that the
+    // last column stays in sight
+    const int resto = GridPro->InnerWidthTwips() - GridPro->Columns(8).Width() - GridPro->Columns(9).Width() -
+                      GridPro->Columns(13).Width();
+    const int ancho = static_cast<int>(std::floor(resto / 3.0 / ui::kTwipsPerPixel)) * ui::kTwipsPerPixel;
     for (int c = 10; c <= 12; ++c) {
         GridPro->Columns(c).SetCaption(Carga_Texto(160 + c));
         GridPro->Columns(c).SetWidth(ancho);
     }
-    GridPro->Columns(13).AutoSize();
 }
 
 void FrmExpor::Boton_Click(int index) {

@@ -10,8 +10,9 @@
 #include "ModVar.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Hourglass.h"
-#include "ui/NoClose.h"
+#include "ui/Modal.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
@@ -36,12 +37,10 @@ ui::ControlTable FrmTiEnv::Controles() {
     return kControles;
 }
 
-FrmTiEnv::FrmTiEnv(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), controles_(this, kControles) {
+FrmTiEnv::FrmTiEnv(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmTiEnv"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
     setFixedSize(ui::twipsSize(7935, 3555));
-    ui::removeCloseButton(this);
     gsTipoEnvio = QStringLiteral("-1");
 
     Frame1 = controles_.get<QFrame>(QStringLiteral("Frame1"));
@@ -109,13 +108,17 @@ void FrmTiEnv::reject() {
 void Muestra_Ruta(QLabel* etiqueta, const QString& carpeta, const QString& fichero) {
     const QString ruta = carpeta + fichero;
     const QFontMetrics fm(etiqueta->font());
-    const QRect caja = etiqueta->contentsRect();
-    const QRect ocupa = fm.boundingRect(QRect(0, 0, caja.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap, ruta);
-    if (ocupa.height() <= caja.height() && ocupa.width() <= caja.width()) {
-        etiqueta->setText(ruta);
-    } else {
-        etiqueta->setText(fm.elidedText(carpeta, Qt::ElideMiddle, caja.width()) + QLatin1Char('\n') +
-                          fm.elidedText(fichero, Qt::ElideMiddle, caja.width()));
-    }
+    // as the label itself lays its lines out: within its width and its height
+    const int ancho = ui::textRoom(etiqueta);
+    auto cabe = [etiqueta, &fm, ancho] {
+        return etiqueta->heightForWidth(etiqueta->width()) <= etiqueta->height() &&
+               fm.boundingRect(QRect(0, 0, ancho, QWIDGETSIZE_MAX), Qt::TextWordWrap, etiqueta->text()).width() <=
+                   ancho;
+    };
+    etiqueta->setText(ruta);
+    // else the folder shortened in the middle above the file name, each on a line of its own
+    for (int linea = ancho; !cabe() && linea > 0; linea -= fm.averageCharWidth())
+        etiqueta->setText(fm.elidedText(carpeta, Qt::ElideMiddle, linea) + QLatin1Char('\n') +
+                          fm.elidedText(fichero, Qt::ElideMiddle, linea));
     etiqueta->setToolTip(ruta);
 }

@@ -7,12 +7,13 @@
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/FileLists.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmBuFic"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
     setFixedSize(ui::twipsSize(6900, 4035));
 
     Etiqueta_0 = new QLabel(this);

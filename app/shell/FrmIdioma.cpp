@@ -10,12 +10,13 @@
 #include "Textos.h"
 #include "TextosQt.h"
 #include "resources/Recursos.h"
+#include "ui/Modal.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmIdioma"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
     setFixedSize(ui::twipsSize(6225, 1860));
 
     FrameID = new QGroupBox(this);

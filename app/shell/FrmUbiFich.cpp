@@ -13,14 +13,15 @@
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/Hourglass.h"
+#include "ui/Modal.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
 
-FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmUbiFich"));
-    setModal(true);
+    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
     setFixedSize(ui::twipsSize(10785, 3600));
 
     BarraKW21 = new ui::TitleBar(this);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPainter>
 #include <QResizeEvent>
@@ -33,6 +34,9 @@
 #include "report/ControlInforme.h"
 #include "resources/Recursos.h"
 #include "ui/Controls.h"
+#include "ui/DoubleClick.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Modal.h"
 #include "ui/Navigator.h"
 #include "ui/Twips.h"
 
@@ -106,8 +110,9 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
     estado->setObjectName(QStringLiteral("StatusBar1"));
     estado->setSizeGripEnabled(false);
     estado->setFixedHeight(ui::twipsToPixels(375));
+    // a panel shows as much of its text as fits: the window keeps its size
     for (int i = 0; i < 2; ++i) {
-        Panel_[i] = new QLabel(estado);
+        Panel_[i] = new ui::ElidedLabel(estado);
         Panel_[i]->setObjectName(QStringLiteral("Panel_%1").arg(i + 1));
         Panel_[i]->setContentsMargins(4, 0, 4, 0);
     }
@@ -121,8 +126,13 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
     Area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(Area);
     Navegador_ = new ui::Navigator(Area);
+    // What its bars and screens hold never sets a minimum size of the window,
+    // which would make it larger than the size rule keeps it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIQZ05::Foco_Cambiado);
+    ui::guardDoubleClicks();
+    ui::keepModalsInFront(this);
 }
 
 MDIQZ05::~MDIQZ05() {
@@ -267,11 +277,11 @@ void MDIQZ05::Estado_Boton(const QString& psClave, bool pbEstado) {
 }
 
 void MDIQZ05::Texto_Panel(int piPanel, const QString& psTexto) {
-    if (piPanel >= 1 && piPanel <= 2) Panel_[piPanel - 1]->setText(psTexto);
+    if (piPanel >= 1 && piPanel <= 2) Panel_[piPanel - 1]->setFullText(psTexto);
 }
 
 QString MDIQZ05::Texto_Panel(int piPanel) const {
-    return piPanel >= 1 && piPanel <= 2 ? Panel_[piPanel - 1]->text() : QString();
+    return piPanel >= 1 && piPanel <= 2 ? Panel_[piPanel - 1]->fullText() : QString();
 }
 
 void MDIQZ05::Cambia_Lista_Entidades(FabricaPantalla fabrica) {

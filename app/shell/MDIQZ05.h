@@ -12,7 +12,6 @@
 #include "Programa.h"
 #include "ui/Navigator.h"
 
-class QLabel;
 class QMdiArea;
 class QToolBar;
 class QWindow;
@@ -26,6 +25,7 @@ class Informe;
 }
 
 namespace ui {
+class ElidedLabel;
 class Navigator;
 }  // namespace ui
 
@@ -120,7 +120,7 @@ private:
 
     QToolBar* Barra;
     QMap<QString, QIcon> Iconos;  // the toolbar's pictures by command
-    QLabel* Panel_[2];
+    ui::ElidedLabel* Panel_[2];
     QMdiArea* Area;
     ui::Navigator* Navegador_;
 

@@ -1,9 +1,14 @@
 #include "Accessible.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMetaEnum>
+#include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace qztest {
@@ -31,7 +36,65 @@ QString describe(QAccessibleInterface* node) {
     return roleName(node->role()) + QLatin1Char(' ') + (object ? object->objectName() : QString());
 }
 
+// A caption as a screen reader reads it: without access-key marks and markup;
+// empty when it holds no letter or digit.
+QString readable(const QString& caption, bool rich) {
+    QString text = caption;
+    if (rich) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    text.replace(QLatin1String("&&"), QChar(0xE000));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0xE000), QLatin1Char('&'));
+    const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return words ? text : QString();
+}
+
+// The caption of the label whose buddy the widget is; empty when there is none.
+QString buddyCaption(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent) return {};
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == widget) return readable(label->text(), false);
+    return {};
+}
+
 }  // namespace
+
+QStringList misnamedControls(QWidget* window) {
+    QStringList misnamed;
+    visit(QAccessible::queryAccessibleInterface(window), 0, [&](QAccessibleInterface* node, int) {
+        auto* w = qobject_cast<QWidget*>(node->object());
+        if (!w || w == window || node->state().invisible) return;
+        const QString name = node->text(QAccessible::Name);
+        QString own;
+        bool ownOrNone = false;  // an empty label may go without a name
+        if (const auto* button = qobject_cast<QAbstractButton*>(w)) {
+            own = readable(button->text(), false);
+        } else if (const auto* group = qobject_cast<QGroupBox*>(w)) {
+            own = readable(group->title(), false);
+        } else if (const auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty()) {
+                own = buddyCaption(w);
+                ownOrNone = true;
+            } else {
+                own = readable(label->text(),
+                               label->textFormat() == Qt::RichText ||
+                                   (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())));
+            }
+        }
+        if (own.isEmpty() && !ownOrNone) return;
+        if (name == own || (ownOrNone && name.isEmpty())) return;
+        // a label cut to its width goes by the whole text, its tip
+        if (const auto* label = qobject_cast<QLabel*>(w);
+            label && label->text().endsWith(QChar(0x2026)) && name == label->toolTip())
+            return;
+        misnamed << describe(node) + QStringLiteral(": \"") + name + QLatin1Char('"');
+    });
+    return misnamed;
+}
 
 QStringList unnamedControls(QWidget* window) {
     QStringList unnamed;

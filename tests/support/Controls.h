@@ -13,4 +13,9 @@ namespace qztest {
 // is in its place. Toolbar rows have no place and are left out.
 QStringList misplacedControls(const QWidget* form, ui::ControlTable table);
 
+// The shown captions of labels and options that do not fit their control
+// (cut) or that run into a control beside them (crowded), each as "name: cut"
+// or "name: against other"; empty when every caption is whole and apart.
+QStringList crowdedCaptions(const QWidget* form);
+
 }  // namespace qztest

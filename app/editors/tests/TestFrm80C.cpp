@@ -71,6 +71,8 @@ TEST_F(PaginaC, LayoutTextsAndCodeLists) {
     ASSERT_TRUE(p);
     EXPECT_EQ(qztest::misplacedControls(p, Frm80C::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::crowdedCaptions(p), QStringList());
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Mejora de la Calidad en el Empleo");
     EXPECT_EQ(p->findChild<ui::TitleBar*>("BarraKW23")->subtitulo(), "Centro de trabajo");
     EXPECT_EQ(p->findChild<QPushButton*>("Boton_0")->text(), "<< Anterior");
@@ -89,6 +91,19 @@ TEST_F(PaginaC, LayoutTextsAndCodeLists) {
     EXPECT_EQ(C("CmboSector")->itemText(2), "02 Industria");
     EXPECT_EQ(C("CmboGCOTDM")->count(), C("CmboGCOTAM")->count());
     EXPECT_EQ(C("CmboGCOTDM")->itemText(11), C("CmboGCOTAM")->itemText(11));
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(qztest::crowdedCaptions(p), QStringList());
+
+    // in Basque, on both pages
+    giIdioma = 2;
+    gsIdioma = "E";
+    p = Abre();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Tabs()->tabText(1), "HOBEKUNTZA EGIN ONDOREN");
+    for (int pagina : {0, 1}) {
+        Tabs()->setCurrentIndex(pagina);
+        EXPECT_EQ(qztest::crowdedCaptions(p), QStringList()) << pagina;
+    }
 }
 
 TEST_F(PaginaC, ChecksInOrderWithTheirPage) {
@@ -171,6 +186,36 @@ TEST_F(PaginaC, TheFocusGoesToTheFailureOnItsPage) {
     Pagina()->Situa_Foco();
     QApplication::processEvents();
     EXPECT_TRUE(D(6)->hasFocus());
+}
+
+TEST_F(PaginaC, ABoxWhosePageIsTurnedIsLeft) {
+    ASSERT_TRUE(Abre());
+    Rellena();
+    Pon_Opcion(O(2), O(3), 0);
+    const QColor amarillo(255, 255, 192);
+    auto fondo = [this](int i) { return D(i)->palette().color(QPalette::Base); };
+    // the hours typed, then the before page turned to the front by its tab
+    Tabs()->setCurrentIndex(1);
+    Foco(D(109));
+    QTest::keyClick(D(109), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(D(109), "1234");
+    EXPECT_EQ(fondo(109), amarillo);
+    Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_NE(fondo(109), amarillo);
+    EXPECT_EQ(D(109)->text(), "1.234");
+    // the store button's check of the after page's working day brings that
+    // page back: none of its boxes looks as if it had the focus
+    QWidget* grabar = Pagina()->findChild<QWidget*>("Boton_1");
+    Foco(grabar);
+    EXPECT_FALSE(Pagina()->Valida_Datos());
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Fallo().msControl, "");
+    Pagina()->Situa_Foco();
+    QApplication::processEvents();
+    EXPECT_TRUE(grabar->hasFocus());
+    for (const QLineEdit* box : Tabs()->widget(1)->findChildren<QLineEdit*>())
+        EXPECT_NE(box->palette().color(QPalette::Base), amarillo) << box->objectName().toStdString();
 }
 
 TEST_F(PaginaC, EditingOfTheBoxes) {

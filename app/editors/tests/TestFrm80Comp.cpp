@@ -62,6 +62,7 @@ TEST_F(Complementos, LayoutAndTitleBySituationAndType) {
     EXPECT_EQ(dialogo->size(), ui::twipsSize(10575, 4110));
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), Frm80Comp::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(dialogo.get()), QStringList());
     EXPECT_EQ(dialogo->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Complementos extrasalariales mensuales:");
     ASSERT_EQ(Lista()->RowCount(), 1);
     EXPECT_EQ(Lista()->Text(8), "DE");

@@ -102,6 +102,7 @@ TEST_F(Persona, PageOfLineC) {
     EXPECT_EQ(p->size(), ventana->Navegador()->area()->viewport()->size());
     EXPECT_EQ(qztest::misplacedControls(p, Frm80DP::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(p), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(p), QStringList());
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW21")->titulo(), Carga_Texto(160));
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW22")->titulo(), "Datos de la persona");
     EXPECT_EQ(Control<QPushButton>("Boton_0")->text(), "Siguiente >>");
@@ -276,6 +277,7 @@ TEST_F(Persona, ExitAsksOnlyWhenTheBoxesDifferFromTheRecord) {
 TEST_F(Persona, BackFromTheContractPageKeepsTheBoxesAndAsksNothing) {
     ASSERT_TRUE(Abre_Persona(3));
     Rellena();
+    Dato(5)->setText("5-3-80");  // the date the record then holds, in a short form
     QTest::mouseClick(Control("OpM"), Qt::LeftButton);
     Pulsa(0);
     ASSERT_EQ(contratos[3], 1);
@@ -333,6 +335,12 @@ TEST_F(Persona, ModifyShowsTheStoredWorker) {
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), QString());
     EXPECT_FALSE(Control<QRadioButton>("OpH")->isChecked());
     EXPECT_FALSE(Control<QRadioButton>("OpM")->isChecked());
+    // told once: Next acts at the first click, and the code goes into the record
+    Control<QRadioButton>("OpM")->setChecked(true);
+    Pulsa(0);
+    EXPECT_EQ(contratos[3], 1);
+    EXPECT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(gt80C.BSQZMUNICIPIO, "48999");
 }
 
 TEST_F(Persona, AWorkerThatCannotBeReadGoesBackToAFreshList) {
@@ -429,6 +437,7 @@ TEST_F(Persona, BasqueCaptions) {
     EXPECT_EQ(Control<QPushButton>("Boton_0")->text(), "Hurrengoa >>");
     EXPECT_EQ(Control<QPushButton>("Boton_1")->text(), "Irten");
     EXPECT_EQ(Control<QRadioButton>("OpH")->text(), "Gizona");
+    EXPECT_EQ(qztest::crowdedCaptions(Pagina()), QStringList());
     // every caption fits its place
     for (QLabel* l : Pagina()->findChildren<QLabel*>()) {
         if (!l->objectName().startsWith("Etiqueta_")) continue;

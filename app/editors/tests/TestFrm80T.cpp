@@ -11,6 +11,7 @@
 #include "Frm80I.h"
 #include "Frm80T.h"
 #include "ModVar.h"
+#include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/ConsultLock.h"
 #include "ui/PictureButton.h"
@@ -170,6 +171,11 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         EXPECT_EQ(Boton(0)->text(), "<< Anterior");
         EXPECT_EQ(Boton(1)->text(), "Grabar");
         EXPECT_EQ(Opcion(1)->text(), "Parcial");
+        // every caption whole and apart from what stands beside it
+        EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList()) << l.nombre;
+        // each control by its own caption, each box by its label's
+        EXPECT_EQ(qztest::misnamedControls(pagina), QStringList()) << l.nombre;
+        EXPECT_EQ(qztest::unnamedControls(pagina), QStringList()) << l.nombre;
         for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << l.nombre << i;
         int cajas = 0;
         for (int i = 0; i < 16; ++i) cajas += Dato(i) ? 1 : 0;
@@ -189,12 +195,12 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
 
 TEST_F(Paginas, TabFollowsTheReadingOrderPastTheTotal) {
     const std::pair<int, QStringList> lineas[] = {
-        {1, {"CmboTCT", "Dato_0",   "Dato_1",   "OptJC_0", "Dato_2",  "Dato_3",     "Dato_4",    "Dato_5",
-             "Dato_6",  "Dato_7",   "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10",
-             "Dato_11", "CmboGCOT", "Dato_12",  "Dato_13", "Boton_0", "Boton_1",    "CmboTCT"}},
-        {2, {"CmboTCI",  "Dato_0",  "OptJC_0", "Dato_3",     "Dato_4",    "Dato_5",  "Dato_6",  "Dato_7",
-             "BotonMun", "Dato_8",  "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT",
-             "Dato_15",  "Dato_12", "Dato_13", "Boton_0",    "Boton_1",   "CmboTCI"}},
+        {1, {"CmboTCT", "Dato_0",   "Dato_1",  "OptJC_0",  "Dato_2",  "Dato_3",     "Dato_4",    "Dato_5",
+             "Dato_6",  "Dato_7",   "Dato_8",  "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10",
+             "Dato_11", "CmboGCOT", "Dato_12", "Dato_13",  "Boton_0", "Boton_1",    "CmboTCT"}},
+        {2, {"CmboTCI", "Dato_0",   "OptJC_0", "Dato_3",     "Dato_4",    "Dato_5",  "Dato_6",  "Dato_7",
+             "Dato_8",  "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT",
+             "Dato_15", "Dato_12",  "Dato_13", "Boton_0",    "Boton_1",   "CmboTCI"}},
     };
     for (const auto& [n, esperado] : lineas) {
         ventana.reset();
@@ -239,9 +245,11 @@ TEST_F(Paginas, ChecksOfLineTInTheirOrder) {
         {"no working day", [this] { Pon_Opcion(Opcion(0), Opcion(1), 0); }, 6001, 4, 5014, "", -1},
         {"start = end", Pon(1, "01/02/2004"), 0, 0, 0, "", 0},
         {"start > end", Pon(1, "31/01/2004"), 6002, 1, 5015, "Dato", 0},
+        {"start > end, short forms", Pon(1, "31-1-04"), 6002, 1, 5015, "Dato", 0},
         {"conversion 05/05/2004", Pon(2, "05/05/2004"), 6002, 3, 5016, "Dato", 2},
         {"conversion 06/05/2004", Pon(2, "6/5/2004"), 0, 0, 0, "", 0},
         {"conversion 31/05/2005", Pon(2, "31/05/2005"), 0, 0, 0, "", 0},
+        {"conversion 5-5-04", Pon(2, "5-5-04"), 6002, 3, 5016, "Dato", 2},
         {"conversion 01/06/2005", Pon(2, "01/06/2005"), 6002, 3, 5017, "Dato", 2},
         {"49 employees", Pon(9, "49"), 0, 0, 0, "", 0},
         {"50 employees", Pon(9, "50"), 6002, 11, 5024, "Dato", 9},
@@ -259,7 +267,8 @@ TEST_F(Paginas, ChecksOfLineIInTheirOrder) {
         {"no group", [this] { Lista_("CmboGCOT")->setCurrentIndex(0); }, 6001, 14, 5007, "CmboGCOT", -1},
         {"empty start", Pon(0, ""), 6001, -1, 5007, "Dato", 0},
         {"empty costs", Pon(13, ""), 6001, -1, 5007, "Dato", 13},
-        {"not a date", Pon(0, "1/2/05"), 6002, -1, 5012, "Dato", 0},
+        {"not a date", Pon(0, "31/04/2005"), 6002, -1, 5012, "Dato", 0},
+        {"two-digit year", Pon(0, "1-2-05"), 0, 0, 0, "", 0},
         {"empty days", Pon(15, ""), 6002, -1, 5013, "Dato", 15},
         {"0 employees", Pon(9, "0"), 6002, -1, 5013, "Dato", 9},
         {"start 30/09/2005", Pon(0, "30/09/2005"), 0, 0, 0, "", 0},
@@ -448,10 +457,49 @@ TEST_F(Paginas, ThePersonPagesNextOpensTheLinesPageAnew) {
     EXPECT_TRUE(Mensajes().empty());
 }
 
+// A double-click as the window system gives it, on the middle of a control.
+void Doble_Clic(QWidget* control) {
+    QWidget* ventana = control->window();
+    QTest::mouseDClick(ventana->windowHandle(), Qt::LeftButton, {}, control->mapTo(ventana, control->rect().center()));
+}
+
+TEST_F(Paginas, ADoubleClickPressesNoButtonOfTheScreenItBringsUp) {
+    Abre_Linea(1);
+    QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
+    ESPERA(Persona());
+    const char* textos[] = {"12345678",      "",      "ANE",   "URIBE",  "ETXEBERRIA", "01/01/1980",
+                            "CALLE MAYOR 1", "48001", "48006", "NINGUNO"};
+    for (int i = 0; i < 10; ++i)
+        if (i != 1) Persona()->findChild<ui::TextBox*>(QStringLiteral("Dato_%1").arg(i))->setText(textos[i]);
+    // Next brings up the contract page, whose store button lies under the pointer
+    Doble_Clic(Persona()->findChild<QPushButton*>("Boton_0"));
+    ESPERA(Pagina());
+    pagina = Pagina();
+    QApplication::processEvents();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_TRUE(Nav()->isShown(pagina));
+    EXPECT_EQ(Filas(), 0);
+    // the store button brings up the workers list, whose main-screen button lies there
+    Llena();
+    Doble_Clic(Boton(1));
+    ESPERA(!pagina && Lista());
+    QApplication::processEvents();
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_TRUE(Lista() && Nav()->isShown(Lista()));
+    const FrmEntid* entidades = Nav()->find<FrmEntid>();
+    EXPECT_FALSE(entidades && Nav()->isShown(entidades));
+    EXPECT_TRUE(Mensajes().empty());
+}
+
 TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     Ejecuta("INSERT INTO CONFIGURA (USUARIO, IDIOMA, NEGRITA) VALUES (?, 'E', 1)",
             {ado::Variant(Nombre_Usuario().toStdString())});
+    // the captions of both lines whole and apart in Basque too
+    ASSERT_TRUE(Abre_Contrato(2));
+    EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList());
+    ventana.reset();
     ASSERT_TRUE(Abre_Contrato(1));
+    EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList());
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW23")->subtitulo(), "Lan zentroa");
     EXPECT_EQ(Boton(1)->text(), "Grabatu");
     for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << Opcion(i)->text().toStdString();
@@ -473,7 +521,8 @@ TEST_F(Paginas, PickerFillsTheCentresMunicipalityAndMovesOn) {
     // the offscreen platform gives the main window no activation back
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    ESPERA(Dato(9)->hasFocus());
+    // the Tab from the box goes on to the picker button beside it
+    ESPERA(Control("BotonMun")->hasFocus());
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
     EXPECT_TRUE(Mensajes().empty());
 }

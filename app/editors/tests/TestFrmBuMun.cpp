@@ -58,6 +58,7 @@ TEST_F(Picker, OpensOnTheProvinceOrderedByName) {
     Muestra();
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmBuMun::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(dialogo.get()), QStringList());
     EXPECT_EQ(dialogo->size(), QSize(639, 328));
     EXPECT_TRUE(ui::hasCloseButtonRemoved(dialogo.get()));
     EXPECT_EQ(Caja("TxtMunicipio")->accessibleName(), "Municipio");

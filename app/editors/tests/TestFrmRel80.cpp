@@ -86,6 +86,7 @@ TEST_F(Trabajadores, ListsTheEntitysWorkersColouredByTheirChecks) {
     EXPECT_EQ(lista->size(), QSize(788, 502));
     EXPECT_EQ(qztest::misplacedControls(lista, FrmRel80::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(lista), QStringList());
+    EXPECT_EQ(qztest::misnamedControls(lista), QStringList());
     EXPECT_EQ(lista->findChild<ui::TitleBar*>("BarraKW21")->titulo(),
               QString::fromUtf8("Transformación de Contratos Temporales en Indefinidos"));
     EXPECT_EQ(lista->findChild<ui::TitleBar*>("BarraKW22")->titulo(),

@@ -36,25 +36,41 @@ void Escribe(QWidget* box, const QString& texto) {
 }  // namespace
 
 TEST(Conversiones, Fechas) {
+    // day/month/year as the regional settings read it, shown back as dd/mm/yyyy
     struct Caso {
         const char* texto;
-        bool fecha;
+        const char* fecha;  // nullptr: not a date
     };
-    for (const Caso c : {Caso{"29/02/2004", true},
-                         {"1/2/2005", true},
-                         {"01/12/1999", true},
-                         {"31/02/1970", false},
-                         {"29/02/2005", false},
-                         {"1/2/05", false},
-                         {"01-02-2005", false},
-                         {"01/02/2005 10:00", false},
-                         {"", false},
-                         {"001/02/2005", false}})
-        EXPECT_EQ(Es_Fecha(QString::fromLatin1(c.texto)), c.fecha) << c.texto;
+    for (const Caso c : {Caso{"29/02/2004", "29/02/2004"},
+                         {"1/2/2005", "01/02/2005"},
+                         {"01/12/1999", "01/12/1999"},
+                         {"15/3/80", "15/03/1980"},
+                         {"15-03-1980", "15/03/1980"},
+                         {"15/03/80", "15/03/1980"},
+                         {"1-2-05", "01/02/2005"},
+                         {"31/12/29", "31/12/2029"},
+                         {"1/1/30", "01/01/1930"},
+                         {"01/01/00", "01/01/2000"},
+                         {"31/04/2004", nullptr},
+                         {"29/02/2005", nullptr},
+                         {"31/02/1970", nullptr},
+                         {"1/13/2005", nullptr},
+                         {"0/1/2005", nullptr},
+                         {"15/03-1980", nullptr},
+                         {"15.03.1980", nullptr},
+                         {"15/03/980", nullptr},
+                         {"15/03/0080", nullptr},
+                         {"001/02/2005", nullptr},
+                         {"01/02/2005 10:00", nullptr},
+                         {"15/03", nullptr},
+                         {"2005-03-15", nullptr},
+                         {"", nullptr}}) {
+        EXPECT_EQ(Es_Fecha(QString::fromLatin1(c.texto)), c.fecha != nullptr) << c.texto;
+        const double fecha = Fecha_Texto(QString::fromLatin1(c.texto));
+        EXPECT_EQ(Texto_Fecha(fecha), QString::fromLatin1(c.fecha ? c.fecha : "")) << c.texto;
+    }
     EXPECT_EQ(Texto_Fecha(Fecha_Ausente()), QString());
     EXPECT_EQ(Fecha_Texto(QString()), Fecha_Ausente());
-    EXPECT_EQ(Fecha_Texto(QStringLiteral("31/02/1970")), Fecha_Ausente());
-    EXPECT_EQ(Texto_Fecha(Fecha_Texto(QStringLiteral("5/3/2005"))), QStringLiteral("05/03/2005"));
 }
 
 TEST(Conversiones, Importes) {
@@ -176,6 +192,13 @@ TEST_F(CamposTest, RecordToBoxesAndBack) {
     EXPECT_EQ(g.horas, 40);
     EXPECT_EQ(g.salario, 1234567.89);
     EXPECT_EQ(g.municipio, "48001");
+
+    // a short form of a date goes in as that date and shows back in full
+    Dato(kFecha)->setText(QStringLiteral("15-3-80"));
+    campos->Guarda(std::span<const Campo<Registro>>(kCampos), g);
+    EXPECT_EQ(g.fecha, ado::DateSerial(1980, 3, 15));
+    campos->Muestra(std::span<const Campo<Registro>>(kCampos), g);
+    EXPECT_EQ(Dato(kFecha)->text(), QStringLiteral("15/03/1980"));
 }
 
 TEST_F(CamposTest, FocusColoursAndSelects) {
@@ -270,19 +293,40 @@ TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving) {
     EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5002));
 }
 
-TEST_F(CamposTest, BadCodeAndAClickElsewhereShowOneMessageAndDropTheClick) {
+TEST_F(CamposTest, ABadCodeIsToldOnceAndTheNextClickActs) {
     Abre();
-    for (QWidget* destino : {static_cast<QWidget*>(boton), static_cast<QWidget*>(Dato(kNombre))}) {
+    const std::pair<QWidget*, const char*> casos[] = {{boton, "480"}, {Dato(kNombre), "12345"}, {boton, "48999"}};
+    for (const auto& [destino, codigo] : casos) {
         guion::Reinicia();
+        pulsaciones = 0;
         Foco(kMunicipio);
-        Dato(kMunicipio)->setText(QStringLiteral("480"));
+        Dato(kMunicipio)->setText(QString::fromLatin1(codigo));
+        // the click that leaves the box brings the message; the focus comes back to the box
         QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kMunicipio)->hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kMunicipio)->hasFocus(); })) << codigo;
         QApplication::processEvents();
-        EXPECT_EQ(Mensajes().size(), 1u);
-        EXPECT_EQ(pulsaciones, 0);
+        EXPECT_EQ(Mensajes().size(), 1u) << codigo;
+        EXPECT_EQ(pulsaciones, 0) << codigo;
         EXPECT_EQ(Fondo(kMunicipio), kAmarillo);
+        // the next one acts, with no second message for the same code
+        QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        EXPECT_TRUE(destino->hasFocus()) << codigo;
+        EXPECT_EQ(Mensajes().size(), 1u) << codigo;
+        EXPECT_EQ(pulsaciones, destino == boton ? 1 : 0) << codigo;
+        EXPECT_EQ(lbl->text(), QString());
     }
+    // the same code kept, left by the keyboard: nothing more
+    guion::Reinicia();
+    Foco(kMunicipio);
+    Sale(kMunicipio);
+    EXPECT_TRUE(Mensajes().empty());
+    // a code changed since is checked afresh
+    Foco(kMunicipio);
+    Dato(kMunicipio)->setText(QStringLiteral("4899"));
+    Sale(kMunicipio);
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5011));
 }
 
 TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
@@ -365,7 +409,7 @@ TEST_F(CamposTest, StoreButtonReportsTheFirstFailure) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Dato(kNombre)->hasFocus(); }));
 
     Dato(kNombre)->setText(QStringLiteral("ANE"));
-    Dato(kFecha)->setText(QStringLiteral("1/2/05"));
+    Dato(kFecha)->setText(QStringLiteral("30/2/05"));
     EXPECT_FALSE(campos->Valida(checks));
     EXPECT_EQ(campos->Fallo().msTexto, Carga_Texto(5012));
     campos->Situa_Foco();

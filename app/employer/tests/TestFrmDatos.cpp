@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QFrame>
@@ -222,6 +223,7 @@ TEST_F(Datos, TheFrameOfTheSevenPages) {
             EXPECT_EQ(QString::fromLatin1(p->metaObject()->className()), m.clase);
             EXPECT_EQ(qztest::misplacedControls(p, tablas[m.pagina - 1]), QStringList());
             EXPECT_EQ(qztest::unnamedControls(p), QStringList()) << qztest::accessibleTree(p).toStdString();
+            EXPECT_EQ(qztest::misnamedControls(p), QStringList()) << qztest::accessibleTree(p).toStdString();
             // maximized in the workspace
             EXPECT_EQ(p->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
             EXPECT_EQ(p->size(), area->size());
@@ -420,8 +422,12 @@ TEST_F(Datos, AddressPagesShowTheirRecordReadOnly) {
             ASSERT_TRUE(e) << i;
             EXPECT_EQ(e->text(), U(d.etiquetas[i])) << i;
             ASSERT_TRUE(e->buddy()) << i;
-            // the caption names its box, left of it on the same line
-            EXPECT_EQ(e->buddy()->accessibleName(), e->text()) << i;
+            // the caption names its box, left of it on the same line; the label of
+            // a value goes by the value it shows, by the caption while it shows none
+            const auto* valor = qobject_cast<QLabel*>(e->buddy());
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(e->buddy())->text(QAccessible::Name),
+                      valor && !valor->text().isEmpty() ? valor->text() : e->text())
+                << i;
             EXPECT_LT(e->x(), e->buddy()->x()) << i;
             EXPECT_EQ(e->y(), e->buddy()->y()) << i;
         }
@@ -537,9 +543,15 @@ TEST_F(Datos, RepresentativesInBothLanguages) {
         EXPECT_EQ(g->Columns(4).Caption(), es ? "D.N.I." : "NAN");
         EXPECT_EQ(g->Columns(5).Caption(), "Letra");
         EXPECT_EQ(g->Columns(6).Caption(), es ? "Nombre del representante" : "Ordezkariaren izena");
-        EXPECT_EQ(g->Columns(4).Width(), 1000);
-        EXPECT_EQ(g->Columns(5).Width(), 700);
-        EXPECT_EQ(g->Columns(6).Width(), g->WidthTwips() - (1000 + 700 + 500));
+        // the widths given, or wider where the number, the letter or a caption needs it
+        const int dni = g->Columns(4).Width(), letra = g->Columns(5).Width();
+        EXPECT_GE(dni, 1000);
+        EXPECT_GE(letra, 700);
+        EXPECT_EQ(g->Columns(6).Width(), g->WidthTwips() - (dni + letra + 500));
+        for (int c : {4, 5}) {
+            g->Columns(c).AutoSize();
+            EXPECT_LE(g->Columns(c).Width(), c == 4 ? dni : letra) << c;
+        }
         ASSERT_EQ(g->RowCount(), 2);
         EXPECT_EQ(g->Text(4), "72318845");
         EXPECT_EQ(g->Text(5), "Z");
@@ -733,8 +745,11 @@ TEST_F(Actividades, CaptionsLayoutAndBasque) {
     for (int c : {1, 2, 3, 6}) EXPECT_FALSE(g->Columns(c).Visible()) << c;
     EXPECT_EQ(g->Columns(4).Caption(), "EJKN kodea");
     EXPECT_EQ(g->Columns(5).Caption(), "Aktibitatea");
-    EXPECT_EQ(g->Columns(4).Width(), 800);
-    EXPECT_EQ(g->Columns(5).Width(), g->WidthTwips() - (800 + 700));
+    const int codigo = g->Columns(4).Width();
+    EXPECT_GE(codigo, 800);
+    EXPECT_EQ(g->Columns(5).Width(), g->WidthTwips() - (codigo + 700));
+    g->Columns(4).AutoSize();  // the caption whole
+    EXPECT_LE(g->Columns(4).Width(), codigo);
     EXPECT_EQ(Texto(p, "Etiqueta_0"), "Jarduera eta produktuaren zerrenda.");
     EXPECT_EQ(Texto(p, "Etiqueta_1"), "Aktibitatearen deskripzioa");
     EXPECT_EQ(Texto(p, "Etiqueta_3"), U("Formación profesional para el empleo"));

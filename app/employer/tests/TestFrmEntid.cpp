@@ -185,6 +185,7 @@ TEST_F(Lista, ControlsAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(lista->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
     EXPECT_EQ(qztest::misplacedControls(lista, FrmEntid::Controles()), QStringList());
     EXPECT_EQ(qztest::unnamedControls(lista), QStringList()) << qztest::accessibleTree(lista).toStdString();
+    EXPECT_EQ(qztest::misnamedControls(lista), QStringList()) << qztest::accessibleTree(lista).toStdString();
     auto titulo = [&](const char* barra) { return lista->findChild<ui::TitleBar*>(barra)->titulo(); };
     EXPECT_EQ(titulo("BarraKW21"), "SOLICITANTES");
     EXPECT_EQ(titulo("BarraKW22"), "Seleccionar una entidad y pulsar sobre el tipo de ayuda deseada.");

@@ -1,6 +1,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "MDIQZ05.h"
 #include "ModIni.h"
 #include "report/LeePdf.h"
+#include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
@@ -85,12 +87,18 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(pantalla->size(), QSize(707, 560));
     EXPECT_EQ(misplacedControls(pantalla.get(), FrmExpor::Controles()), QStringList());
     EXPECT_TRUE(ui::hasCloseButtonRemoved(pantalla.get()));
+    // no title bar at all: no caption, nor a button to minimise or close it with
+    EXPECT_TRUE(pantalla->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(pantalla->isModal());
     EXPECT_EQ(pantalla->findChild<ui::TitleBar*>("BarraKW21")->titulo(), "Exportar Solicitud");
     EXPECT_EQ(pantalla->findChild<QGroupBox*>("DatosExp")->title(), "Última exportación realizada");
     EXPECT_EQ(etiqueta[0]->text(), "Fecha y hora:");
     EXPECT_EQ(etiqueta[1]->text(), "Fichero:");
     EXPECT_EQ(etiqueta[2]->text(), "");
     EXPECT_EQ(etiqueta[3]->text(), "/x/ENVIOS/T/BSQZ80040101000000.S05");
+    // the empty date goes by its caption, not by the frame's title
+    EXPECT_EQ(misnamedControls(pantalla.get()), QStringList()) << accessibleTree(pantalla.get()).toStdString();
+    EXPECT_EQ(crowdedCaptions(pantalla.get()), QStringList());
     EXPECT_EQ(boton[0]->text(), "Pantalla principal");
     EXPECT_EQ(boton[1]->text(), "Exportar");
     EXPECT_EQ(boton[2]->text(), "Imprimir");
@@ -106,9 +114,15 @@ TEST_F(Expor, LoadListsTheWorkersAndTheLastExport) {
     EXPECT_EQ(grid->Columns(11).Caption(), "APELLIDO 1º");
     EXPECT_EQ(grid->Columns(12).Caption(), "APELLIDO 2º");
     EXPECT_EQ(grid->Columns(13).Caption(), "BSQZFECHA");
+    // the three names alike, and every shown column inside the list: no scrolling to the last
     const int ancho = grid->Columns(10).Width();
-    EXPECT_NEAR(ancho, (grid->WidthTwips() - grid->Columns(8).Width() - grid->Columns(9).Width() - 100) / 3.0, 15);
+    EXPECT_EQ(grid->Columns(11).Width(), ancho);
     EXPECT_EQ(grid->Columns(12).Width(), ancho);
+    int anchos = 0;
+    for (int c = 8; c <= 13; ++c) anchos += grid->Columns(c).Width();
+    EXPECT_LE(anchos, grid->InnerWidthTwips());
+    EXPECT_GT(anchos, grid->InnerWidthTwips() - 4 * 15);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 // A path longer than the label's two lines: the file name keeps a line of
@@ -126,10 +140,8 @@ TEST_F(Expor, ALongPathKeepsTheFileNameInSight) {
     EXPECT_EQ(lineas[1], "BSQZ80040101000000.S05");
     EXPECT_TRUE(lineas[0].startsWith("/home/"));
     EXPECT_TRUE(lineas[0].endsWith("/"));
-    const QFontMetrics fm(etiqueta[3]->font());
-    const QRect ocupa = fm.boundingRect(QRect(0, 0, etiqueta[3]->contentsRect().width(), QWIDGETSIZE_MAX),
-                                        Qt::TextWordWrap, etiqueta[3]->text());
-    EXPECT_LE(ocupa.height(), etiqueta[3]->contentsRect().height());
+    // the two lines as the label lays them out
+    EXPECT_LE(etiqueta[3]->heightForWidth(etiqueta[3]->width()), etiqueta[3]->height());
 }
 
 TEST_F(Expor, BasqueSortsByTheBasqueDescription) {

@@ -55,6 +55,9 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     EXPECT_EQ(dialogo->size(), QSize(529, 237));
     EXPECT_EQ(qztest::misplacedControls(dialogo.get(), FrmTiEnv::Controles()), QStringList());
     EXPECT_TRUE(ui::hasCloseButtonRemoved(dialogo.get()));
+    // no title bar at all: no caption, nor a button to minimise or close it with
+    EXPECT_TRUE(dialogo->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dialogo->isModal());
     EXPECT_EQ(gsTipoEnvio, "-1");
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(gsFechaHoraExp).hasMatch());
     const QString f = gsFechaHoraExp;
@@ -67,6 +70,7 @@ TEST_F(TiEnv, LoadNamesTheFolderAndTheArchive) {
     EXPECT_TRUE(tipo[1]->text().startsWith("Generar la solicitud en una ubicación del disco duro"));
     EXPECT_EQ(boton[0]->text(), "Aceptar");
     EXPECT_EQ(boton[1]->text(), "Cancelar");
+    EXPECT_EQ(qztest::crowdedCaptions(dialogo.get()), QStringList());
 
     QTest::mouseClick(tipo[0], Qt::LeftButton);
     EXPECT_TRUE(tipo[0]->isChecked());
@@ -86,10 +90,23 @@ TEST_F(TiEnv, ALongFolderKeepsTheArchiveInSight) {
     ASSERT_EQ(lineas.size(), 2);
     EXPECT_EQ(lineas[1], gsFicheroEnvio);
     EXPECT_TRUE(lineas[0].startsWith("/APP/"));
-    const QRect ocupa = QFontMetrics(etiqueta->font())
-                            .boundingRect(QRect(0, 0, etiqueta->contentsRect().width(), QWIDGETSIZE_MAX),
-                                          Qt::TextWordWrap, etiqueta->text());
-    EXPECT_LE(ocupa.height(), etiqueta->contentsRect().height());
+    // the two lines as the label lays them out, in its frame
+    EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height());
+}
+
+// Whatever the length of the name, the path keeps to the label's two lines.
+TEST_F(TiEnv, ThePathKeepsToTwoLines) {
+    const QString palabras = QString::fromUtf8(
+        "CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS SOCIEDAD LIMITADA DE "
+        "OBRAS PÚBLICAS Y EDIFICACIÓN DEL NORTE");
+    for (qsizetype largo = 10; largo <= palabras.size(); ++largo) {
+        gsRazon = palabras.left(largo).trimmed();
+        gsDepartamento.clear();
+        Abre();
+        EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height()) << largo;
+        EXPECT_LE(etiqueta->text().count('\n'), 1) << largo;
+        EXPECT_EQ(etiqueta->toolTip(), gsUbicacionEnvio + gsFicheroEnvio);
+    }
 }
 
 TEST_F(TiEnv, AnswerOfEachWayOut) {

@@ -511,6 +511,56 @@ TEST_F(Arranque, TheWindowKeepsItsSizeCentredAndRefusesToClose) {
     EXPECT_TRUE(fines.empty());
 }
 
+TEST_F(Arranque, TheWindowKeepsItsSizeWhateverThePanelHolds) {
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    ESPERA(ventana->frameGeometry().topLeft() == Centrada());
+    const QRect antes = ventana->frameGeometry();
+    ASSERT_EQ(antes.size(), QSize(800, 600));
+
+    // a company name of the 255 characters that the general-data file allows
+    QString razon;
+    while (razon.size() < 255) razon += QString::fromUtf8("CONSTRUCCIONES Y CONTRATAS IBÁÑEZ & HIJOS, S.L. ");
+    razon.truncate(255);
+    ventana->Texto_Panel(2, razon);
+    // a window that grew would be moved and sized anew: nothing of that comes
+    EXPECT_FALSE(QTest::qWaitFor([&] { return ventana->frameGeometry() != antes; }, 1000));
+    EXPECT_EQ(ventana->frameGeometry(), antes);
+    EXPECT_EQ(ventana->Texto_Panel(2), razon);
+    // the panel shows what fits of it within the window, the whole name as its tip
+    auto* panel = ventana->findChild<QLabel*>("Panel_2");
+    ASSERT_TRUE(panel);
+    EXPECT_LE(panel->mapTo(ventana.get(), QPoint(panel->width(), 0)).x(), ventana->width());
+    EXPECT_TRUE(panel->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(panel->toolTip(), razon);
+}
+
+TEST_F(Arranque, TheWindowBringsBackADialogThatWasMinimised) {
+    Local();
+    ASSERT_TRUE(Nueva().Carga());
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ESPERA(ventana->frameGeometry().size() == QSize(800, 600));
+    bool minimizadas = false, vuelta = false;
+    cuandoModal([&](QWidget* modal) {
+        // the window manager minimises the language dialog, and the program with it
+        modal->showMinimized();
+        minimizadas = QTest::qWaitFor([&] { return modal->isMinimized() && ventana->isMinimized(); });
+        // the user brings the main window back: the dialog is in front of it again
+        ventana->showNormal();
+        vuelta = QTest::qWaitFor(
+            [&] { return !modal->isMinimized() && modal->isVisible() && QApplication::activeWindow() == modal; });
+        QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
+    });
+    Pulsa("IDIOMA");
+    EXPECT_TRUE(minimizadas);
+    EXPECT_TRUE(vuelta);
+    ESPERA(!ventana->isMinimized() && ventana->frameGeometry().size() == QSize(800, 600));
+}
+
 TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName) {
     Local();
     auto* lista = new Lista;

@@ -114,6 +114,8 @@ TEST_F(Selector, ImportListsTheFolderAndAnswersTheFileAsSpelled) {
     EXPECT_EQ(ficheros->accessibleName(), "Fichero");
     EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList())
         << qztest::accessibleTree(dialogo.get()).toStdString();
+    EXPECT_EQ(qztest::misnamedControls(dialogo.get()), QStringList())
+        << qztest::accessibleTree(dialogo.get()).toStdString();
 
     elige("rq05dos.mdb");
     QTest::mouseClick(aceptar, Qt::LeftButton);

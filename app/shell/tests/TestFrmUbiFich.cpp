@@ -111,6 +111,8 @@ TEST_F(PrimeraVez, OpensOnLocalWithTheFolderBoxOff) {
     EXPECT_TRUE(buscar->isEnabled());
     EXPECT_EQ(qztest::unnamedControls(dialogo.get()), QStringList())
         << qztest::accessibleTree(dialogo.get()).toStdString();
+    EXPECT_EQ(qztest::misnamedControls(dialogo.get()), QStringList())
+        << qztest::accessibleTree(dialogo.get()).toStdString();
     EXPECT_EQ(ubica->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     ubica->setText("/red/");
     QTest::mouseClick(local, Qt::LeftButton);

@@ -349,8 +349,9 @@ bool ParseSpanishDate(std::string_view text, double& serial) {
     const std::string_view s = Trim(text);
     size_t pos = 0;
     int y = 0, m = 0, d = 0;
-    if (!ReadInt(s, pos, 2, d) || pos >= s.size() || s[pos++] != '/') return false;
-    if (!ReadInt(s, pos, 2, m) || pos >= s.size() || s[pos++] != '/') return false;
+    if (!ReadInt(s, pos, 2, d) || pos >= s.size() || (s[pos] != '/' && s[pos] != '-')) return false;
+    const char separator = s[pos++];
+    if (!ReadInt(s, pos, 2, m) || pos >= s.size() || s[pos++] != separator) return false;
     const size_t yearStart = pos;
     if (!ReadInt(s, pos, 4, y)) return false;
     if (pos - yearStart == 2) y += y < 30 ? 2000 : 1900;  // two-digit years as VB's window

@@ -100,6 +100,9 @@ TEST(Dates, SerialsAndStorageForm) {
     ASSERT_TRUE(ado::ParseSpanishDate("5/3/2005", back));
     EXPECT_EQ(back, ado::DateSerial(2005, 3, 5));
     EXPECT_FALSE(ado::ParseSpanishDate("31/04/2005", back));
+    ASSERT_TRUE(ado::ParseSpanishDate("15-03-80", back));
+    EXPECT_EQ(back, ado::DateSerial(1980, 3, 15));
+    EXPECT_FALSE(ado::ParseSpanishDate("15-03/1980", back));  // one separator, twice
 }
 
 TEST(VariantConversions, FollowVb) {

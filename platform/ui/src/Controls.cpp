@@ -20,6 +20,22 @@ bool onToolBar(ControlKind kind) {
     return kind == ControlKind::ToolButton || kind == ControlKind::Separator;
 }
 
+// Whether a control of the table shows a caption of its own, which is then
+// its name: a label, a frame with a title, a title bar, or a button with a
+// caption.
+bool showsCaption(const ControlSpec& c) {
+    switch (c.kind) {
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::TitleBar: return true;
+    case ControlKind::Button:
+    case ControlKind::PictureButton:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox: return c.caption != 0;
+    default: return false;
+    }
+}
+
 QWidget* create(ControlKind kind, QWidget* parent) {
     switch (kind) {
     case ControlKind::Label: return new QLabel(parent);
@@ -91,9 +107,16 @@ void Controls::loadCaptions(const CaptionSource& text) const {
         else if (auto* bar = qobject_cast<TitleBar*>(w)) bar->setTitulo(caption);
         else w->setAccessibleName(plainCaption(caption));
         if (c.kind == ControlKind::Label && c.buddy)
-            if (QWidget* named = widgets_.value(QLatin1String(c.buddy)))
-                named->setAccessibleName(plainCaption(caption));
+            if (const ControlSpec* buddy = row(QLatin1String(c.buddy)); buddy && !showsCaption(*buddy))
+                if (QWidget* named = widgets_.value(QLatin1String(c.buddy)))
+                    named->setAccessibleName(plainCaption(caption));
     }
+}
+
+const ControlSpec* Controls::row(const QString& name) const {
+    for (const ControlSpec& c : table_)
+        if (c.name && name == QLatin1String(c.name)) return &c;
+    return nullptr;
 }
 
 }  // namespace ui

@@ -27,6 +27,17 @@ std::map<const QWidget*, Entered>& entered() {
 
 bool onShow(const QWidget* self) { return self->isVisible() && self->window()->isVisible(); }
 
+// The box went out of sight with a page of a tab control or stack, turned
+// while the window stays on show: the user has moved on from it.
+bool pageTurned(const QWidget* self) {
+    if (self->isVisible() || !self->window()->isVisible()) return false;
+    const QWidget* hidden = nullptr;  // the outermost part hidden of its own
+    for (const QWidget* w = self; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden()) hidden = w;
+    const QWidget* holder = hidden ? hidden->parentWidget() : nullptr;
+    return holder && holder->inherits("QStackedWidget") && holder->isVisible();
+}
+
 }  // namespace
 
 FocusMoves::~FocusMoves() {
@@ -44,7 +55,7 @@ bool FocusMoves::movesIn(QWidget* self, Qt::FocusReason reason) {
         if (!insideWindow(reason)) return false;  // back to the box that had it
     } else if (e.widget && e.box) {
         FocusMoves* before = e.box;
-        const bool shown = onShow(e.widget);
+        const bool shown = onShow(e.widget) || pageTurned(e.widget);
         e = {};
         if (shown) before->leftUnseen();
         if (!self->hasFocus()) return false;  // the leaving step moved the focus on
@@ -61,7 +72,7 @@ bool FocusMoves::movesOut(QWidget* self, Qt::FocusReason reason) {
     auto& boxes = entered();
     auto it = boxes.find(self->window());
     if (it != boxes.end() && it->second.widget == self) boxes.erase(it);
-    return shown;
+    return shown || pageTurned(self);
 }
 
 }  // namespace ui

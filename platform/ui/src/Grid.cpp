@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -368,6 +369,16 @@ void GridColumn::AutoSize() {
     grid_->setColumnWidth(c, px);
 }
 
+void GridColumn::WidenToFit() {
+    if (!exists()) return;
+    const int c = grid_->shown_->shown(index_ - 1);
+    if (c < 0) return;  // measured only on show
+    const int px = std::max(grid_->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c));
+    if (px <= grid_->columnWidth(c)) return;
+    grid_->widthTwips_[index_ - 1] = pixelsToTwips(px);
+    grid_->setColumnWidth(c, px);
+}
+
 bool GridColumn::WordWrap() const {
     return exists() && grid_->model_->wrap(index_ - 1);
 }
@@ -620,6 +631,12 @@ void Grid::SetBold(bool bold) {
 
 int Grid::WidthTwips() const {
     return pixelsToTwips(width());
+}
+
+int Grid::InnerWidthTwips() const {
+    const int rows = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return pixelsToTwips(std::max(0, width() - 2 * frameWidth() - rows - bar));
 }
 
 int Grid::KeyCode(int qtKey) {

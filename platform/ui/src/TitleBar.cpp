@@ -57,11 +57,13 @@ void TitleBar::setPicture(const QIcon& icon) {
 void TitleBar::setTitleSize(int points) {
     titleSize_ = points < 0 ? 0 : points;
     updateGeometry();
+    updateTip();
     update();
 }
 
 void TitleBar::setTitleBold(bool bold) {
     titleBold_ = bold;
+    updateTip();
     update();
 }
 
@@ -74,7 +76,17 @@ void TitleBar::texts_changed() {
     QString name = titulo_;
     if (!subtitulo_.isEmpty()) name += name.isEmpty() ? subtitulo_ : QStringLiteral(" ") + subtitulo_;
     setAccessibleName(name);
+    updateTip();
     update();
+}
+
+void TitleBar::updateTip() {
+    setToolTip(sizeHint().width() > width() ? accessibleName() : QString());
+}
+
+void TitleBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateTip();
 }
 
 QFont TitleBar::titleFont() const {
@@ -101,7 +113,10 @@ QSize TitleBar::minimumSizeHint() const {
 }
 
 void TitleBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) updateGeometry();
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        updateTip();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -21,7 +21,8 @@ constexpr ui::ControlSpec kTabla[] = {
     {"Marco_0", K::GroupBox, 120, 240, 4000, 2000, 3},
     {"Etiqueta_0", K::Label, 120, 300, 1200, 255, 1, "Dato_0", "Marco_0"},
     {"Dato_0", K::TextBox, 1400, 300, 1000, 315, 0, nullptr, "Marco_0"},
-    {"Opcion_0", K::OptionButton, 120, 700, 1500, 255, 4, nullptr, "Marco_0"},
+    {"Etiqueta_1", K::Label, 120, 700, 1200, 255, 10, "Opcion_0", "Marco_0"},
+    {"Opcion_0", K::OptionButton, 1400, 700, 1500, 255, 4, nullptr, "Marco_0"},
     {"Check_0", K::CheckBox, 120, 1000, 1500, 255, 5, nullptr, "Marco_0"},
     {"Combo_0", K::ComboBox, 4300, 240, 1500, 315, 6},
     {"Rejilla", K::Grid, 4300, 700, 3000, 1500, 7},
@@ -90,6 +91,9 @@ TEST(Controls, CaptionsByNumberAndBuddiesNamedByTheirLabels) {
     EXPECT_EQ(controles.get("Combo_0")->accessibleName(), "Texto 6");
     EXPECT_EQ(controles.get("Rejilla")->accessibleName(), "Texto 7");
     EXPECT_TRUE(controles.get<QLabel>("Imagen")->text().isEmpty());
+    // a buddy with a caption of its own keeps it as its name
+    EXPECT_EQ(controles.get<QLabel>("Etiqueta_1")->buddy(), controles.get("Opcion_0"));
+    EXPECT_EQ(controles.get("Opcion_0")->accessibleName(), QString());
 }
 
 TEST(Controls, PlainCaptionDropsAccessKeyMarks) {

@@ -249,6 +249,16 @@ TEST_F(GridTest, ColumnWidthsInTwips) {
     grid_.SetBold(true);
     grid_.Columns(3).AutoSize();
     EXPECT_GE(grid_.columnWidth(2), fitted);
+
+    // widened to what it shows when too narrow for it, never narrowed
+    grid_.SetBold(false);
+    grid_.Columns(3).SetWidth(300);
+    grid_.Columns(3).WidenToFit();
+    EXPECT_EQ(grid_.columnWidth(2), fitted);
+    EXPECT_EQ(grid_.Columns(3).Width(), fitted * 15);
+    grid_.Columns(3).SetWidth(6000);
+    grid_.Columns(3).WidenToFit();
+    EXPECT_EQ(grid_.Columns(3).Width(), 6000);
 }
 
 TEST_F(GridTest, HeightsFontWrapAndAlignment) {

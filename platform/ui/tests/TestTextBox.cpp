@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -199,6 +200,32 @@ TEST(TextBox, FocusGivenWhileTheWindowWasInactiveIsAMove) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w.window));
     EXPECT_EQ(gotSecond.count(), 1);
     EXPECT_EQ(lostFirst.count(), 1);
+}
+
+// A page of a tab control turned away from the box that has the focus: the
+// user has moved on, and the box is left; the window hidden moves no step.
+TEST(TextBox, ATurnedPageLeavesItsBox) {
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs->addTab(first, QStringLiteral("1"));
+    tabs->addTab(second, QStringLiteral("2"));
+    auto* box = new ui::TextBox(first);
+    new ui::TextBox(second);
+    tabs->resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy lost(box, &ui::TextBox::lostFocus);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(lost.count(), 1);
+    tabs->setCurrentIndex(0);
+    box->setFocus(Qt::TabFocusReason);
+    window.hide();
+    EXPECT_EQ(lost.count(), 1);
 }
 
 TEST(TextBox, FocusLaterComesBackAfterTheChange) {

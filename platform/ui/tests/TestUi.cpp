@@ -3,15 +3,21 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "ui/ConsultLock.h"
+#include "ui/DoubleClick.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Modal.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
@@ -47,6 +53,163 @@ TEST(TitleBar, KeepsItsPropertiesAndPaints) {
     ASSERT_FALSE(image.isNull());
     // the dark scheme paints a dark band with light text somewhere on it
     EXPECT_LT(qGray(image.pixel(390, 5)), 120);
+    EXPECT_EQ(bar.toolTip(), QString());
+    // a text cut to the band is whole in its tip
+    bar.setSubtitulo(QString(255, QLatin1Char('X')));
+    EXPECT_EQ(bar.toolTip(), QStringLiteral("Contrato: ") + QString(255, QLatin1Char('X')));
+    bar.setSubtitulo(QStringLiteral("Tipo"));
+    EXPECT_EQ(bar.toolTip(), QString());
+}
+
+TEST(ElidedLabel, ShowsWhatFitsAndKeepsTheSizeOfItsWindow) {
+    QWidget ventana;
+    auto* capa = new QHBoxLayout(&ventana);
+    auto* etiqueta = new ui::ElidedLabel;
+    etiqueta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    capa->addWidget(etiqueta);
+    ventana.resize(300, 40);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QString largo;
+    while (largo.size() < 255) largo += QStringLiteral("CONSTRUCCIONES IBÁÑEZ & HIJOS ");
+    largo.truncate(255);
+    etiqueta->setFullText(largo);
+    QApplication::processEvents();
+    EXPECT_EQ(ventana.size(), QSize(300, 40));
+    EXPECT_LE(ventana.minimumSizeHint().width(), 300);
+    EXPECT_TRUE(etiqueta->text().endsWith(QChar(0x2026))) << etiqueta->text().toStdString();
+    EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()), etiqueta->contentsRect().width());
+    EXPECT_EQ(etiqueta->fullText(), largo);
+    EXPECT_EQ(etiqueta->toolTip(), largo);
+    EXPECT_EQ(etiqueta->accessibleName(), largo);
+    // more room shows more of it; a text that fits shows whole
+    const QString antes = etiqueta->text();
+    ventana.resize(600, 40);
+    QApplication::processEvents();
+    EXPECT_GT(etiqueta->text().size(), antes.size());
+    etiqueta->setFullText(QStringLiteral("ARGIA"));
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("ARGIA"));
+}
+
+namespace {
+
+// A press and a release of the left button as the window system sends them.
+void Pulsa(QWindow* ventana, QPoint donde, int cuando) {
+    const QPointF global = ventana->mapToGlobal(QPointF(donde));
+    qt_handleMouseEvent(ventana, donde, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, cuando);
+    qt_handleMouseEvent(ventana, donde, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, cuando);
+    QApplication::processEvents();
+}
+
+struct Dobles : QWidget {
+    int veces = 0;
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++veces; }
+};
+
+}  // namespace
+
+TEST(DoubleClick, TheSecondPressStaysWithTheControlOfTheFirst) {
+    ui::guardDoubleClicks();
+    QWidget ventana;
+    ventana.setGeometry(100, 100, 300, 200);
+    // two screens in one place: the first one's button puts the second on show
+    auto* primera = new QWidget(&ventana);
+    auto* segunda = new QWidget(&ventana);
+    for (QWidget* p : {primera, segunda}) p->setGeometry(0, 0, 300, 200);
+    segunda->hide();
+    auto* siguiente = new QPushButton(QStringLiteral("Siguiente"), primera);
+    auto* grabar = new QPushButton(QStringLiteral("Grabar"), segunda);
+    auto* pregunta = new QPushButton(QStringLiteral("Pregunta"), segunda);
+    for (QPushButton* b : {siguiente, grabar}) b->setGeometry(200, 150, 90, 40);
+    pregunta->setGeometry(10, 150, 90, 40);
+    auto* lista = new Dobles;
+    lista->setParent(segunda);
+    lista->setGeometry(10, 10, 100, 100);
+    int pulsados[3] = {};
+    QObject::connect(siguiente, &QPushButton::clicked, [&] {
+        ++pulsados[0];
+        primera->hide();
+        segunda->show();
+    });
+    QObject::connect(grabar, &QPushButton::clicked, [&] { ++pulsados[1]; });
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(245, 170));
+    EXPECT_EQ(pulsados[0], 1);
+    EXPECT_EQ(pulsados[1], 0);
+    EXPECT_FALSE(grabar->isDown());
+    // the next click is a click
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(245, 170));
+    EXPECT_EQ(pulsados[1], 1);
+
+    // a double-click on one control reaches it whole
+    QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(lista->veces, 1);
+
+    // nor does it answer a question that its first click asked
+    QDialog dialogo(&ventana);
+    auto* si = new QPushButton(QStringLiteral("Sí"), &dialogo);
+    si->setGeometry(0, 0, 90, 40);
+    QObject::connect(si, &QPushButton::clicked, [&] { ++pulsados[2]; });
+    const QPoint punto = pregunta->mapToGlobal(QPoint(45, 20));
+    dialogo.setGeometry(punto.x() - 45, punto.y() - 20, 90, 40);
+    QObject::connect(pregunta, &QPushButton::clicked, [&] {
+        QTimer::singleShot(0, &dialogo, [&] {
+            Pulsa(dialogo.windowHandle(), dialogo.mapFromGlobal(punto), 1000001);
+            dialogo.reject();
+        });
+        dialogo.exec();
+    });
+    Pulsa(ventana.windowHandle(), ventana.mapFromGlobal(punto), 1000000);
+    EXPECT_EQ(pulsados[2], 0);
+}
+
+TEST(Modal, AsksForACaptionAloneOrForNoTitleBar) {
+    QWidget dueno;
+    QDialog titulo(&dueno), nada(&dueno);
+    ui::setModalFrame(&titulo, ui::ModalFrame::Caption);
+    ui::setModalFrame(&nada, ui::ModalFrame::None);
+    const Qt::WindowFlags botones = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    for (QDialog* d : {&titulo, &nada}) {
+        EXPECT_EQ(d->windowType(), Qt::Dialog);
+        EXPECT_TRUE(d->isModal());
+        EXPECT_EQ(d->parentWidget(), &dueno);  // transient for its owner
+        EXPECT_FALSE(d->windowFlags() & botones);
+        EXPECT_TRUE(ui::hasCloseButtonRemoved(d));
+    }
+    EXPECT_TRUE(titulo.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(titulo.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(nada.windowFlags() & Qt::FramelessWindowHint);
+    // the border it draws itself
+    nada.resize(200, 100);
+    const QImage imagen = nada.grab().toImage();
+    EXPECT_NE(imagen.pixelColor(0, 50), imagen.pixelColor(100, 50));
+}
+
+TEST(Modal, AMinimisedModalWindowComesBackWithTheMainWindow) {
+    QWidget principal;
+    principal.resize(400, 300);
+    ui::keepModalsInFront(&principal);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    QDialog dialogo(&principal);
+    ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
+    dialogo.resize(200, 100);
+    bool minimizada = false, vuelta = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        // as a window manager that minimises the dialog alone would
+        dialogo.showMinimized();
+        minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
+        principal.showNormal();
+        vuelta = QTest::qWaitFor([&] { return !dialogo.isMinimized() && dialogo.isActiveWindow(); });
+        dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(minimizada);
+    EXPECT_TRUE(vuelta);
 }
 
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {

@@ -115,7 +115,10 @@ DateParts SplitDate(double serial);
 std::string DateToStorage(double serial);
 // Reads 'YYYY-MM-DD[ HH:MM[:SS]]' (also with a 'T'); false when the text is not one.
 bool ParseStorageDate(std::string_view text, double& serial);
-// Reads the Spanish form 'd/m/yyyy[ h:mm[:ss]]'; false when the text is not one.
+// Reads the Spanish form 'd/m/yyyy[ h:mm[:ss]]': day and month of one or two
+// digits, "/" or "-" between them and the year, a year of four digits or of two
+// (00 to 29 the 2000s, 30 to 99 the 1900s); false when the text is not one or the
+// date does not exist.
 bool ParseSpanishDate(std::string_view text, double& serial);
 // Reads a number written with the Spanish conventions; false when it is not one.
 bool ParseSpanishNumber(std::string_view text, double& value);

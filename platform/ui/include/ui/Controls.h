@@ -71,10 +71,13 @@ public:
     // Sets every caption from its number: the text of labels, buttons, frames
     // and checks, the title of title bars; a control that shows no caption
     // (box, list, grid, picture) takes it as its accessible name. A label's
-    // buddy is named by the label's caption.
+    // buddy that shows no caption of its own is named by the label's caption;
+    // one that does (an option, a label) keeps its own.
     void loadCaptions(const CaptionSource& text) const;
 
 private:
+    const ControlSpec* row(const QString& name) const;  // the table's row of a control
+
     QWidget* form_;
     ControlTable table_;
     QHash<QString, QWidget*> widgets_;

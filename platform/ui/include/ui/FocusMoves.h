@@ -8,9 +8,11 @@ namespace ui {
 // Tells a box of the data pages which focus changes are moves of the focus
 // inside its window, the ones its gotFocus and lostFocus report: not the
 // window becoming inactive or active again, a popup or menu opening or closing,
-// nor the box or its window being hidden or closed. A box that was given the
-// focus while its window was inactive (after a message box, say) is entered
-// when the window becomes active, and the box entered before it is left first.
+// nor the box or its window being hidden or closed. A box whose page of a tab
+// control is turned away while it has the focus is left, as the user has moved
+// on. A box that was given the focus while its window was inactive (after a
+// message box, say) is entered when the window becomes active, and the box
+// entered before it is left first.
 class FocusMoves {
 public:
     FocusMoves() = default;

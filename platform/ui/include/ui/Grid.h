@@ -35,6 +35,9 @@ public:
     void SetWidth(int twips);
     // Fits the width to the header and the values of every row.
     void AutoSize();
+    // Widens the column to fit its header and the values of every row when
+    // they do not fit the width it has; never narrows it.
+    void WidenToFit();
     // Long values wrap over several lines within the row's height.
     bool WordWrap() const;
     void SetWordWrap(bool wrap);
@@ -128,6 +131,9 @@ public:
 
     // Width of the grid in twips.
     int WidthTwips() const;
+    // Width in twips that the shown columns can fill without a horizontal scroll
+    // bar: the grid's inside, room kept for a vertical scroll bar.
+    int InnerWidthTwips() const;
 
     // Windows key codes (the KeyUp signal's): 13 Enter, 37 to 40 the arrows, ...;
     // 0 for a key that has none.

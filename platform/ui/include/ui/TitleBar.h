@@ -6,8 +6,9 @@
 namespace ui {
 
 // Band across the top of a screen or over a frame: an optional picture, the title
-// and, after it, the subtitle. Colour scheme 0 is the light band of the frames,
-// 1 a medium one, 2 the dark band at the top of a screen.
+// and, after it, the subtitle, each cut with an ellipsis where it does not fit,
+// the whole of both then the band's tip. Colour scheme 0 is the light band of
+// the frames, 1 a medium one, 2 the dark band at the top of a screen.
 class TitleBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString titulo READ titulo WRITE setTitulo)
@@ -40,11 +41,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QFont titleFont() const;
     QFont subtitleFont() const;
     void texts_changed();
+    void updateTip();
 
     QString titulo_;
     QString subtitulo_;
