@@ -1,0 +1,48 @@
+#include "ModConexion.h"
+
+#include "ModFallos.h"
+#include "ModIni.h"
+#include "ModVar.h"
+#include "ado/Recordset.h"
+#include "com/Error.h"
+#include "com/Result.h"
+
+Conexion::Conexion() : Conexion(Datos_Aplicacion(gsBaseSys)) {}
+
+Conexion::Conexion(const ado::ConnectionParams& datos, const com::Ptr<QZ8005LIB::_QZADO05>& ado)
+    : ado_(ado ? ado : goADO) {
+    error_ = ado_ ? ado_->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) : com::E_POINTER;
+    if (error_ == 0 && !cn_) error_ = com::E_POINTER;
+}
+
+Conexion::~Conexion() {
+    // A recordset or a connection that cannot be closed has nothing left to
+    // lose: the failure is logged and the rest is closed all the same.
+    for (const ado::RecordsetPtr& rs : recordsets_) {
+        Intenta(QStringLiteral("Closing a recordset"), [&rs] {
+            if (rs && rs->State() == ado::adStateOpen) rs->Close();
+        });
+    }
+    if (cn_ && ado_) {
+        if (const std::int32_t n = ado_->DesConectaADO(cn_))
+            Registra_Fallo(QStringLiteral("Closing a connection"), n, QStringLiteral("DesConectaADO"));
+    }
+}
+
+std::int32_t Conexion::Abre(ado::RecordsetPtr& rs, const std::string& psSql, QZ8005LIB::T_Bloqueo pbBloqueo,
+                            const std::vector<ado::Variant>& pvParametros) {
+    if (!Abierta()) return com::E_POINTER;
+    const std::int32_t n = ado_->RsADO(rs, cn_, psSql, pbBloqueo, pvParametros);
+    if (rs) recordsets_.push_back(rs);
+    return n;
+}
+
+ado::Variant Conexion::Valor(const std::string& psSql, const std::vector<ado::Variant>& pvParametros) {
+    ado::RecordsetPtr rs;
+    if (const std::int32_t n = Abre(rs, psSql, QZ8005LIB::Solo_Lectura, pvParametros))
+        throw com::Error(n, "The statement could not be run: " + psSql);
+    ado::Variant valor;
+    if (!rs->Eof()) valor = rs->Fields()[0].Value();
+    rs->Close();
+    return valor;
+}

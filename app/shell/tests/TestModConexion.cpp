@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Lineas.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
+#include "ModIni.h"
+#include "ModVar.h"
+#include "ado/Recordset.h"
+#include "com/Error.h"
+#include "support/Instalado.h"
+#include "system/EventLog.h"
+
+namespace {
+
+// What reaches the system log while it lives.
+struct Registro : sys::EventSink {
+    Registro() { anterior = sys::SetEventSink(this); }
+    ~Registro() override { sys::SetEventSink(anterior); }
+    void write(const std::string&, sys::EventType, const std::string& text) override { lineas.push_back(text); }
+    std::vector<std::string> lineas;
+    sys::EventSink* anterior = nullptr;
+};
+
+TEST(Intenta, AFailedStepIsLoggedWithItsNumberAndDescription) {
+    Registro registro;
+    EXPECT_TRUE(Intenta(QStringLiteral("Reading the accounts"), [] {}));
+    EXPECT_TRUE(registro.lineas.empty());
+    EXPECT_FALSE(Intenta(QStringLiteral("Reading the accounts"), [] { throw com::Error(-2147467259, "En uso."); }));
+    EXPECT_FALSE(Intenta(QStringLiteral("Storing"), [] { throw std::runtime_error("disco lleno"); }));
+    ASSERT_EQ(registro.lineas.size(), 2u);
+    EXPECT_EQ(registro.lineas[0], "Reading the accounts: error -2147467259: En uso.");
+    EXPECT_EQ(registro.lineas[1], "Storing: error -2147467259: disco lleno");
+}
+
+TEST(Lineas, EachLineByItsNumberAndWordAndNoneOtherwise) {
+    for (const Linea& l : kLineas) {
+        EXPECT_EQ(Linea_De_Proyecto(l.proyecto), &l);
+        EXPECT_EQ(Linea_De_Operacion(QLatin1String(l.operacion)), &l);
+        EXPECT_EQ(l.letra, l.operacion[0]);
+    }
+    for (int n : {0, 4, -1}) EXPECT_EQ(Linea_De_Proyecto(n), nullptr) << n;
+    for (const char* w : {"", "IMPORTAR", "UBICAR", "transformacion", "T"})
+        EXPECT_EQ(Linea_De_Operacion(QLatin1String(w)), nullptr) << w;
+    gsOperacion = QStringLiteral("UBICAR");
+    EXPECT_EQ(Linea_Abierta(), nullptr);
+    gsOperacion = QStringLiteral("CALIDAD");
+    EXPECT_EQ(Linea_Abierta(), &kLineas[2]);
+    gsOperacion.clear();
+}
+
+class ConexionTest : public Instalado {
+protected:
+    void SetUp() override {
+        Instalado::SetUp();
+        Lee_Parametros(clave, instalacion.ficheroIni);
+        ASSERT_TRUE(Nuevo_ADO());
+    }
+};
+
+TEST_F(ConexionTest, OpensReadsOneValueAndClosesWhatItOpened) {
+    ado::RecordsetPtr rs;
+    {
+        Conexion cn;
+        ASSERT_TRUE(cn.Abierta()) << cn.Error();
+        EXPECT_GT(cn.Valor("SELECT COUNT(*) FROM TBAXSECT").AsLong(), 0);
+        EXPECT_TRUE(cn.Valor("SELECT ID_COD FROM TBAXSECT WHERE ID_COD = ?", {ado::Variant("no hay")}).IsEmpty());
+        EXPECT_THROW(cn.Valor("SELECT NADA FROM NINGUNA"), com::Error);
+        ASSERT_EQ(cn.Abre(rs, "SELECT * FROM CONFIGURA", QZ8005LIB::Sin_Bloqueo), 0);
+        EXPECT_EQ(rs->State(), ado::adStateOpen);
+    }
+    EXPECT_NE(rs->State(), ado::adStateOpen);
+}
+
+TEST_F(ConexionTest, AConnectionThatCannotOpenSaysSoAndOpensNothing) {
+    Conexion cn(Datos_Conexion(carpeta + QStringLiteral("BASES/NO-EXISTE.MDB"), {}, contrasena));
+    EXPECT_FALSE(cn.Abierta());
+    EXPECT_NE(cn.Error(), 0);
+    ado::RecordsetPtr rs;
+    EXPECT_NE(cn.Abre(rs, "SELECT * FROM CONFIGURA", QZ8005LIB::Sin_Bloqueo), 0);
+    EXPECT_THROW(cn.Valor("SELECT 1"), com::Error);
+}
+
+}  // namespace
