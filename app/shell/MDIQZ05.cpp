@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kAncho = 800;
 constexpr int kAlto = 600;
+constexpr int kIntervaloVigia = 100;  // ms between looks at the frame after a change of state
+constexpr int kVecesVigia = 10;
 constexpr long kEnUso = -2147467259;  // exclusive open of a database that is open elsewhere
 
 MDIQZ05* gVentana = nullptr;
@@ -93,6 +95,14 @@ MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
     setObjectName(QStringLiteral("MDIQZ05"));
     setWindowIcon(Icono(QStringLiteral("0RQ05")));
     setContextMenuPolicy(Qt::NoContextMenu);
+
+    vigiaMarco_ = new QTimer(this);
+    vigiaMarco_->setInterval(kIntervaloVigia);
+    connect(vigiaMarco_, &QTimer::timeout, this, [this] {
+        if (--vecesVigia_ <= 0) vigiaMarco_->stop();
+        Sigue_Marco();
+        if (isVisible()) Ajusta_Tamano();
+    });
 
     Barra = new QToolBar(this);
     Barra->setObjectName(QStringLiteral("Barra"));
@@ -404,8 +414,10 @@ void MDIQZ05::resizeEvent(QResizeEvent* event) {
 
 void MDIQZ05::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+    vecesVigia_ = kVecesVigia;
+    vigiaMarco_->start();
 }
 
 void MDIQZ05::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include "ui/Navigator.h"
 
 class QMdiArea;
+class QTimer;
 class QToolBar;
 class QWindow;
 
@@ -130,6 +131,11 @@ private:
     QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring
+    // The window manager's frame can change after the move or resize that goes
+    // with a change of state, with no event of its own: it is looked at again
+    // for a while after each change of state.
+    QTimer* vigiaMarco_;
+    int vecesVigia_ = 0;
     // The application database counts as open in this program for its whole life,
     // so that another copy's exclusive open at its start-up fails.
     std::unique_ptr<ado::ShareHold> baseRetenida_;

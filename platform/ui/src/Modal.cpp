@@ -49,9 +49,16 @@ public:
             const bool back = (type == QEvent::WindowStateChange && !main_->isMinimized()) ||
                               type == QEvent::WindowActivate || type == QEvent::Show;
             if (back) bringBack();
-        } else if (type == QEvent::WindowStateChange && w->isMinimized() && isModalWindow(w) && !main_->isMinimized()) {
-            // what the user gets back by the main window
-            main_->showMinimized();
+        } else if (isModalWindow(w)) {
+            if (type == QEvent::WindowStateChange && w->isMinimized() && !main_->isMinimized()) {
+                // what the user gets back by the main window
+                main_->showMinimized();
+            } else if (!w->isMinimized() && main_->isMinimized() && type != QEvent::Show) {
+                // A modal window back in front brings the program with it. This also
+                // mends a window manager's late word that the dialog was minimised,
+                // which minimised the main window again after the user restored it.
+                main_->showNormal();
+            }
         }
         return false;
     }

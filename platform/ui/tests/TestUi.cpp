@@ -212,6 +212,31 @@ TEST(Modal, AMinimisedModalWindowComesBackWithTheMainWindow) {
     EXPECT_TRUE(vuelta);
 }
 
+TEST(Modal, AModalWindowRestoredByItselfBringsTheMainWindowBack) {
+    QWidget principal;
+    principal.resize(400, 300);
+    ui::keepModalsInFront(&principal);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    QDialog dialogo(&principal);
+    ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
+    dialogo.resize(200, 100);
+    bool minimizada = false, vuelta = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        dialogo.showMinimized();
+        minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
+        // the dialog alone is restored, as from a task list, or after a window
+        // manager's late report that it was minimised
+        dialogo.showNormal();
+        vuelta = QTest::qWaitFor([&] { return !principal.isMinimized() && !dialogo.isMinimized(); });
+        dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(minimizada);
+    EXPECT_TRUE(vuelta);
+    EXPECT_FALSE(principal.isMinimized());
+}
+
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
     QLineEdit box(QStringLiteral("VALOR"));
     ui::lockTextBox(&box);
