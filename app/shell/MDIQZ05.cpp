@@ -415,7 +415,8 @@ void MDIQZ05::resizeEvent(QResizeEvent* event) {
 void MDIQZ05::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, &MDIQZ05::Ajusta_Tamano);
     vecesVigia_ = kVecesVigia;
     vigiaMarco_->start();
 }
