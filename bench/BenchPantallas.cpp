@@ -89,7 +89,8 @@ void Al_Pintar(QWidget* ventana, std::function<void()> hecho) {
 
 // The list's grid as the program binds it: its connection text, statement and size.
 struct Rejilla {
-    QString conexion, sentencia;
+    ado::ConnectionParams conexion;
+    QString sentencia;
     QSize tamano;
 };
 
@@ -102,7 +103,7 @@ Rejilla De_La_Lista(const Programa& p) {
     ui::Grid* g = nullptr;
     while (!(g = ventana.findChild<ui::Grid*>(QStringLiteral("Entidades"))) || g->RowCount() == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return {g->ConnectionText(), g->RecordSource(), g->size()};
+    return {g->Connection(), g->RecordSource(), g->size()};
 }
 
 std::vector<double> gLecturas;  // the Rebind part of each run

@@ -153,7 +153,7 @@ void Frm80Comp::Inicializa_Pantalla() {
 }
 
 void Frm80Comp::Carga_Rejilla(std::int32_t plIdCom) {
-    GridComp->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+    GridComp->SetDatos(Datos_Aplicacion({}),
                        QStringLiteral("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZSITMEJ, BSQZTICOM,"
                                       " BSQZIDCOM, BSQZDESC, BSQZCOMP FROM TBBS80DCC%1 ORDER BY BSQZIDCOM")
                            .arg(QString::fromStdString(Condicion_Complementos())),

@@ -122,7 +122,7 @@ void FrmRel80::Inicializa_Pantalla() {
 void FrmRel80::Carga_Rejilla() {
     const Linea* l = Linea_Abierta();
     if (!l) return;
-    GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+    GridPro->SetDatos(Datos_Aplicacion({}),
                       QStringLiteral("SELECT BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE,"
                                      " BSQZAPELLIDO1, BSQZAPELLIDO2, BSQZDAOK FROM %1"
                                      " WHERE BSQZNIF = ? AND BSQZDISCRI = ? ORDER BY BSQZIDEC")

@@ -6,7 +6,6 @@
 
 #include "ModIni.h"
 #include "ModVar.h"
-#include "ado/ConnectionString.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"
@@ -125,9 +124,7 @@ void FrmBuMun::Busca_Municipios() {
     }
     if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY MUNIPROV COLLATE SPANISH, MUNIMUNI COLLATE SPANISH");
-    GridMun->SetDatos(QString::fromStdString(
-                          ado::BuildConnectionString(Datos_Conexion(gsUbica + gsBaseAux, {}, gsClave))),
-                      sql, parametros);
+    GridMun->SetDatos(Datos_Conexion(gsUbica + gsBaseAux, {}, gsClave), sql, parametros);
     GridMun->Rebind();
     Prepara_Columnas();
     GridMun->ClearSortKeys();

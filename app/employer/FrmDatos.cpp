@@ -9,7 +9,6 @@
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
-#include "ado/ConnectionString.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
 #include "ui/PictureButton.h"
@@ -125,7 +124,7 @@ void FrmDatos::Inicializa_Pantalla() {
 
 void FrmDatos::Carga_Lista(ui::Grid* rejilla, const char* psSql) {
     // The connection text of the screens: no workgroup file.
-    rejilla->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+    rejilla->SetDatos(Datos_Aplicacion({}),
                       QString::fromLatin1(psSql),
                       {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())});
     rejilla->Rebind();

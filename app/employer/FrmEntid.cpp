@@ -11,7 +11,6 @@
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
-#include "ado/ConnectionString.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
 #include "ui/Hourglass.h"
@@ -203,10 +202,8 @@ void FrmEntid::Estado_Botones() {
 }
 
 void FrmEntid::Carga_Entidades() {
-    // The connection text of the screens: provider, data source, no security
-    // information kept, the password; no workgroup file.
-    const QString conexion = QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({})));
-    Entidades->SetDatos(conexion, QString::fromLatin1(kSqlEntidades));
+    // The application database with its password; no workgroup file.
+    Entidades->SetDatos(Datos_Aplicacion({}), QString::fromLatin1(kSqlEntidades));
     Entidades->Rebind();
     for (int c = 1; c <= 7; ++c) Entidades->Columns(c).SetVisible(false);
     Entidades->SetRowHeight(499);

@@ -132,7 +132,7 @@ void FrmSelCu::Carga_Textos() {
 
 void FrmSelCu::Carga_Cuentas() {
     // "||" gives Null when any part is Null: such an account shows an empty entry
-    GridCuba->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+    GridCuba->SetDatos(Datos_Aplicacion({}),
                        QStringLiteral("SELECT CUBACEF || ' ' || CUBACS || ' ' || CUBADIGC || ' ' || CUBANCB "
                                       "AS CUENTA, TBBSCUBA.* FROM TBBSCUBA "
                                       "WHERE CUBANIF = ? AND CUBADISCRI = ? AND CUBAACT <> 0 ORDER BY CUBANCU"),

@@ -16,7 +16,6 @@
 #include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "Textos.h"
-#include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
@@ -135,7 +134,7 @@ void FrmExpor::Muestra_Ultima() {
 }
 
 void FrmExpor::Carga_Grid() {
-    GridPro->SetDatos(QString::fromStdString(ado::BuildConnectionString(Datos_Aplicacion({}))),
+    GridPro->SetDatos(Datos_Aplicacion({}),
                       QStringLiteral("SELECT * FROM ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ? "
                                      "ORDER BY BSQZIDPRO, BSQZIDEC"),
                       Clave());

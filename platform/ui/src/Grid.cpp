@@ -442,9 +442,9 @@ Grid::Grid(QWidget* parent)
 
 Grid::~Grid() = default;
 
-void Grid::SetDatos(const QString& connectionText, const QString& recordSource,
+void Grid::SetDatos(const ado::ConnectionParams& connection, const QString& recordSource,
                     const std::vector<ado::Variant>& params) {
-    connectionText_ = connectionText;
+    connection_ = connection;
     recordSource_ = recordSource;
     params_ = params;
 }
@@ -458,9 +458,8 @@ bool Grid::Refetch() {
 }
 
 void Grid::read(std::vector<QString>& names, detail::GridCells& cells) const {
-    const ado::ConnectionParams params = ado::ParseConnectionString(connectionText_.toStdString());
     auto cn = ado::Connection::Create();
-    cn->Open(params);
+    cn->Open(connection_);
     auto rs = ado::Recordset::Create();
     // Read once, forward: each value goes from the statement into the model.
     rs->Open(recordSource_.toStdString(), cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params_);

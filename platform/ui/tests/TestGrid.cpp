@@ -44,14 +44,19 @@ protected:
         grid_.resize(600, 300);
     }
 
-    // The connection text as the screens write it.
-    QString connectionText(const std::string& password = kPassword) const {
-        return QString::fromStdString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ +
-                                      ";Persist Security Info=False;Jet OLEDB:Database Password=" + password);
+    // The database as the screens name it.
+    ado::ConnectionParams conexion(const std::string& password = kPassword) const {
+        return En(path_, password);
+    }
+    static ado::ConnectionParams En(const std::string& source, const std::string& password) {
+        ado::ConnectionParams p;
+        p.dataSource = source;
+        p.password = password;
+        return p;
     }
 
     void bind(const char* nif = "A") {
-        grid_.SetDatos(connectionText(), kStatement, {ado::Variant(nif)});
+        grid_.SetDatos(conexion(), kStatement, {ado::Variant(nif)});
         ASSERT_TRUE(grid_.Rebind()) << grid_.LastError().toStdString();
     }
 
@@ -123,7 +128,7 @@ TEST_F(GridTest, WaitsForAnotherProgramWriting) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         writer->Execute("COMMIT");
     });
-    grid_.SetDatos(connectionText(), kStatement, {ado::Variant("A")});
+    grid_.SetDatos(conexion(), kStatement, {ado::Variant("A")});
     const bool bound = grid_.Rebind();
     later.join();
     EXPECT_TRUE(bound) << grid_.LastError().toStdString();
@@ -139,20 +144,17 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason) {
     cn->Close();
     struct Case {
         const char* what;
-        QString connection;
+        ado::ConnectionParams connection;
         QString source;
     };
     const Case cases[] = {
-        {"missing file",
-         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QString::fromStdString(dir_.Path("NADA.MDB")) +
-             ";Persist Security Info=False;Jet OLEDB:Database Password=x",
-         kStatement},
-        {"wrong password", connectionText("otra"), kStatement},
-        {"no such table", connectionText(), "SELECT * FROM NINGUNA"},
-        {"syntax", connectionText(), "SELEC"},
-        {"unterminated quote", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"abc", kStatement},
-        {"empty", "", ""},
-        {"date outside the date range", connectionText(), "SELECT F FROM FECHAS"},
+        {"missing file", En(dir_.Path("NADA.MDB"), "x"), kStatement},
+        {"wrong password", conexion("otra"), kStatement},
+        {"no such table", conexion(), "SELECT * FROM NINGUNA"},
+        {"syntax", conexion(), "SELEC"},
+        {"a quote for a data source", En("\"abc", ""), kStatement},
+        {"empty", {}, ""},
+        {"date outside the date range", conexion(), "SELECT F FROM FECHAS"},
     };
     for (const Case& c : cases) {
         bind();
@@ -167,23 +169,23 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason) {
     // a failed re-fetch keeps the columns, with no rows
     bind();
     grid_.Columns(3).SetCaption("Nombre");
-    grid_.SetDatos(connectionText("otra"), kStatement, {ado::Variant("A")});
+    grid_.SetDatos(conexion("otra"), kStatement, {ado::Variant("A")});
     EXPECT_FALSE(grid_.Refetch());
     EXPECT_EQ(grid_.RowCount(), 0);
     EXPECT_EQ(grid_.ColumnCount(), 5);
     EXPECT_EQ(grid_.Columns(3).Caption(), "Nombre");
     // and a good one brings the rows back
-    grid_.SetDatos(connectionText(), kStatement, {ado::Variant("A")});
+    grid_.SetDatos(conexion(), kStatement, {ado::Variant("A")});
     EXPECT_TRUE(grid_.Refetch());
     EXPECT_TRUE(grid_.LastError().isEmpty());
     EXPECT_EQ(grid_.RowCount(), 5);
 }
 
 TEST_F(GridTest, TableNameAloneAndEmptyResult) {
-    grid_.SetDatos(connectionText(), "PERSONAS");
+    grid_.SetDatos(conexion(), "PERSONAS");
     ASSERT_TRUE(grid_.Rebind());
     EXPECT_EQ(grid_.RowCount(), 6);
-    grid_.SetDatos(connectionText(), kStatement, {ado::Variant("Z")});
+    grid_.SetDatos(conexion(), kStatement, {ado::Variant("Z")});
     ASSERT_TRUE(grid_.Rebind());
     EXPECT_EQ(grid_.RowCount(), 0);
     EXPECT_EQ(grid_.ColumnCount(), 5);
@@ -218,7 +220,7 @@ TEST_F(GridTest, RefetchKeepsTheLayoutAndRebindResetsIt) {
 
     // a record source with other columns lays them out afresh on re-fetch too
     grid_.Columns(1).SetCaption("X");
-    grid_.SetDatos(connectionText(), "SELECT ID, NIF FROM PERSONAS");
+    grid_.SetDatos(conexion(), "SELECT ID, NIF FROM PERSONAS");
     ASSERT_TRUE(grid_.Refetch());
     EXPECT_EQ(grid_.ColumnCount(), 2);
     EXPECT_EQ(grid_.Columns(1).Caption(), "ID");

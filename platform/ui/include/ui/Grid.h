@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ado/ConnectionString.h"
 #include "ado/Variant.h"
 
 namespace ui {
@@ -53,7 +54,7 @@ private:
     int index_;  // from 1
 };
 
-// Read-only list bound to a database: a connection text and a record source (a
+// Read-only list bound to a database: a connection's parameters and a record source (a
 // statement with "?" markers and their values, or a table or query name). The rows
 // are read whole when the grid binds or re-fetches, and the database is let go at
 // once, so the grid keeps no cursor, lock or connection open.
@@ -68,11 +69,10 @@ public:
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
 
-    // Connection text as the screens build it ("Provider=...;Data Source=...;
-    // Persist Security Info=False;Jet OLEDB:Database Password=...").
-    void SetDatos(const QString& connectionText, const QString& recordSource,
+    // The database as the screens name it (Datos_Aplicacion, Datos_Conexion).
+    void SetDatos(const ado::ConnectionParams& connection, const QString& recordSource,
                   const std::vector<ado::Variant>& params = {});
-    QString ConnectionText() const { return connectionText_; }
+    const ado::ConnectionParams& Connection() const { return connection_; }
     QString RecordSource() const { return recordSource_; }
 
     // Reads the rows and lays the columns out afresh from the record source (every
@@ -159,7 +159,7 @@ private:
 
     detail::GridModel* model_;
     detail::ShownColumns* shown_;  // what the view shows of the model
-    QString connectionText_;
+    ado::ConnectionParams connection_;
     QString recordSource_;
     std::vector<ado::Variant> params_;
     QString lastError_;
