@@ -123,9 +123,8 @@ void FrmDatos::Inicializa_Pantalla() {
 }
 
 void FrmDatos::Carga_Lista(ui::Grid* rejilla, const char* psSql) {
-    // The connection text of the screens: no workgroup file.
-    rejilla->SetDatos(Datos_Aplicacion({}),
-                      QString::fromLatin1(psSql),
+    // The application database, with no workgroup file.
+    rejilla->SetDatos(Datos_Aplicacion({}), QString::fromLatin1(psSql),
                       {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())});
     rejilla->Rebind();
 }

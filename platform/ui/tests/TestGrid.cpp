@@ -45,9 +45,7 @@ protected:
     }
 
     // The database as the screens name it.
-    ado::ConnectionParams conexion(const std::string& password = kPassword) const {
-        return En(path_, password);
-    }
+    ado::ConnectionParams conexion(const std::string& password = kPassword) const { return En(path_, password); }
     static ado::ConnectionParams En(const std::string& source, const std::string& password) {
         ado::ConnectionParams p;
         p.dataSource = source;
