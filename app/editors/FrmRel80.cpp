@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "Textos.h"
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
@@ -41,32 +43,9 @@ const QColor kVerde(48, 152, 64);
 const QColor kRojoOscuro(192, 0, 0);
 const QColor kRojoClaro(255, 128, 128);
 
-const QString kPersona = QStringLiteral("Frm80DP");
-
-// The open aid line, by gsOperacion.
-struct Linea {
-    const char* operacion;
-    const char* tabla;
-    int proyecto;
-    int titulo;
-    const char* icono;
-    int lista;
-};
-constexpr Linea kLineas[] = {
-    {"TRANSFORMACION", "TBBS80DT", 1, 158, "TRANSFORMA", 167},
-    {"INDEFINIDO", "TBBS80DI", 2, 159, "INDEFINIDO", 167},
-    {"CALIDAD", "TBBS80DC", 3, 160, "CALIDAD", 168},
-};
-
-const Linea* Linea_Abierta() {
-    for (const Linea& l : kLineas)
-        if (gsOperacion == QLatin1String(l.operacion)) return &l;
-    return nullptr;
-}
-
 bool Hay_Persona() {
     const MDIQZ05* mdi = MDIQZ05::actual();
-    return mdi && mdi->Hay_Pantalla(kPersona);
+    return mdi && mdi->Hay_Pantalla(QLatin1String(pantalla::kPersona));
 }
 
 }  // namespace
@@ -209,7 +188,7 @@ void FrmRel80::Boton_Click(int index) {
 void FrmRel80::Abre_Persona(const QString& psModo) {
     if (navigator()) navigator()->close(this);
     gsModo = psModo;
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(kPersona);
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kPersona));
 }
 
 bool FrmRel80::Borra_Persona() {
