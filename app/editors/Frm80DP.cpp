@@ -15,6 +15,7 @@
 #include "MDIQZ05.h"
 #include "ModCampos.h"
 #include "ModDNI.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModVar.h"
@@ -225,11 +226,9 @@ bool Frm80DP::Recupera_Datos() {
                 return true;
             }
             if (!goProyecto) return false;
-            try {
-                r = Lee<R>(Datos_Aplicacion(gsBaseSys));
-            } catch (...) {
+            if (!Intenta(QStringLiteral("Reading a worker's person data"),
+                         [&r] { r = Lee<R>(Datos_Aplicacion(gsBaseSys)); }))
                 return false;
-            }
             return r.BSQZIDPRO != 0;
         });
         if (!leido) return false;

@@ -4,6 +4,8 @@
 
 #include "Lineas.h"
 #include "MDIQZ05.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Pantallas.h"
@@ -193,32 +195,27 @@ void FrmRel80::Abre_Persona(const QString& psModo) {
 
 bool FrmRel80::Borra_Persona() {
     const Linea* l = Linea_Abierta();
-    if (!l || GridPro->Row() == 0 || !goADO) return false;
+    if (!l || GridPro->Row() == 0) return false;
     std::int32_t idec = 0;
-    try {
-        idec = GridPro->Value(4).AsLong();
-    } catch (...) {
+    if (!Intenta(QStringLiteral("Reading the worker to delete from the list"),
+                 [&] { idec = GridPro->Value(4).AsLong(); }))
+        return false;
+    Conexion cn;
+    if (!cn) {
+        Registra_Fallo(QStringLiteral("Opening the database to delete a worker"), cn.Error(),
+                       QStringLiteral("ConectaADO"));
         return false;
     }
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return false;
     const std::vector<ado::Variant> clave = {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString()),
                                              ado::Variant(giProyecto), ado::Variant(idec)};
     const std::string donde = " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?";
-    bool borrado = false;
-    try {
-        ado::Transaction transaccion(cn);
-        cn->Execute(std::string("DELETE FROM ") + l->tabla + donde, clave);
+    return Intenta(QStringLiteral("Deleting a worker"), [&] {
+        ado::Transaction transaccion(cn.cn());
+        cn.cn()->Execute(std::string("DELETE FROM ") + l->tabla + donde, clave);
         // a later worker given the same id would take the complements over
-        if (l->proyecto == 3) cn->Execute("DELETE FROM TBBS80DCC" + donde, clave);
+        if (l->letra == 'C') cn.cn()->Execute("DELETE FROM TBBS80DCC" + donde, clave);
         transaccion.Commit();
-        borrado = true;
-    } catch (...) {
-        borrado = false;
-    }
-    goADO->DesConectaADO(cn);
-    return borrado;
+    });
 }
 
 void FrmRel80::Sale_Linea() {
