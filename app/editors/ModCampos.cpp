@@ -6,11 +6,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "FrmBuMun.h"
+#include "MDIQZ05.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
 #include "ModUtilGui.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "Textos.h"
 #include "ado/Variant.h"
 #include "ui/ConsultLock.h"
@@ -94,11 +95,6 @@ ui::TextBox* Campos::Dato(int indice) const {
 QLabel* Campos::Etiqueta(int indice) const {
     const Entrada* e = entrada(indice);
     return e ? e->etiqueta.data() : nullptr;
-}
-
-Clase Campos::Clase_De(int indice) const {
-    const Entrada* e = entrada(indice);
-    return e ? e->caja.clase : Clase::Texto;
 }
 
 void Campos::Cambia_Suma(int calculado, std::vector<int> sumandos) {
@@ -265,10 +261,7 @@ void Campos::Elige_Municipio(int indice, bool siempre) {
     ui::TextBox* box = Dato(indice);
     if (!box) return;
     gbMunicipioElegido = false;
-    {
-        FrmBuMun picker(pagina_->window());
-        picker.exec();
-    }
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kMunicipios));
     if (gbMunicipioElegido) {
         box->setText(gsCodMunicipio);
         Muestra_Municipio(gsMunicipio, gsProvincia);

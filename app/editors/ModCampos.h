@@ -117,7 +117,6 @@ public:
 
     ui::TextBox* Dato(int indice) const;
     QLabel* Etiqueta(int indice) const;  // the label of box Dato(indice)
-    Clase Clase_De(int indice) const;
 
     // A computed box: the sum of the amounts in the boxes of `sumandos`.
     void Cambia_Suma(int calculado, std::vector<int> sumandos);
@@ -143,7 +142,8 @@ public:
     // Looks a municipality code up and shows it in the labels; a code that the
     // auxiliary database does not have gives message 5002 and the focus back.
     void Busca_Municipio(int indice, const QString& psCodigo);
-    // The municipality picker for the code box; on a choice the box takes the
+    // The municipality picker for the code box, through the main window
+    // (pantalla::kMunicipios); none without one. On a choice the box takes the
     // code and the focus, and a Tab moves on so that the box is left once more.
     // With `siempre`, the focus and the Tab come also without a choice.
     void Elige_Municipio(int indice, bool siempre = false);
