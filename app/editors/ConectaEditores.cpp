@@ -5,7 +5,9 @@
 #include "Frm80I.h"
 #include "Frm80T.h"
 #include "FrmRel80.h"
+#include "Lineas.h"
 #include "MDIQZ05.h"
+#include "Pantallas.h"
 #include "ui/Navigator.h"
 
 void Muestra_Trabajadores() {
@@ -20,12 +22,19 @@ void Muestra_Pagina() {
     if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Navegador()->open(new Pagina, ui::Navigator::Placement::Maximized);
 }
 
+// The name of the contract page of a line, by its letter.
+QString Contrato(char letra) {
+    for (const Linea& l : kLineas)
+        if (l.letra == letra) return QLatin1String(l.contrato);
+    return {};
+}
+
 }  // namespace
 
 void Conecta_Editores(MDIQZ05& ventana) {
-    ventana.Cambia_Pantalla(QStringLiteral("FrmRel80"), &Muestra_Trabajadores);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80DP"), &Muestra_Pagina<Frm80DP>);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80T"), &Muestra_Pagina<Frm80T>);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80I"), &Muestra_Pagina<Frm80I>);
-    ventana.Cambia_Pantalla(QStringLiteral("Frm80C"), &Muestra_Pagina<Frm80C>);
+    ventana.Cambia_Pantalla(QLatin1String(pantalla::kTrabajadores), &Muestra_Trabajadores);
+    ventana.Cambia_Pantalla(QLatin1String(pantalla::kPersona), &Muestra_Pagina<Frm80DP>);
+    ventana.Cambia_Pantalla(Contrato('T'), &Muestra_Pagina<Frm80T>);
+    ventana.Cambia_Pantalla(Contrato('I'), &Muestra_Pagina<Frm80I>);
+    ventana.Cambia_Pantalla(Contrato('C'), &Muestra_Pagina<Frm80C>);
 }

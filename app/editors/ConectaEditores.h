@@ -6,7 +6,7 @@ class MDIQZ05;
 // "FrmRel80", which the entity list opens for an aid line and the person and
 // contract pages show again when they are left, the person page "Frm80DP",
 // which the list opens for a new, modified or consulted worker, and the
-// contract pages "Frm80T" and "Frm80I", each opened anew by its Next.
+// contract page of each line (Linea::contrato), each opened anew by its Next.
 void Conecta_Editores(MDIQZ05& ventana);
 
 // A fresh workers list of the open aid line in the main window's workspace.

@@ -11,9 +11,11 @@
 
 #include "ConectaEditores.h"
 #include "FrmRel80.h"
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModCampos.h"
 #include "ModDNI.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModVar.h"
@@ -93,12 +95,17 @@ constexpr std::pair<const char*, int> kRotulos[] = {{"Etiqueta_0", 0}, {"Etiquet
 constexpr int kMunicipio = 8;
 constexpr int kFecha = 5;
 
-// Works on the in-memory record of the line.
+// Works on the in-memory record of the line. With no line there is no record:
+// nothing is done and the answer is the empty one (false).
 template <class F>
-decltype(auto) Con_Registro(QChar psLinea, F&& f) {
-    if (psLinea == QLatin1Char('I')) return f(gt80I);
-    if (psLinea == QLatin1Char('C')) return f(gt80C);
-    return f(gt80T);
+auto Con_Registro(const Linea* l, F&& f) {
+    using Respuesta = decltype(f(gt80T));
+    if (!l) return Respuesta();
+    switch (l->letra) {
+    case 'I': return f(gt80I);
+    case 'C': return f(gt80C);
+    default: return f(gt80T);
+    }
 }
 
 void Limpia(QZ8005LIB::T_cls80T& r) {
@@ -133,7 +140,7 @@ ui::ControlTable Frm80DP::Controles() {
 
 Frm80DP::Frm80DP(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("Frm80DP"));
-    linea_ = gsOperacion.isEmpty() ? QChar('T') : gsOperacion.at(0);
+    linea_ = Linea_Abierta();
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setTitleSize(10);
@@ -151,7 +158,8 @@ Frm80DP::Frm80DP(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kC
     }
 
     campos_ = new Campos(this);
-    Con_Registro(linea_, [this](auto& r) { campos_->Construye(Cajas<std::decay_t<decltype(r)>>()); });
+    // the boxes stand alike in the three records
+    campos_->Construye(Cajas<QZ8005LIB::T_cls80T>());
     campos_->Cambia_Municipio(LblMUNICIPIO, LblPROVINCIA);
     for (int i : {0, 1, 5, 7, 8}) campos_->Dato(i)->setAlignment(Qt::AlignCenter);
     // the check letter: filled only by the page, out of the Tab order
@@ -206,7 +214,7 @@ void Frm80DP::shown() {
 bool Frm80DP::Recupera_Datos() {
     {
         ui::Hourglass reloj;
-        if (linea_ != QLatin1Char('C')) {
+        if (!Pide_Sexo()) {
             Etiqueta_5->hide();
             fraTipo->hide();
         }
@@ -218,35 +226,37 @@ bool Frm80DP::Recupera_Datos() {
                 return true;
             }
             if (!goProyecto) return false;
-            try {
-                r = Lee<R>(Datos_Aplicacion(gsBaseSys));
-            } catch (...) {
+            if (!Intenta(QStringLiteral("Reading a worker's person data"),
+                         [&r] { r = Lee<R>(Datos_Aplicacion(gsBaseSys)); }))
                 return false;
-            }
             return r.BSQZIDPRO != 0;
         });
         if (!leido) return false;
     }
-    Muestra_Datos(linea_);
+    Muestra_Datos();
     return true;
 }
 
-void Frm80DP::Muestra_Datos(QChar psLinea) {
-    Con_Registro(psLinea, [this](const auto& r) {
+bool Frm80DP::Pide_Sexo() const {
+    return linea_ && linea_->letra == 'C';
+}
+
+void Frm80DP::Muestra_Datos() {
+    Con_Registro(linea_, [this](const auto& r) {
         campos_->Muestra(Cajas<std::decay_t<decltype(r)>>(), r);
         Pon_Opcion(OpH, OpM, r.BSQZSEXO);
     });
 }
 
-void Frm80DP::Guarda_Datos(QChar psLinea) {
-    Con_Registro(psLinea, [this](auto& r) {
+void Frm80DP::Guarda_Datos() {
+    Con_Registro(linea_, [this](auto& r) {
         campos_->Guarda(Cajas<std::decay_t<decltype(r)>>(), r);
         r.BSQZSEXO = static_cast<std::uint8_t>(Lee_Opcion(OpH, OpM));
     });
 }
 
 bool Frm80DP::Valida_Datos() {
-    if (linea_ != QLatin1Char('C')) Pon_Opcion(OpH, OpM, 2);
+    if (!Pide_Sexo()) Pon_Opcion(OpH, OpM, 2);
     std::vector<Comprobacion> pasos = {
         {[this] { return Lee_Opcion(OpH, OpM) == 0; }, 6001, -1, 5038, "", -1},
     };
@@ -260,10 +270,10 @@ bool Frm80DP::Valida_Datos() {
     return false;
 }
 
-bool Frm80DP::Hay_Cambios(QChar psLinea) const {
-    return Con_Registro(psLinea, [this, psLinea](const auto& r) {
+bool Frm80DP::Hay_Cambios() const {
+    return Con_Registro(linea_, [this](const auto& r) {
         if (campos_->Hay_Cambios(Cajas<std::decay_t<decltype(r)>>(), r)) return true;
-        return psLinea == QLatin1Char('C') && Lee_Opcion(OpH, OpM) != r.BSQZSEXO;
+        return Pide_Sexo() && Lee_Opcion(OpH, OpM) != r.BSQZSEXO;
     });
 }
 
@@ -278,17 +288,17 @@ void Frm80DP::Boton_Click(int index) {
 void Frm80DP::Siguiente() {
     if (!gbSoloLectura && !Valida_Datos()) return;
     ui::Hourglass reloj;
-    if (!gbSoloLectura) Guarda_Datos(linea_);
+    if (!gbSoloLectura) Guarda_Datos();
     ui::Navigator* navegador = navigator();
     if (!navegador) return;
     navegador->hide(this);
     MDIQZ05* mdi = MDIQZ05::actual();
     // without a contract page the person page stays as it was
-    if (!mdi || !mdi->Muestra_Pantalla(QStringLiteral("Frm80") + linea_)) navegador->show(this);
+    if (!mdi || !linea_ || !mdi->Muestra_Pantalla(QLatin1String(linea_->contrato))) navegador->show(this);
 }
 
 void Frm80DP::Salir() {
-    if (!gbSoloLectura && Hay_Cambios(linea_) &&
+    if (!gbSoloLectura && Hay_Cambios() &&
         Mensaje(6006, 5032, mensajes::Pregunta, mensajes::SiNo) != mensajes::RespuestaSi)
         return;
     Vuelve_Lista();

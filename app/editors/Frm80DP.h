@@ -1,12 +1,11 @@
 #pragma once
-#include <QChar>
-
 #include <array>
 
 #include "ui/Controls.h"
 #include "ui/Navigator.h"
 
 class Campos;
+struct Linea;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -17,9 +16,10 @@ class PictureButton;
 class TitleBar;
 }  // namespace ui
 
-// The person page of a worker of the open aid line (gsOperacion): the first of
-// the two pages of a worker's record. Its Next button hides it and opens the
-// line's contract page, which closes it or shows it again as it was left.
+// The person page of a worker of the open aid line (Linea_Abierta): the first
+// of the two pages of a worker's record. Its Next button hides it and opens the
+// line's contract page, which closes it or shows it again as it was left. With
+// no line open it has no record to show: it tells so and goes back to the list.
 class Frm80DP : public ui::ChildScreen {
     Q_OBJECT
 
@@ -35,12 +35,14 @@ protected:
 
 private:
     void Inicializa_Pantalla();
-    // False when the worker's record could not be read.
+    // False when the worker's record could not be read, or no line is open.
     bool Recupera_Datos();
-    void Muestra_Datos(QChar psLinea);
-    void Guarda_Datos(QChar psLinea);
+    void Muestra_Datos();
+    void Guarda_Datos();
     bool Valida_Datos();
-    bool Hay_Cambios(QChar psLinea) const;
+    bool Hay_Cambios() const;
+    // Whether the worker's sex is asked: line C only.
+    bool Pide_Sexo() const;
     void Boton_Click(int index);
     void Siguiente();
     void Salir();
@@ -48,7 +50,7 @@ private:
 
     ui::Controls controles_;
     Campos* campos_;
-    QChar linea_;
+    const Linea* linea_;  // none while no line is open
     bool mbCargado = false;
     ui::TitleBar* BarraKW21;
     ui::TitleBar* BarraKW22;

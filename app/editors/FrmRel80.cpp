@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "Lineas.h"
 #include "MDIQZ05.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "Textos.h"
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
@@ -41,32 +45,9 @@ const QColor kVerde(48, 152, 64);
 const QColor kRojoOscuro(192, 0, 0);
 const QColor kRojoClaro(255, 128, 128);
 
-const QString kPersona = QStringLiteral("Frm80DP");
-
-// The open aid line, by gsOperacion.
-struct Linea {
-    const char* operacion;
-    const char* tabla;
-    int proyecto;
-    int titulo;
-    const char* icono;
-    int lista;
-};
-constexpr Linea kLineas[] = {
-    {"TRANSFORMACION", "TBBS80DT", 1, 158, "TRANSFORMA", 167},
-    {"INDEFINIDO", "TBBS80DI", 2, 159, "INDEFINIDO", 167},
-    {"CALIDAD", "TBBS80DC", 3, 160, "CALIDAD", 168},
-};
-
-const Linea* Linea_Abierta() {
-    for (const Linea& l : kLineas)
-        if (gsOperacion == QLatin1String(l.operacion)) return &l;
-    return nullptr;
-}
-
 bool Hay_Persona() {
     const MDIQZ05* mdi = MDIQZ05::actual();
-    return mdi && mdi->Hay_Pantalla(kPersona);
+    return mdi && mdi->Hay_Pantalla(QLatin1String(pantalla::kPersona));
 }
 
 }  // namespace
@@ -209,37 +190,32 @@ void FrmRel80::Boton_Click(int index) {
 void FrmRel80::Abre_Persona(const QString& psModo) {
     if (navigator()) navigator()->close(this);
     gsModo = psModo;
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(kPersona);
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kPersona));
 }
 
 bool FrmRel80::Borra_Persona() {
     const Linea* l = Linea_Abierta();
-    if (!l || GridPro->Row() == 0 || !goADO) return false;
+    if (!l || GridPro->Row() == 0) return false;
     std::int32_t idec = 0;
-    try {
-        idec = GridPro->Value(4).AsLong();
-    } catch (...) {
+    if (!Intenta(QStringLiteral("Reading the worker to delete from the list"),
+                 [&] { idec = GridPro->Value(4).AsLong(); }))
+        return false;
+    Conexion cn;
+    if (!cn) {
+        Registra_Fallo(QStringLiteral("Opening the database to delete a worker"), cn.Error(),
+                       QStringLiteral("ConectaADO"));
         return false;
     }
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return false;
     const std::vector<ado::Variant> clave = {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString()),
                                              ado::Variant(giProyecto), ado::Variant(idec)};
     const std::string donde = " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?";
-    bool borrado = false;
-    try {
-        ado::Transaction transaccion(cn);
-        cn->Execute(std::string("DELETE FROM ") + l->tabla + donde, clave);
+    return Intenta(QStringLiteral("Deleting a worker"), [&] {
+        ado::Transaction transaccion(cn.cn());
+        cn.cn()->Execute(std::string("DELETE FROM ") + l->tabla + donde, clave);
         // a later worker given the same id would take the complements over
-        if (l->proyecto == 3) cn->Execute("DELETE FROM TBBS80DCC" + donde, clave);
+        if (l->letra == 'C') cn.cn()->Execute("DELETE FROM TBBS80DCC" + donde, clave);
         transaccion.Commit();
-        borrado = true;
-    } catch (...) {
-        borrado = false;
-    }
-    goADO->DesConectaADO(cn);
-    return borrado;
+    });
 }
 
 void FrmRel80::Sale_Linea() {

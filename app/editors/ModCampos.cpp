@@ -1,25 +1,19 @@
 #include "ModCampos.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTimer>
 
-#include <cmath>
-
-#include "FrmBuMun.h"
-#include "ModIni.h"
+#include "MDIQZ05.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
 #include "ModUtilGui.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "Textos.h"
-#include "ado/Recordset.h"
 #include "ado/Variant.h"
-#include "system/Codepage.h"
 #include "ui/ConsultLock.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -31,146 +25,12 @@ void Envia_Tab(QWidget* box) {
     QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
-bool Es_Codigo_Tabla(const QString& tabla) {
-    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return nombre.match(tabla).hasMatch();
-}
-
-// Characters of an item that hold its code.
-QString Codigo_Item(const QString& item, int ancho) {
-    return ancho >= 5 ? item.left(4).trimmed() : item.left(2);
-}
-
 }  // namespace
-
-QString Texto_Importe(double pdValor) {
-    return Formatea_Numero(QString::fromStdString(ado::DoubleToText(pdValor)));
-}
-
-double Importe_Texto(const QString& psTexto) {
-    double v = 0;
-    if (!ado::ParseSpanishNumber(psTexto.toStdString(), v) || !std::isfinite(v)) return 0;
-    return v;
-}
-
-QString Texto_Entero(long plValor) {
-    return QString::number(plValor);
-}
-
-long Entero_Texto(const QString& psTexto) {
-    const double v = Importe_Texto(psTexto);
-    if (v >= 2147483647.0) return 2147483647L;
-    if (v <= -2147483648.0) return -2147483647L - 1;
-    return static_cast<long>(std::lround(v));
-}
-
-double Fecha_Ausente() {
-    return ado::DateSerial(1900, 1, 1);
-}
-
-bool Lee_Fecha(const QString& psTexto, double& pdFecha) {
-    // the date alone: digits and separators, no time of day
-    static const QRegularExpression forma(QStringLiteral("^\\s*[0-9/-]+\\s*$"));
-    double serial = 0;
-    if (!forma.match(psTexto).hasMatch() || !ado::ParseSpanishDate(psTexto.toStdString(), serial)) return false;
-    pdFecha = serial;
-    return true;
-}
-
-bool Es_Fecha(const QString& psTexto) {
-    double fecha = 0;
-    return Lee_Fecha(psTexto, fecha);
-}
-
-QString Texto_Fecha(double pdFecha) {
-    if (pdFecha == Fecha_Ausente()) return {};
-    const ado::DateParts d = ado::SplitDate(pdFecha);
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.day, 2, 10, QLatin1Char('0'))
-        .arg(d.month, 2, 10, QLatin1Char('0'))
-        .arg(d.year, 4, 10, QLatin1Char('0'));
-}
-
-double Fecha_Texto(const QString& psTexto) {
-    double serial = Fecha_Ausente();
-    Lee_Fecha(psTexto, serial);
-    return serial;
-}
-
-QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto) {
-    return psEtiqueta + QLatin1Char('\r') + psTexto;
-}
-
-short Codigo_Tecla(QChar pcTecla, bool pbMayusculas) {
-    const std::string byte = sys::Utf8ToCp1252(QString(pcTecla).toUtf8().toStdString());
-    if (byte.size() != 1 || (byte[0] == '?' && pcTecla != QLatin1Char('?'))) return 0;
-    const short codigo = static_cast<unsigned char>(byte[0]);
-    return pbMayusculas ? Mayusculas(codigo) : codigo;
-}
-
-QChar Caracter_Codigo(short piCodigo) {
-    const QString vuelta = QString::fromStdString(
-        sys::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<unsigned char>(piCodigo)))));
-    return vuelta.size() == 1 ? vuelta.at(0) : QChar();
-}
 
 void Pinta_Caja(QWidget* pwCaja, bool pbFoco) {
     QPalette p = pwCaja->palette();
     p.setColor(QPalette::Base, pbFoco ? QColor(255, 255, 192) : QColor(255, 255, 255));
     pwCaja->setPalette(p);
-}
-
-void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
-    if (!pcLista) return;
-    pcLista->clear();
-    if (!Es_Codigo_Tabla(psTabla) || !Nuevo_ADO()) return;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, ("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString(), QZ8005LIB::Solo_Lectura) ==
-        0) {
-        const char* descripcion = gsIdioma == QLatin1String("C") ? "DESCC" : "DESCE";
-        QStringList items;
-        QStringList codigos;
-        try {
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QString codigo = QString::fromStdString(rs->Fields()["ID_COD"].Value().AsText());
-                const QString texto = QString::fromStdString(rs->Fields()[descripcion].Value().AsText());
-                items << codigo + QString(std::max<qsizetype>(0, piAncho - codigo.size()), QLatin1Char(' ')) + texto;
-                codigos << codigo;
-            }
-            pcLista->addItem(QString(), QString());
-            for (qsizetype i = 0; i < items.size(); ++i) pcLista->addItem(items[i], codigos[i]);
-        } catch (...) {
-            pcLista->clear();
-        }
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-    }
-    goADO->DesConectaADO(cn);
-}
-
-void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho) {
-    if (!pcLista) return;
-    if (psCodigo.isEmpty()) {
-        pcLista->setCurrentIndex(pcLista->count() > 0 ? 0 : -1);
-        return;
-    }
-    for (int i = 1; i < pcLista->count(); ++i) {
-        if (Codigo_Item(pcLista->itemText(i), piAncho) == psCodigo) {
-            pcLista->setCurrentIndex(i);
-            return;
-        }
-    }
-    pcLista->setCurrentIndex(-1);
-}
-
-QString Lee_Codigo(const QComboBox* pcLista, int piAncho) {
-    if (!pcLista || pcLista->currentIndex() < 1) return {};
-    return Codigo_Item(pcLista->currentText(), piAncho);
 }
 
 void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v) {
@@ -235,11 +95,6 @@ ui::TextBox* Campos::Dato(int indice) const {
 QLabel* Campos::Etiqueta(int indice) const {
     const Entrada* e = entrada(indice);
     return e ? e->etiqueta.data() : nullptr;
-}
-
-Clase Campos::Clase_De(int indice) const {
-    const Entrada* e = entrada(indice);
-    return e ? e->caja.clase : Clase::Texto;
 }
 
 void Campos::Cambia_Suma(int calculado, std::vector<int> sumandos) {
@@ -406,10 +261,7 @@ void Campos::Elige_Municipio(int indice, bool siempre) {
     ui::TextBox* box = Dato(indice);
     if (!box) return;
     gbMunicipioElegido = false;
-    {
-        FrmBuMun picker(pagina_->window());
-        picker.exec();
-    }
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kMunicipios));
     if (gbMunicipioElegido) {
         box->setText(gsCodMunicipio);
         Muestra_Municipio(gsMunicipio, gsProvincia);

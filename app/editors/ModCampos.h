@@ -14,16 +14,19 @@
 #include <variant>
 #include <vector>
 
+#include "Conversiones.h"
+#include "ListasCodigo.h"
 #include "ui/TextBox.h"
 
-class QComboBox;
 class QLabel;
 class QRadioButton;
 
 // The editing conventions of the data pages (person page, contract pages,
 // complements dialog): each page declares a table of its boxes and one of its
 // checks; a Campos object builds the boxes and gives every kind of box its
-// focus, key and leave behaviour, once for all pages.
+// focus, key and leave behaviour, once for all pages. The conversions of the
+// boxes' values (Conversiones.h) and the code lists (ListasCodigo.h) come with
+// this header.
 
 // What a box holds.
 enum class Clase { Texto, Fecha, Entero, Horas, Importe, Calculado, Municipio };
@@ -89,40 +92,8 @@ struct Comprobacion {
     int indice;
 };
 
-// Conversions between box and record, fixed to the Spanish conventions.
-QString Texto_Importe(double pdValor);         // display form, at most 15 digits
-double Importe_Texto(const QString& psTexto);  // a text that is no number gives 0
-QString Texto_Entero(long plValor);
-long Entero_Texto(const QString& psTexto);   // a text that is no number gives 0
-QString Texto_Fecha(double pdFecha);         // dd/mm/yyyy; 01/01/1900 gives ""
-double Fecha_Texto(const QString& psTexto);  // "" and a text that is no date give 01/01/1900
-double Fecha_Ausente();                      // 01/01/1900
-// A date as the data pages read it: day, month and year as the Spanish regional
-// settings take them (ado::ParseSpanishDate), a date that exists, no time.
-// False, and pdFecha unchanged, for any other text.
-bool Lee_Fecha(const QString& psTexto, double& pdFecha);
-bool Es_Fecha(const QString& psTexto);
-// The text of a failure: the caption, a carriage return and the message.
-QString Texto_Fallo(const QString& psEtiqueta, const QString& psTexto);
-
-// A typed character as the stored text holds it: its Windows-1252 code,
-// upper-cased when asked; 0 for a character that the code page cannot hold.
-short Codigo_Tecla(QChar pcTecla, bool pbMayusculas);
-// The character of a Windows-1252 code.
-QChar Caracter_Codigo(short piCodigo);
-
 // A box of the data pages in the focus colour, or in the plain one.
 void Pinta_Caja(QWidget* pwCaja, bool pbFoco);
-
-// Code lists: the empty item, then each row of a code table as its code
-// filled with blanks up to the width and the description in the user's
-// language, the code kept as the item's data. A table that cannot be read
-// leaves the list without items, silently.
-void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho);
-// Selects the item of a code ("" the empty item); none when no item has it.
-void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho);
-// The chosen code; "" for the empty item or none.
-QString Lee_Codigo(const QComboBox* pcLista, int piAncho);
 
 // A pair of option buttons for the values 1 and 2; any other value clears both.
 void Pon_Opcion(QRadioButton* a, QRadioButton* b, long v);
@@ -146,7 +117,6 @@ public:
 
     ui::TextBox* Dato(int indice) const;
     QLabel* Etiqueta(int indice) const;  // the label of box Dato(indice)
-    Clase Clase_De(int indice) const;
 
     // A computed box: the sum of the amounts in the boxes of `sumandos`.
     void Cambia_Suma(int calculado, std::vector<int> sumandos);
@@ -172,7 +142,8 @@ public:
     // Looks a municipality code up and shows it in the labels; a code that the
     // auxiliary database does not have gives message 5002 and the focus back.
     void Busca_Municipio(int indice, const QString& psCodigo);
-    // The municipality picker for the code box; on a choice the box takes the
+    // The municipality picker for the code box, through the main window
+    // (pantalla::kMunicipios); none without one. On a choice the box takes the
     // code and the focus, and a Tab moves on so that the box is left once more.
     // With `siempre`, the focus and the Tab come also without a choice.
     void Elige_Municipio(int indice, bool siempre = false);

@@ -1,10 +1,12 @@
 #include "ModContrato.h"
 
 #include "Frm80DP.h"
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModCampos.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "ui/Hourglass.h"
 #include "ui/Navigator.h"
 
@@ -47,25 +49,30 @@ bool Graba_Linea(R& registro, bool pbCorrecto, Numerador obten, Escritor<R> grab
     return true;
 }
 
+// The record of the open line; with no line open there is none to store.
+bool Graba_Linea_Abierta(bool pbCorrecto) {
+    const Linea* l = Linea_Abierta();
+    if (!l) return false;
+    switch (l->letra) {
+    case 'T': return Graba_Linea(gt80T, pbCorrecto, &_cls8005::Obten_ID_80T, &_cls8005::Graba_80T);
+    case 'I': return Graba_Linea(gt80I, pbCorrecto, &_cls8005::Obten_ID_80I, &_cls8005::Graba_80I);
+    default: return Graba_Linea(gt80C, pbCorrecto, &_cls8005::Obten_ID_80C, &_cls8005::Graba_80C);
+    }
+}
+
 // Both pages off the workspace and a fresh workers list.
 void Cierra_Paginas(PaginaContrato& pagina) {
     if (ui::Navigator* nav = pagina.Pantalla().navigator()) {
         if (Frm80DP* persona = nav->find<Frm80DP>()) nav->close(persona);
         nav->close(&pagina.Pantalla());
     }
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QStringLiteral("FrmRel80"));
+    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kTrabajadores));
 }
 
 }  // namespace
 
 bool Graba_Registro(bool pbCorrecto) {
-    bool grabado = false;
-    switch (gsOperacion.isEmpty() ? 0 : gsOperacion.at(0).unicode()) {
-    case 'T': grabado = Graba_Linea(gt80T, pbCorrecto, &_cls8005::Obten_ID_80T, &_cls8005::Graba_80T); break;
-    case 'I': grabado = Graba_Linea(gt80I, pbCorrecto, &_cls8005::Obten_ID_80I, &_cls8005::Graba_80I); break;
-    case 'C': grabado = Graba_Linea(gt80C, pbCorrecto, &_cls8005::Obten_ID_80C, &_cls8005::Graba_80C); break;
-    default: break;
-    }
+    const bool grabado = Graba_Linea_Abierta(pbCorrecto);
     if (!grabado) Mensaje(9010, 5040, mensajes::Aviso, mensajes::Aceptar);
     return grabado;
 }
@@ -88,5 +95,5 @@ void Vuelve_Persona(PaginaContrato& pagina) {
     if (nav) nav->close(&pagina.Pantalla());
     if (persona) nav->show(persona);
     // without the person page the worker can only be left
-    else if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QStringLiteral("FrmRel80"));
+    else if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kTrabajadores));
 }

@@ -7,7 +7,7 @@ class ChildScreen;
 
 // What the store and back buttons need of a contract page (lines T, I and C).
 // The page's boxes and the person page's share the record of the open aid
-// line: gt80T, gt80I or gt80C, by the first letter of gsOperacion.
+// line (Linea_Abierta): gt80T, gt80I or gt80C.
 class PaginaContrato {
 public:
     virtual ~PaginaContrato() = default;
@@ -25,7 +25,7 @@ public:
 
 // The keys of the open entity and line into the line's record, BSQZDAOK as
 // given, the record numbered when it is new (glIDEC 0) and written. On a
-// failure message 9010/5040 is shown, glIDEC is as before and the answer is
+// failure, or with no line open, message 9010/5040 is shown, glIDEC is as before and the answer is
 // false; nothing else changes.
 bool Graba_Registro(bool pbCorrecto);
 

@@ -1,5 +1,8 @@
 #include "ConectaDatos.h"
 
+#include <QApplication>
+
+#include "FrmBuMun.h"
 #include "FrmDat01.h"
 #include "FrmDat02.h"
 #include "FrmDat03.h"
@@ -8,6 +11,7 @@
 #include "FrmDat06.h"
 #include "FrmDat07.h"
 #include "MDIQZ05.h"
+#include "Pantallas.h"
 
 FrmDatos* Nueva_Pagina_Datos(int piPagina) {
     switch (piPagina) {
@@ -24,4 +28,10 @@ FrmDatos* Nueva_Pagina_Datos(int piPagina) {
 
 void Conecta_Datos_Generales(MDIQZ05& ventana) {
     ventana.Cambia_Pantalla(QStringLiteral("FrmDat01"), [&ventana] { Muestra_Pagina_Datos(ventana.Navegador(), 1); });
+    // over the window it is asked from
+    ventana.Cambia_Pantalla(QLatin1String(pantalla::kMunicipios), [&ventana] {
+        QWidget* sobre = QApplication::activeWindow();
+        FrmBuMun picker(sobre ? sobre : &ventana);
+        picker.exec();
+    });
 }

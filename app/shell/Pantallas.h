@@ -8,6 +8,9 @@ inline constexpr const char* kDatosGenerales = "FrmDat01";
 inline constexpr const char* kTrabajadores = "FrmRel80";
 inline constexpr const char* kPersona = "Frm80DP";
 inline constexpr const char* kExporta = "FrmExpor";
+// The municipality picker, modal: its choice is in gbMunicipioElegido and
+// gsCodMunicipio (with gsMunicipio, gsProvincia) when it closes.
+inline constexpr const char* kMunicipios = "FrmBuMun";
 // The contract pages are named by their line (Linea::contrato).
 
 }  // namespace pantalla

@@ -13,12 +13,11 @@
 
 #include "Frm80DP.h"
 #include "LineaFixture.h"
+#include "Lineas.h"
 #include "Textos.h"
 #include "ui/Grid.h"
 
 namespace qztest {
-
-inline const char* const kTablas[] = {"", "TBBS80DT", "TBBS80DI", "TBBS80DC"};
 
 class ContratoFixture : public LineaFixture {
 protected:
@@ -44,7 +43,7 @@ protected:
 
     // A worker of the first entity in the open line's table.
     void Trabajador(int idec, const char* convenio = "METAL") const {
-        Ejecuta(std::string("INSERT INTO ") + kTablas[linea] +
+        Ejecuta(std::string("INSERT INTO ") + Tabla() +
                     " (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZNOMBRE, BSQZCONVENIO, BSQZDAOK)"
                     " VALUES (?, ?, ?, ?, '12345678', 'ANE', ?, 1)",
                 {ado::Variant(kNif), ado::Variant(kDiscri), ado::Variant(linea), ado::Variant(idec),
@@ -54,14 +53,17 @@ protected:
     long Cuenta(const std::string& sql, const std::vector<ado::Variant>& valores = {}) const {
         return Columna(sql, valores)[0].AsLong();
     }
-    long Filas() const { return Cuenta(std::string("SELECT COUNT(*) FROM ") + kTablas[linea]); }
+    long Filas() const { return Cuenta(std::string("SELECT COUNT(*) FROM ") + Tabla()); }
 
     // One column of the open line's row idec.
     ado::Variant Valor(const std::string& columna, int idec) const {
         const std::vector<ado::Variant> v =
-            Columna("SELECT " + columna + " FROM " + kTablas[linea] + " WHERE BSQZIDEC = ?", {ado::Variant(idec)});
+            Columna("SELECT " + columna + " FROM " + Tabla() + " WHERE BSQZIDEC = ?", {ado::Variant(idec)});
         return v.empty() ? ado::Variant() : v[0];
     }
+
+    // The contract table of the open line.
+    std::string Tabla() const { return Linea_De_Proyecto(linea)->tabla; }
 
     static std::vector<guion::Llamada> Mensajes() { return guion::Llamadas(); }
     static std::string Texto(int n) { return Carga_Texto(n).toStdString(); }

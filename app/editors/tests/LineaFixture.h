@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ConectaDatos.h"
 #include "ConectaEditores.h"
 #include "FrmEntid.h"
 #include "FrmRel80.h"
@@ -45,6 +46,7 @@ protected:
     void Arranca() {
         ventana = std::make_unique<MDIQZ05>(instalacion);
         Conecta_Entidades(*ventana);
+        Conecta_Datos_Generales(*ventana);
         Conecta_Editores(*ventana);
         Conecta_Pantallas();
         EXPECT_TRUE(ventana->Carga());

@@ -1,7 +1,8 @@
 #pragma once
 // A data page for the tests of the editing conventions: the databases of the
-// import tests, the auxiliary database beside them, and a page whose boxes
-// cover every kind.
+// import tests, the auxiliary database beside them, a page whose boxes cover
+// every kind, and a main window (not shown) through which the page opens the
+// municipality picker.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 
 #include <memory>
 
+#include "ConectaDatos.h"
 #include "ImportaFixture.h"
+#include "MDIQZ05.h"
 #include "ModCampos.h"
 #include "ui/TextBox.h"
 
@@ -47,10 +50,14 @@ protected:
         gsBaseAux = "BASAX.MDB";
         Build(gsUbica + gsBaseAux, qzdata::auxiliarySql(), {}, gsClave);
         gbSoloLectura = false;
+        ventana = std::make_unique<MDIQZ05>();
+        Conecta_Datos_Generales(*ventana);
     }
 
     void TearDown() override {
         pagina.reset();
+        // the window lets go of the shared objects when it goes: before the fixture's own
+        ventana.reset();
         gbSoloLectura = false;
         ImportaFixture::TearDown();
     }
@@ -101,6 +108,7 @@ protected:
 
     QColor Fondo(int i) const { return Dato(i)->palette().color(QPalette::Base); }
 
+    std::unique_ptr<MDIQZ05> ventana;
     std::unique_ptr<QWidget> pagina;
     Campos* campos = nullptr;
     QLabel* lbl = nullptr;

@@ -11,6 +11,7 @@
 #include "EligeMunicipio.h"
 #include "Frm80DP.h"
 #include "LineaFixture.h"
+#include "Lineas.h"
 #include "ModCampos.h"
 #include "Textos.h"
 #include "support/Accessible.h"
@@ -25,8 +26,10 @@ namespace {
 using qztest::kDiscri;
 using qztest::kNif;
 
-const char* const kTablas[4] = {"", "TBBS80DT", "TBBS80DI", "TBBS80DC"};
-const char* const kContratos[4] = {"", "Frm80T", "Frm80I", "Frm80C"};
+// The contract table of line n (1 T, 2 I, 3 C).
+std::string Tabla(int n) {
+    return Linea_De_Proyecto(n)->tabla;
+}
 
 // A worker whose boxes all pass the checks.
 struct Valor {
@@ -42,7 +45,8 @@ class Persona : public qztest::LineaFixture {
 protected:
     // A stand-in for each contract page that counts its openings.
     void Conecta_Pantallas() override {
-        for (int l = 1; l <= 3; ++l) ventana->Cambia_Pantalla(kContratos[l], [this, l] { ++contratos[l]; });
+        for (const Linea& l : kLineas)
+            ventana->Cambia_Pantalla(QLatin1String(l.contrato), [this, n = l.proyecto] { ++contratos[n]; });
     }
 
     // The person page of line n from the list's button (0 Nuevo, 1 Modificar,
@@ -73,7 +77,7 @@ protected:
 
     // A stored worker of line n, with every person field.
     void Trabajador(int n, int idec, const char* municipio = "48020", int sexo = 1) const {
-        Ejecuta(std::string("INSERT INTO ") + kTablas[n] +
+        Ejecuta(std::string("INSERT INTO ") + Tabla(n) +
                     " (BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE, BSQZAPELLIDO1,"
                     " BSQZAPELLIDO2, BSQZSEXO, BSQZFECNAC, BSQZDOMICILIO, BSQZCP, BSQZMUNICIPIO, BSQZPARENTESCO,"
                     " BSQZDAOK) VALUES (?, ?, ?, ?, '12345678', 'Z', 'JON', 'URIBE', 'ETXEBERRIA', ?,"
@@ -82,7 +86,7 @@ protected:
                  ado::Variant(municipio)});
     }
 
-    long Filas(int n) const { return Columna(std::string("SELECT COUNT(*) FROM ") + kTablas[n])[0].AsLong(); }
+    long Filas(int n) const { return Columna(std::string("SELECT COUNT(*) FROM ") + Tabla(n))[0].AsLong(); }
 
     static std::vector<guion::Llamada> Mensajes() { return guion::Llamadas(); }
     static bool Es(const guion::Llamada& m, int titulo, int texto) {

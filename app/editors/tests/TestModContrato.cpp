@@ -1,6 +1,7 @@
 #include <QPointer>
 
 #include "ContratoFixture.h"
+#include "Lineas.h"
 #include "ModCampos.h"
 #include "ModContrato.h"
 #include "ModVar.h"
@@ -9,10 +10,11 @@ using namespace qztest;
 
 namespace {
 
-// The agreement of the open line's record.
+// The agreement of the open line's record (every test opens a line first).
 std::string& Convenio() {
-    if (gsOperacion.startsWith('I')) return gt80I.BSQZCONVENIO;
-    if (gsOperacion.startsWith('C')) return gt80C.BSQZCONVENIO;
+    const Linea* l = Linea_Abierta();
+    if (l && l->letra == 'I') return gt80I.BSQZCONVENIO;
+    if (l && l->letra == 'C') return gt80C.BSQZCONVENIO;
     return gt80T.BSQZCONVENIO;
 }
 

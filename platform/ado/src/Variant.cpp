@@ -304,10 +304,6 @@ double TimeSerial(int hour, int minute, int second) {
     return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
-double MakeDateTime(const DateParts& p) {
-    return Combine(DateSerial(p.year, p.month, p.day), TimeSerial(p.hour, p.minute, p.second));
-}
-
 DateParts SplitDate(double serial) {
     if (!InDateRange(serial)) Raise(err::Overflow, "Desbordamiento");
     long long day = static_cast<long long>(std::trunc(serial));

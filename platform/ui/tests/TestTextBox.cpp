@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ui/MultiLineBox.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -250,4 +251,30 @@ TEST(TextBox, DroppedFocusClickDoesNotReachTheButton) {
     w.first->disconnect();
     QTest::mouseClick(w.button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(MultiLineBox, FiltersAllButLineBreaksAndCountsABreakAsTwo) {
+    QWidget window;
+    auto* box = new ui::MultiLineBox(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    box->setFilter(digits);
+    box->setTypingLimit(6);
+
+    QTest::keyClicks(box, "1a2");
+    QTest::keyClick(box, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3x4\r\n5"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    // 1 2 CR LF 3 4: the break of the paste would pass the limit
+    EXPECT_EQ(box->text(), QStringLiteral("12\r\n34"));
+    EXPECT_FALSE(box->enter(QStringLiteral("6")));
+
+    // the program's own text is taken whole, its breaks kept as CR LF
+    box->setText(QStringLiteral("AB\rC\r\nD"));
+    EXPECT_EQ(box->text(), QStringLiteral("AB\r\nC\r\nD"));
+    box->setReadOnly(true);
+    EXPECT_FALSE(box->enter(QStringLiteral("1")));
 }

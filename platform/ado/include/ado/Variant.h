@@ -106,7 +106,6 @@ struct DateParts {
 };
 double DateSerial(int year, int month, int day);  // month and day may overflow, as VB allows
 double TimeSerial(int hour, int minute, int second);
-double MakeDateTime(const DateParts& p);
 // Rounded to the second; Overflow outside the date type's range (years 100 to 9999),
 // as for DateToStorage and ToText of a date.
 DateParts SplitDate(double serial);
