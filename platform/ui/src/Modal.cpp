@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include "ui/NoClose.h"
 
@@ -34,9 +35,17 @@ bool isModalWindow(const QWidget* w) {
     return w->isWindow() && w->windowModality() != Qt::NonModal && w->isVisible();
 }
 
+// A window manager reports a change of state in several steps, and may report
+// a window minimised after the program has already restored it. The keeper
+// therefore acts on a change of one window only once the states have settled,
+// on the states as they are then and on which window changed last.
 class ModalKeeper : public QObject {
 public:
-    ModalKeeper(QWidget* main, QObject* parent) : QObject(parent), main_(main) {}
+    ModalKeeper(QWidget* main, QObject* parent) : QObject(parent), main_(main) {
+        settle_.setSingleShot(true);
+        settle_.setInterval(kSettleMs);
+        connect(&settle_, &QTimer::timeout, this, [this] { reconcile(); });
+    }
 
     void setMain(QWidget* main) { main_ = main; }
 
@@ -46,38 +55,54 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !main_ || !w->isWindow()) return false;
         if (w == main_.data()) {
-            const bool back = (type == QEvent::WindowStateChange && !main_->isMinimized()) ||
-                              type == QEvent::WindowActivate || type == QEvent::Show;
-            if (back) bringBack();
-        } else if (isModalWindow(w)) {
-            if (type == QEvent::WindowStateChange && w->isMinimized() && !main_->isMinimized()) {
-                // what the user gets back by the main window
-                main_->showMinimized();
-            } else if (!w->isMinimized() && main_->isMinimized() && type != QEvent::Show) {
-                // A modal window back in front brings the program with it. This also
-                // mends a window manager's late word that the dialog was minimised,
-                // which minimised the main window again after the user restored it.
-                main_->showNormal();
+            if (type == QEvent::WindowStateChange) {
+                last_ = w;
+                settle_.start();
             }
+            // the user's own return to the main window brings its dialogs back at once
+            if (type != QEvent::WindowStateChange || !main_->isMinimized()) bringBack();
+        } else if (type == QEvent::WindowStateChange && isModalWindow(w)) {
+            last_ = w;
+            settle_.start();
         }
         return false;
     }
 
 private:
+    static constexpr int kSettleMs = 250;
+
+    void reconcile() {
+        if (!main_ || !last_) return;
+        QWidget* last = last_.data();
+        const bool modalLast = last != main_.data() && isModalWindow(last);
+        if (!main_->isMinimized()) {
+            // a dialog minimised alone: what the user gets back by the main window
+            if (modalLast && last->isMinimized()) main_->showMinimized();
+            else bringBack();
+        } else if (modalLast && !last->isMinimized()) {
+            // a dialog brought back alone brings the program with it
+            main_->showNormal();
+        }
+    }
+
     void bringBack() {
         QWidget* front = QApplication::activeModalWidget();
+        bool restored = false;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == main_.data() || !isModalWindow(w) || !w->isMinimized()) continue;
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             w->show();
+            restored = true;
         }
-        if (front && front != main_.data()) {
+        if (front && front != main_.data() && (restored || !front->isActiveWindow())) {
             front->raise();
             front->activateWindow();
         }
     }
 
     QPointer<QWidget> main_;
+    QPointer<QWidget> last_;  // the window whose state changed last
+    QTimer settle_;
 };
 
 }  // namespace
