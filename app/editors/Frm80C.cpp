@@ -12,6 +12,7 @@
 
 #include "CajaLineas.h"
 #include "Frm80Comp.h"
+#include "FrmContrato.h"
 #include "FrmRel80.h"
 #include "ModCampos.h"
 #include "ModIni.h"
@@ -254,10 +255,6 @@ const Campo<T_cls80C> kCampos[] = {
 };
 
 // Each label and the control it names.
-struct Nombra {
-    int etiqueta;
-    const char* control;
-};
 constexpr Nombra kNombres[] = {
     {1, "Dato_0"},       {34, "Dato_1"},      {2, "Dato_5"},       {3, "Dato_6"},    {4, "Dato_7"},
     {5, "Dato_8"},       {6, "Dato_9"},       {9, "Dato_100"},     {10, "Dato_101"}, {11, "Dato_98"},
@@ -276,13 +273,36 @@ struct Complementos {
 };
 constexpr Complementos kComplementos[4] = {{"A", "S", 104}, {"D", "S", 113}, {"A", "E", 105}, {"D", "E", 114}};
 
-// The label in front of a box of the amounts rows of MEJORA.
-int Etiqueta_De(int i) {
-    if (i <= 101) return i - 91;
-    if (i <= 107) return i - 89;
-    if (i <= 110) return i - 88;
-    return i - 86;
-}
+// The checks, in their order: what fails, title, label, text, the page of
+// MEJORA brought to the front, focus. The boxes of the amounts rows of MEJORA
+// are each told with the label in front of it.
+constexpr int kPaginaAntes = 0;
+constexpr int kPaginaDespues = 1;
+const Paso kPasos[] = {
+    {Prueba::SinElegir, {}, 6001, 0, 5007, kSinPagina, "CmboTCI"},
+    {Prueba::SinElegir, {}, 6001, 7, 5007, kSinPagina, "CmboSector"},
+    {Prueba::Vacia, {0}, 6001, 1, 5007},
+    {Prueba::Vacia, {1}, 6001, 34, 5007},
+    {Prueba::NoFecha, {0}, 6001, -1, 5012},
+    {Prueba::NoFecha, {1}, 6002, -1, 5012},
+    {Prueba::Posterior, {1}, 6002, -1, 5025, kSinPagina, "Dato", programa::kInicioHasta},
+    {Prueba::Vacia, {5, 6, 7, 8}, 6001, kSuEtiqueta, 5007},
+    {Prueba::EnteroMenor, {9}, 6002, 6, 5013, kSinPagina, "Dato", nullptr, 1},
+    {Prueba::EnteroMayor, {9}, 6002, 6, 5024, kSinPagina, "Dato", nullptr, programa::kEmpleadosMaximo},
+    {Prueba::Vacia, {98}, 6001, 11, 5007, kPaginaAntes},
+    {Prueba::SinElegir, {}, 6001, 12, 5007, kPaginaAntes, "CmboGCOTAM"},
+    {Prueba::SinJornada, {0, 1}, 6001, -1, 5014, kPaginaAntes, ""},
+    {Prueba::Vacia, {100, 101, 102, 103, 104, 105, 106, 107}, 6001, kSuEtiqueta, 5007, kPaginaAntes},
+    {Prueba::Cero, {100, 102, 103, 106, 107}, 6002, kSuEtiqueta, 5013, kPaginaAntes},
+    {Prueba::Vacia, {99}, 6001, 23, 5007, kPaginaDespues},
+    {Prueba::SinElegir, {}, 6001, 24, 5007, kPaginaDespues, "CmboGCOTDM"},
+    {Prueba::SinJornada, {2, 3}, 6001, -1, 5014, kPaginaDespues, ""},
+    {Prueba::Vacia, {109, 110, 111, 112, 113, 114, 115, 116}, 6001, kSuEtiqueta, 5007, kPaginaDespues},
+    {Prueba::Cero, {109, 111, 112, 115, 116}, 6002, kSuEtiqueta, 5013, kPaginaDespues},
+    {Prueba::Vacia, {118}, 6001, 32, 5007, kPaginaDespues},
+    {Prueba::NoFecha, {118}, 6002, 32, 5012, kPaginaDespues},
+    {Prueba::Cero, {119}, 6002, 33, 5013, kPaginaDespues},
+};
 
 long Opcion(const std::string& v) {
     return v == "1" ? 1 : v == "2" ? 2 : 0;
@@ -294,9 +314,6 @@ std::string Opcion(long v) {
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// The bound of the improvement's start.
-const double kLimiteMejora = ado::DateSerial(2005, 9, 30);
 
 }  // namespace
 
@@ -483,43 +500,7 @@ void Frm80C::Busca_Municipio(const QString& psCodigo) {
 }
 
 bool Frm80C::Valida_Datos() {
-    auto texto = [this](int i) { return campos_->Dato(i)->text(); };
-    auto vacio = [&](int i) { return texto(i).isEmpty(); };
-    auto valor = [&](int i) { return Importe_Texto(texto(i)); };
-    auto falla = [this](int titulo, int etiqueta, int mensaje, const char* control, int indice, int pagina) {
-        campos_->Anota_Fallo(titulo, etiqueta, mensaje, control, indice);
-        if (pagina >= 0) MEJORA->setCurrentIndex(pagina);
-        return false;
-    };
-    if (CmboTCI->currentIndex() < 1) return falla(6001, 0, 5007, "CmboTCI", -1, -1);
-    if (CmboSector->currentIndex() < 1) return falla(6001, 7, 5007, "CmboSector", -1, -1);
-    if (vacio(0)) return falla(6001, 1, 5007, "Dato", 0, -1);
-    if (vacio(1)) return falla(6001, 34, 5007, "Dato", 1, -1);
-    if (!Es_Fecha(texto(0))) return falla(6001, -1, 5012, "Dato", 0, -1);
-    if (!Es_Fecha(texto(1))) return falla(6002, -1, 5012, "Dato", 1, -1);
-    if (Fecha_Texto(texto(1)) > kLimiteMejora) return falla(6002, -1, 5025, "Dato", 1, -1);
-    for (int i : {5, 6, 7, 8})
-        if (vacio(i)) return falla(6001, i - 3, 5007, "Dato", i, -1);
-    const long empleados = std::clamp<long>(Entero_Texto(texto(9)), -32768, 32767);
-    if (empleados < 1) return falla(6002, 6, 5013, "Dato", 9, -1);
-    if (empleados > 49) return falla(6002, 6, 5024, "Dato", 9, -1);
-    // the two pages of MEJORA
-    for (int p = 0; p < 2; ++p) {
-        const int d = p * 9;
-        const CajaLineas* categoria = p ? Dato_99 : Dato_98;
-        const QComboBox* grupo = p ? CmboGCOTDM : CmboGCOTAM;
-        if (categoria->text().isEmpty()) return falla(6001, 11 + 12 * p, 5007, "Dato", 98 + p, p);
-        if (grupo->currentIndex() < 1) return falla(6001, 12 + 12 * p, 5007, p ? "CmboGCOTDM" : "CmboGCOTAM", -1, p);
-        if (!OptJC[2 * p]->isChecked() && !OptJC[2 * p + 1]->isChecked()) return falla(6001, -1, 5014, "", -1, p);
-        for (int i = 100 + d; i <= 107 + d; ++i)
-            if (vacio(i)) return falla(6001, Etiqueta_De(i), 5007, "Dato", i, p);
-        for (int i : {100, 102, 103, 106, 107})
-            if (valor(i + d) == 0) return falla(6002, Etiqueta_De(i + d), 5013, "Dato", i + d, p);
-    }
-    if (vacio(118)) return falla(6001, 32, 5007, "Dato", 118, 1);
-    if (!Es_Fecha(texto(118))) return falla(6002, 32, 5012, "Dato", 118, 1);
-    if (valor(119) == 0) return falla(6002, 33, 5013, "Dato", 119, 1);
-    return true;
+    return Valida_Pasos(this, *campos_, kPasos, kNombres, [this](int p) { MEJORA->setCurrentIndex(p); });
 }
 
 void Frm80C::Situa_Foco() {

@@ -1,11 +1,17 @@
 #include "FrmContrato.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "CajaLineas.h"
 #include "FrmRel80.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
@@ -36,7 +42,77 @@ void Negrita(QWidget* w) {
     w->setFont(letra);
 }
 
+// A box's text: a one-line or a several-line box; "" for no box.
+QString Texto_Caja(const QWidget* pagina, const Campos& campos, int caja) {
+    if (const ui::TextBox* box = campos.Dato(caja)) return box->text();
+    const auto* lineas = pagina->findChild<const CajaLineas*>(QStringLiteral("Dato_%1").arg(caja));
+    return lineas ? lineas->text() : QString();
+}
+
+// A box read as a 16-bit integer.
+long Entero16(const QString& psTexto) {
+    return std::clamp<long>(Entero_Texto(psTexto), std::numeric_limits<std::int16_t>::min(),
+                            std::numeric_limits<std::int16_t>::max());
+}
+
+bool Falla(const QWidget* pagina, const Campos& campos, const Paso& paso, int caja) {
+    auto texto = [&](int i) { return Texto_Caja(pagina, campos, i); };
+    auto limite = [&]() {
+        return paso.fecha ? Fecha_De(QLatin1String(paso.fecha))
+                          : Fecha_De(texto(paso.cajas.size() > 1 ? paso.cajas[1] : -1));
+    };
+    auto opcion = [&](std::size_t k) {
+        const auto* o = k < paso.cajas.size()
+                            ? pagina->findChild<const QRadioButton*>(QStringLiteral("OptJC_%1").arg(paso.cajas[k]))
+                            : nullptr;
+        return o && o->isChecked();
+    };
+    switch (paso.prueba) {
+    case Prueba::SinElegir: {
+        const auto* lista = pagina->findChild<const QComboBox*>(QLatin1String(paso.control));
+        return !lista || lista->currentIndex() < 1;
+    }
+    case Prueba::Vacia: return texto(caja).isEmpty();
+    case Prueba::NoFecha: return !Es_Fecha(texto(caja));
+    case Prueba::Cero: return Importe_Texto(texto(caja)) == 0;
+    case Prueba::SinJornada: return !opcion(0) && !opcion(1);
+    case Prueba::Posterior: return Compara_Fechas(Fecha_De(texto(caja)), limite()) == QLatin1String(">");
+    case Prueba::Anterior: return Compara_Fechas(Fecha_De(texto(caja)), limite()) == QLatin1String("<");
+    case Prueba::Mayor: return Importe_Texto(texto(caja)) > paso.numero;
+    case Prueba::Menor: return Importe_Texto(texto(caja)) < paso.numero;
+    case Prueba::EnteroMayor: return Entero16(texto(caja)) > paso.numero;
+    case Prueba::EnteroMenor: return Entero16(texto(caja)) < paso.numero;
+    }
+    return false;
+}
+
+// The label of a step's message for a box: the step's, or the box's own.
+int Etiqueta_Paso(const Paso& paso, int caja, std::span<const Nombra> nombres) {
+    if (paso.etiqueta != kSuEtiqueta) return paso.etiqueta;
+    const std::string dato = "Dato_" + std::to_string(caja);
+    for (const Nombra& n : nombres)
+        if (dato == n.control) return n.etiqueta;
+    return -1;
+}
+
 }  // namespace
+
+bool Valida_Pasos(QWidget* pagina, Campos& campos, std::span<const Paso> pasos, std::span<const Nombra> nombres,
+                  const std::function<void(int)>& delante) {
+    for (const Paso& p : pasos) {
+        // the box steps test each of their boxes in turn; the others, their first box
+        const bool porCaja = p.prueba == Prueba::Vacia || p.prueba == Prueba::NoFecha || p.prueba == Prueba::Cero;
+        const std::vector<int> cajas = porCaja ? p.cajas : std::vector<int>{p.cajas.empty() ? -1 : p.cajas.front()};
+        for (int caja : cajas) {
+            if (!Falla(pagina, campos, p, caja)) continue;
+            const bool dato = p.control == std::string("Dato");
+            campos.Anota_Fallo(p.titulo, Etiqueta_Paso(p, caja, nombres), p.texto, p.control, dato ? caja : -1);
+            if (p.pagina != kSinPagina && delante) delante(p.pagina);
+            return false;
+        }
+    }
+    return true;
+}
 
 FrmContrato::FrmContrato(const PaginaLinea& linea, QWidget* parent)
     : ui::ChildScreen(parent), linea_(linea), controles_(this, linea.controles), campos_(new Campos(this)) {
@@ -59,17 +135,6 @@ FrmContrato::FrmContrato(const PaginaLinea& linea, QWidget* parent)
 
 void FrmContrato::Prepara() {
     campos_->Cambia_Suma(14, {12, 13});
-    // the steps of the checks, one row for each box a step tests in turn
-    comprobaciones_.clear();
-    for (const Paso& p : linea_.pasos) {
-        const bool porCaja = p.prueba == Prueba::Vacia || p.prueba == Prueba::NoFecha || p.prueba == Prueba::Cero;
-        const std::vector<int> cajas = porCaja ? p.cajas : std::vector<int>{p.cajas.empty() ? -1 : p.cajas.front()};
-        for (int caja : cajas) {
-            const bool dato = p.control == std::string("Dato");
-            comprobaciones_.push_back({[this, &p, caja] { return Falla(p, caja); }, p.titulo, p.etiqueta, p.texto,
-                                       p.control, dato ? caja : -1});
-        }
-    }
     // Tab order: reading order
     QWidget* previo = nullptr;
     for (const char* nombre : linea_.orden) {
@@ -133,34 +198,8 @@ void FrmContrato::Modo_Consulta() {
     BotonMun->hide();
 }
 
-bool FrmContrato::Falla(const Paso& paso, int caja) const {
-    auto texto = [this](int i) {
-        const ui::TextBox* box = campos_->Dato(i);
-        return box ? box->text() : QString();
-    };
-    auto limite = [&paso, &texto]() {
-        return paso.fecha ? Fecha_De(QLatin1String(paso.fecha))
-                          : Fecha_De(texto(paso.cajas.size() > 1 ? paso.cajas[1] : -1));
-    };
-    switch (paso.prueba) {
-    case Prueba::SinElegir: {
-        const auto* lista = findChild<QComboBox*>(QLatin1String(paso.control));
-        return !lista || lista->currentIndex() < 1;
-    }
-    case Prueba::Vacia: return texto(caja).isEmpty();
-    case Prueba::NoFecha: return !Es_Fecha(texto(caja));
-    case Prueba::Cero: return Importe_Texto(texto(caja)) == 0;
-    case Prueba::SinJornada: return Lee_Opcion(OptJC[0], OptJC[1]) == 0;
-    case Prueba::Posterior: return Compara_Fechas(Fecha_De(texto(caja)), limite()) == QLatin1String(">");
-    case Prueba::Anterior: return Compara_Fechas(Fecha_De(texto(caja)), limite()) == QLatin1String("<");
-    case Prueba::Mayor: return Importe_Texto(texto(caja)) > paso.numero;
-    case Prueba::Menor: return Importe_Texto(texto(caja)) < paso.numero;
-    }
-    return false;
-}
-
 bool FrmContrato::Valida_Datos() {
-    return campos_->Valida(comprobaciones_);
+    return Valida_Pasos(this, *campos_, linea_.pasos);
 }
 
 void FrmContrato::Situa_Foco() {

@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,31 +21,69 @@ class PictureButton;
 class TitleBar;
 }  // namespace ui
 
+// The programme's dates and limits as the checks of the contract pages use
+// them. Texts 5016, 5017, 5024, 5025 and 5037 state the same values to the
+// user in both languages: a change here is a change of those texts too.
+namespace programa {
+// Line T aids temporary contracts made indefinite within the programme's
+// window of conversions (texts 5016 and 5017).
+inline constexpr const char* kConversionDesde = "06/05/2004";
+inline constexpr const char* kConversionHasta = "31/05/2005";
+// The latest start of a line-I contract and of a line-C improvement (text 5025).
+inline constexpr const char* kInicioHasta = "30/09/2005";
+// The aids are for small employers: at most 49 employees at the work centre (text 5024).
+inline constexpr int kEmpleadosMaximo = 49;
+// A line-I worker has been unemployed for at least 90 days (text 5037).
+inline constexpr int kDiasParoMinimo = 90;
+}  // namespace programa
+
 // What one step of a contract page's checks tests.
 enum class Prueba {
-    SinElegir,   // the list `control` has no item chosen
-    Vacia,       // the first of the boxes whose text is empty
-    NoFecha,     // the first of the boxes whose text is not a date
-    Cero,        // the first of the boxes whose number is 0 (an empty box too)
-    SinJornada,  // neither working-day option is chosen
-    Posterior,   // the date of the first box is later than `fecha`, or than the second box's
-    Anterior,    // the date of the first box is earlier than `fecha`
-    Mayor,       // the number of the first box is greater than `numero`
-    Menor,       // the number of the first box is less than `numero`
+    SinElegir,    // the list `control` has no item chosen
+    Vacia,        // the first of the boxes whose text is empty
+    NoFecha,      // the first of the boxes whose text is not a date
+    Cero,         // the first of the boxes whose number is 0 (an empty box too)
+    SinJornada,   // neither of the working-day options OptJC(cajas[0]) and OptJC(cajas[1]) is chosen
+    Posterior,    // the date of the first box is later than `fecha`, or than the second box's
+    Anterior,     // the date of the first box is earlier than `fecha`
+    Mayor,        // the number of the first box is greater than `numero`
+    Menor,        // the number of the first box is less than `numero`
+    EnteroMayor,  // as Mayor and Menor, the box read as a 16-bit integer: rounded,
+    EnteroMenor,  // and a number beyond -32768..32767 taken as that bound
 };
 
-// One step of the checks: what fails, its title, its label (-1 for the text
-// alone) and text; the focus goes to the list `control` or to the box tested.
+// The label of a step that tests several boxes, each under its own label.
+constexpr int kSuEtiqueta = -2;
+// A step whose controls lie on no tab page.
+constexpr int kSinPagina = -1;
+
+// One step of the checks: what fails, its boxes (Dato(n), one-line or
+// several-line), its title, its label (-1 for the text alone) and text, the
+// tab page brought to the front when it fails; the focus goes to the list
+// `control` or to the box tested.
 struct Paso {
     Prueba prueba;
     std::vector<int> cajas;
     int titulo;
     int etiqueta;
     int texto;
+    int pagina = kSinPagina;
     const char* control = "Dato";
     const char* fecha = nullptr;  // d/m/yyyy
     double numero = 0;
 };
+
+// A label and the control it names.
+struct Nombra {
+    int etiqueta;
+    const char* control;
+};
+
+// Runs a page's steps in order, each over its boxes in turn. At the first
+// failure it keeps it in `campos`, brings its tab page to the front through
+// `delante` and answers false. `nombres` gives the boxes' own labels.
+bool Valida_Pasos(QWidget* pagina, Campos& campos, std::span<const Paso> pasos, std::span<const Nombra> nombres = {},
+                  const std::function<void(int)>& delante = {});
 
 // The layout of the contract pages, in twips within their frames: two
 // columns of a caption and its box, one line under the other.
@@ -176,13 +215,11 @@ private:
     void Carga_Titulaciones();
     void Carga_GruposCotizacion();
     void Modo_Consulta();
-    bool Falla(const Paso& paso, int caja) const;
     void Boton_Click(int index);
 
     const PaginaLinea& linea_;
     ui::Controls controles_;
     Campos* campos_;
-    std::vector<Comprobacion> comprobaciones_;
 
     ui::TitleBar* BarraKW21;
     std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
