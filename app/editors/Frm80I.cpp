@@ -72,7 +72,15 @@ const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1", "
                               "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT", "Dato_15",
                               "Dato_12",    "Dato_13",   "Boton_0", "Boton_1"};
 
-const PaginaLinea kLinea = {kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};
+// The code lists: list, code table, width of the codes.
+const Lista kListas[] = {
+    {"CmboTCI", "TBAXTICI", 5},
+    {"CmboSector", "TBAXSECT", 3},
+    {"CmboTitAc", "TBAXTIAC", 3},
+    {"CmboGCOT", "TBAXCAPR", 3},
+};
+
+const PaginaLinea kLinea = {kControles, kListas, kPasos, kOrden};
 
 }  // namespace
 
@@ -80,7 +88,7 @@ ui::ControlTable Frm80I::Controles() {
     return kControles;
 }
 
-Frm80I::Frm80I(QWidget* parent) : FrmContrato(kLinea, parent) {
+Frm80I::Frm80I(QWidget* parent) : FrmContratoTI(kLinea, parent) {
     setObjectName(QStringLiteral("Frm80I"));
     Carga(std::span<const Campo<R>>(kCampos));
 }

@@ -74,7 +74,15 @@ const char* const kOrden[] = {"CmboTCT",  "Dato_0",  "Dato_1",     "OptJC_0",   
                               "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",
                               "CmboGCOT", "Dato_12", "Dato_13",    "Boton_0",   "Boton_1"};
 
-const PaginaLinea kLinea = {kControles, "CmboTCT", "TBAXTICT", "TBAXTIAT", kPasos, kOrden};
+// The code lists: list, code table, width of the codes.
+const Lista kListas[] = {
+    {"CmboTCT", "TBAXTICT", 5},
+    {"CmboSector", "TBAXSECT", 3},
+    {"CmboTitAc", "TBAXTIAT", 3},
+    {"CmboGCOT", "TBAXCAPR", 3},
+};
+
+const PaginaLinea kLinea = {kControles, kListas, kPasos, kOrden};
 
 }  // namespace
 
@@ -82,7 +90,7 @@ ui::ControlTable Frm80T::Controles() {
     return kControles;
 }
 
-Frm80T::Frm80T(QWidget* parent) : FrmContrato(kLinea, parent) {
+Frm80T::Frm80T(QWidget* parent) : FrmContratoTI(kLinea, parent) {
     setObjectName(QStringLiteral("Frm80T"));
     Carga(std::span<const Campo<R>>(kCampos));
 }

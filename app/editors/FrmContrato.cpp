@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "CajaLineas.h"
 #include "FrmRel80.h"
@@ -25,8 +28,14 @@
 
 namespace {
 
+// The title bars of the three frames of lines T and I, and their subtitles.
 const char* const kBarras[3] = {"BarraKW22", "BarraKW23", "BarraKW24"};
 constexpr int kSubtitulos[3] = {211, 222, 225};
+
+// The captions of a page's boxes and lists.
+QList<QLabel*> Etiquetas(const QWidget* pagina) {
+    return pagina->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Etiqueta_\\d+$")));
+}
 
 // The date of a text as the data pages read it; a null date for a text that is none.
 QDate Fecha_De(const QString& psTexto) {
@@ -115,15 +124,9 @@ bool Valida_Pasos(QWidget* pagina, Campos& campos, std::span<const Paso> pasos, 
 }
 
 FrmContrato::FrmContrato(const PaginaLinea& linea, QWidget* parent)
-    : ui::ChildScreen(parent), linea_(linea), controles_(this, linea.controles), campos_(new Campos(this)) {
+    : ui::ChildScreen(parent), controles_(this, linea.controles), campos_(new Campos(this)), linea_(linea) {
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
-    for (int i = 0; i < 3; ++i) BarraKW[i] = controles_.get<ui::TitleBar>(QLatin1String(kBarras[i]));
-    CmboTipo = controles_.get<QComboBox>(QLatin1String(linea.lista));
-    CmboSector = controles_.get<QComboBox>(QStringLiteral("CmboSector"));
-    CmboTitAc = controles_.get<QComboBox>(QStringLiteral("CmboTitAc"));
-    CmboGCOT = controles_.get<QComboBox>(QStringLiteral("CmboGCOT"));
     for (int i = 0; i < 2; ++i) {
-        OptJC[i] = controles_.get<QRadioButton>(QStringLiteral("OptJC"), i);
         Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
@@ -134,60 +137,58 @@ FrmContrato::FrmContrato(const PaginaLinea& linea, QWidget* parent)
 }
 
 void FrmContrato::Prepara() {
-    campos_->Cambia_Suma(14, {12, 13});
+    Prepara_Linea();
     // Tab order: reading order
     QWidget* previo = nullptr;
     for (const char* nombre : linea_.orden) {
         auto* w = findChild<QWidget*>(QLatin1String(nombre));
+        // a tab control takes the Tab through its tab bar
+        if (qobject_cast<QTabWidget*>(w)) w = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
         if (!w) continue;
         if (previo) QWidget::setTabOrder(previo, w);
         previo = w;
     }
     Inicializa_Pantalla();
-    Carga_TiposContrato();
-    Carga_Sectores();
-    Carga_Titulaciones();
-    Carga_GruposCotizacion();
+    Carga_Listas();
 }
 
 void FrmContrato::Inicializa_Pantalla() {
-    move(0, 0);
     controles_.loadCaptions(&Carga_Texto);
     Barra_Linea(BarraKW21);
-    for (int i = 0; i < 3; ++i) {
-        BarraKW[i]->setTitleSize(8);
-        BarraKW[i]->setTitleBold(true);
-        BarraKW[i]->setColorScheme(0);
-        BarraKW[i]->setTitulo(Carga_Texto(210));
-        BarraKW[i]->setSubtitulo(Carga_Texto(kSubtitulos[i]));
-    }
-    for (QLabel* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Etiqueta_\\d+$")))) {
-        Negrita(l);
-        l->setWordWrap(true);
-    }
-    for (QRadioButton* o : OptJC) Negrita(o);
+    for (QLabel* l : Etiquetas(this)) l->setWordWrap(true);
     Estilo_Municipio(LblMUNICIPIO);
     Boton[0]->setText(QStringLiteral("<< ") + Carga_Texto(9008));
     Boton[0]->setIcon(Icono(QStringLiteral("ANTERIOR")));
     Boton[1]->setText(Carga_Texto(9010));
     Boton[1]->setIcon(Icono(QStringLiteral("GENERAR")));
-    Estilo_Boton_Municipio(BotonMun);
+    Estilo_Linea();
+    // each box that the table of controls cannot name, named by its label
+    for (const Nombra& n : linea_.nombres) {
+        auto* etiqueta = findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(n.etiqueta));
+        auto* control = findChild<QWidget*>(QLatin1String(n.control));
+        if (!etiqueta || !control) continue;
+        if (QLatin1String(n.control).startsWith(QLatin1String("Dato"))) etiqueta->setBuddy(control);
+        control->setAccessibleName(ui::plainCaption(etiqueta->text()));
+    }
 }
 
-void FrmContrato::Carga_TiposContrato() {
-    Carga_Lista(CmboTipo, QLatin1String(linea_.tablaContrato), 5);
-}
-
-void FrmContrato::Carga_Sectores() {
-    Carga_Lista(CmboSector, QStringLiteral("TBAXSECT"), 3);
-}
-
-void FrmContrato::Carga_Titulaciones() {
-    Carga_Lista(CmboTitAc, QLatin1String(linea_.tablaTitulaciones), 3);
-}
-
-void FrmContrato::Carga_GruposCotizacion() {
-    Carga_Lista(CmboGCOT, QStringLiteral("TBAXCAPR"), 3);
+void FrmContrato::Carga_Listas() {
+    const std::span<const Lista> listas = linea_.listas;
+    auto lista = [this](const Lista& l) { return findChild<QComboBox*>(QLatin1String(l.nombre)); };
+    for (auto it = listas.begin(); it != listas.end(); ++it) {
+        QComboBox* destino = lista(*it);
+        // a table read for an earlier list fills this one by copy: each table is read once
+        const auto leida = std::find_if(listas.begin(), it, [&it](const Lista& l) {
+            return std::string_view(l.tabla) == it->tabla && l.ancho == it->ancho;
+        });
+        if (leida == it) {
+            Carga_Lista(destino, QLatin1String(it->tabla), it->ancho);
+            continue;
+        }
+        const QComboBox* origen = lista(*leida);
+        destino->clear();
+        for (int i = 0; i < origen->count(); ++i) destino->addItem(origen->itemText(i), origen->itemData(i));
+    }
 }
 
 void FrmContrato::Modo_Consulta() {
@@ -199,7 +200,7 @@ void FrmContrato::Modo_Consulta() {
 }
 
 bool FrmContrato::Valida_Datos() {
-    return Valida_Pasos(this, *campos_, linea_.pasos);
+    return Valida_Pasos(this, *campos_, linea_.pasos, linea_.nombres, [this](int p) { Pon_Delante(p); });
 }
 
 void FrmContrato::Situa_Foco() {
@@ -209,4 +210,31 @@ void FrmContrato::Situa_Foco() {
 void FrmContrato::Boton_Click(int index) {
     if (index == 0) Vuelve_Persona(*this);
     else Graba_Contrato(*this);
+}
+
+FrmContratoTI::FrmContratoTI(const PaginaLinea& linea, QWidget* parent) : FrmContrato(linea, parent) {
+    for (int i = 0; i < 3; ++i) BarraKW[i] = controles_.get<ui::TitleBar>(QLatin1String(kBarras[i]));
+    CmboTipo = controles_.get<QComboBox>(QLatin1String(linea.listas.front().nombre));
+    CmboSector = controles_.get<QComboBox>(QStringLiteral("CmboSector"));
+    CmboTitAc = controles_.get<QComboBox>(QStringLiteral("CmboTitAc"));
+    CmboGCOT = controles_.get<QComboBox>(QStringLiteral("CmboGCOT"));
+    for (int i = 0; i < 2; ++i) OptJC[i] = controles_.get<QRadioButton>(QStringLiteral("OptJC"), i);
+}
+
+void FrmContratoTI::Prepara_Linea() {
+    campos_->Cambia_Suma(14, {12, 13});
+}
+
+void FrmContratoTI::Estilo_Linea() {
+    move(0, 0);
+    for (int i = 0; i < 3; ++i) {
+        BarraKW[i]->setTitleSize(8);
+        BarraKW[i]->setTitleBold(true);
+        BarraKW[i]->setColorScheme(0);
+        BarraKW[i]->setTitulo(Carga_Texto(210));
+        BarraKW[i]->setSubtitulo(Carga_Texto(kSubtitulos[i]));
+    }
+    for (QLabel* l : Etiquetas(this)) Negrita(l);
+    for (QRadioButton* o : OptJC) Negrita(o);
+    Estilo_Boton_Municipio(BotonMun);
 }

@@ -167,21 +167,29 @@ constexpr Sitio CajaB(int n, int ancho) {
 }
 }  // namespace contrato
 
-// What a contract page of lines T and I is made of: the controls
-// besides its boxes, the boxes, the checks and the code tables of its lists.
-struct PaginaLinea {
-    ui::ControlTable controles;
-    const char* lista;              // the contract-type list: "CmboTCT" or "CmboTCI"
-    const char* tablaContrato;      // its code table
-    const char* tablaTitulaciones;  // the qualifications' code table
-    std::span<const Paso> pasos;
-    std::span<const char* const> orden;  // the Tab order
+// A code list of a contract page: the list, its code table, the width of its codes.
+struct Lista {
+    const char* nombre;
+    const char* tabla;
+    int ancho;
 };
 
-// The contract page of lines T and I: the contract, the work centre and the
-// worker's job of the record of the open aid line, after its person page.
-// Each line's page gives its tables; the store button checks and stores the
-// worker's whole record, the back button returns to the person page.
+// What a contract page is made of: the controls besides its boxes, its code
+// lists, the checks, the Tab order, and the labels of the boxes that the
+// table of controls cannot name (the boxes are made after it).
+struct PaginaLinea {
+    ui::ControlTable controles;
+    std::span<const Lista> listas;  // the contract-type list first
+    std::span<const Paso> pasos;
+    std::span<const char* const> orden;  // the Tab order; a tab control stands for its tab bar
+    std::span<const Nombra> nombres = {};
+};
+
+// A contract page: the contract, the work centre and the worker's job of the
+// record of the open aid line, after its person page. Each line's page gives
+// its tables and its own controls; every page has the municipality picker of
+// the work centre, the store button, which checks and stores the worker's
+// whole record, the back button to the person page, and the consult-only mode.
 class FrmContrato : public ui::ChildScreen, public PaginaContrato {
     Q_OBJECT
 
@@ -197,39 +205,33 @@ public:
 protected:
     FrmContrato(const PaginaLinea& linea, QWidget* parent);
 
-    // Load: the boxes, texts, lists, the record into the boxes, consult-only.
+    // Load: the boxes, the line's own, Tab order, texts, lists, the record
+    // into the boxes, consult-only.
     template <class R>
     void Carga(std::span<const Campo<R>> tabla);
+    // The line's own boxes and sums, once its boxes are made.
+    virtual void Prepara_Linea() {}
+    // The line's own texts and looks, after those every page has.
+    virtual void Estilo_Linea() {}
     // The line's record into the boxes.
     virtual void Muestra_Datos() = 0;
-    template <class R>
-    void Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro);
-    template <class R>
-    void Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const;
+    // The tab page of a failed check brought to the front.
+    virtual void Pon_Delante(int /*pagina*/) {}
+
+    ui::Controls controles_;
+    Campos* campos_;
+    ui::TitleBar* BarraKW21;
+    QPushButton* BotonMun;
 
 private:
     void Prepara();
     void Inicializa_Pantalla();
-    void Carga_TiposContrato();
-    void Carga_Sectores();
-    void Carga_Titulaciones();
-    void Carga_GruposCotizacion();
+    void Carga_Listas();
     void Modo_Consulta();
     void Boton_Click(int index);
 
     const PaginaLinea& linea_;
-    ui::Controls controles_;
-    Campos* campos_;
-
-    ui::TitleBar* BarraKW21;
-    std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
-    QComboBox* CmboTipo;                     // CmboTCT or CmboTCI
-    QComboBox* CmboSector;
-    QComboBox* CmboTitAc;
-    QComboBox* CmboGCOT;
-    std::array<QRadioButton*, 2> OptJC{};
     std::array<ui::PictureButton*, 2> Boton{};
-    QPushButton* BotonMun;
     QLabel* LblMUNICIPIO;
 };
 
@@ -241,8 +243,32 @@ void FrmContrato::Carga(std::span<const Campo<R>> tabla) {
     Modo_Consulta();
 }
 
+// The contract page of lines T and I, which share the record's working day,
+// qualification and contribution group, the salary total and the page's looks.
+class FrmContratoTI : public FrmContrato {
+    Q_OBJECT
+
+protected:
+    FrmContratoTI(const PaginaLinea& linea, QWidget* parent);
+
+    void Prepara_Linea() override;
+    void Estilo_Linea() override;
+    template <class R>
+    void Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro);
+    template <class R>
+    void Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const;
+
+private:
+    std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
+    QComboBox* CmboTipo;                     // CmboTCT or CmboTCI
+    QComboBox* CmboSector;
+    QComboBox* CmboTitAc;
+    QComboBox* CmboGCOT;
+    std::array<QRadioButton*, 2> OptJC{};
+};
+
 template <class R>
-void FrmContrato::Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro) {
+void FrmContratoTI::Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro) {
     Muestra_Codigo(CmboTipo, QString::fromStdString(registro.BSQZTIPCON), 5);
     campos_->Muestra(tabla, registro);
     Pon_Opcion(OptJC[0], OptJC[1], registro.BSQZTIPJOR);
@@ -252,7 +278,7 @@ void FrmContrato::Muestra_Linea(std::span<const Campo<R>> tabla, const R& regist
 }
 
 template <class R>
-void FrmContrato::Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const {
+void FrmContratoTI::Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const {
     registro.BSQZTIPCON = Lee_Codigo(CmboTipo, 5).toStdString();
     registro.BSQZCENTRASEC = Lee_Codigo(CmboSector, 3).toStdString();
     registro.BSQZTITACA = Lee_Codigo(CmboTitAc, 3).toStdString();
