@@ -12,11 +12,8 @@
 #include "CajaLineas.h"
 #include "Frm80Comp.h"
 #include "ModCampos.h"
-#include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
-#include "ado/Connection.h"
-#include "ado/Recordset.h"
 #include "ado/Variant.h"
 #include "resources/Recursos.h"
 #include "ui/OptionButton.h"
@@ -353,30 +350,6 @@ void Frm80C::Guarda_Datos() {
     r.BSQZDMTIPJOR = Opcion(Lee_Opcion(OptJC[2], OptJC[3]));
     r.BSQZDMCATPR = Dato_99->text().toStdString();
     r.BSQZDMGRUCOT = Lee_Codigo(CmboGCOTDM, 3).toStdString();
-}
-
-std::optional<double> Frm80C::Suma_Complementos() {
-    if (!Nuevo_ADO()) return std::nullopt;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return std::nullopt;
-    std::optional<double> suma;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, "SELECT SUM(BSQZCOMP) AS IMPORTE FROM TBBS80DCC" + Condicion_Complementos(),
-                     QZ8005LIB::Solo_Lectura, Clave_Complementos()) == 0) {
-        try {
-            const ado::Variant v = rs->Eof() ? ado::Variant::Null() : rs->Fields()["IMPORTE"].Value();
-            suma = v.IsMissing() ? 0.0 : v.AsDouble();
-        } catch (...) {
-            suma.reset();
-        }
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-    }
-    goADO->DesConectaADO(cn);
-    return suma;
 }
 
 void Frm80C::CmdComple_Click(int index) {

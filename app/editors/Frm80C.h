@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "FrmContrato.h"
 
@@ -37,7 +36,6 @@ protected:
     void Pon_Delante(int pagina) override;
 
 private:
-    std::optional<double> Suma_Complementos();
     void CmdComple_Click(int index);
 
     std::unique_ptr<ui::Controls> paginas_[2];
