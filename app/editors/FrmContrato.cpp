@@ -58,12 +58,14 @@ QString Texto_Caja(const QWidget* pagina, const Campos& campos, int caja) {
     return lineas ? lineas->text() : QString();
 }
 
-// A box read as a 16-bit integer.
+// A box read as a 16-bit integer, rounded: a number beyond the type's bounds
+// is taken as the bound, and so still fails a limit that lies before it.
 long Entero16(const QString& psTexto) {
     return std::clamp<long>(Entero_Texto(psTexto), std::numeric_limits<std::int16_t>::min(),
                             std::numeric_limits<std::int16_t>::max());
 }
 
+// Whether step `paso` fails for box `caja` of the page.
 bool Falla(const QWidget* pagina, const Campos& campos, const Paso& paso, int caja) {
     auto texto = [&](int i) { return Texto_Caja(pagina, campos, i); };
     auto limite = [&]() {

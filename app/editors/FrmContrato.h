@@ -31,7 +31,7 @@ inline constexpr const char* kConversionDesde = "06/05/2004";
 inline constexpr const char* kConversionHasta = "31/05/2005";
 // The latest start of a line-I contract and of a line-C improvement (text 5025).
 inline constexpr const char* kInicioHasta = "30/09/2005";
-// The aids are for small employers: at most 49 employees at the work centre (text 5024).
+// The most employees the work centre of a line T, I or C worker may have (text 5024).
 inline constexpr int kEmpleadosMaximo = 49;
 // A line-I worker has been unemployed for at least 90 days (text 5037).
 inline constexpr int kDiasParoMinimo = 90;
