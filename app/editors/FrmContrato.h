@@ -85,8 +85,8 @@ struct Nombra {
 bool Valida_Pasos(QWidget* pagina, Campos& campos, std::span<const Paso> pasos, std::span<const Nombra> nombres = {},
                   const std::function<void(int)>& delante = {});
 
-// The layout of the contract pages, in twips within their frames: two
-// columns of a caption and its box, one line under the other.
+// The layout of the contract pages of lines T and I, in twips within their
+// frames: two columns of a caption and its box, one line under the other.
 namespace contrato {
 constexpr int kPaso = 420;
 constexpr int kAlto = 315;
