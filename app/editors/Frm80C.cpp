@@ -1,29 +1,22 @@
 #include "Frm80C.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <algorithm>
-#include <deque>
+
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CajaLineas.h"
 #include "Frm80Comp.h"
-#include "FrmRel80.h"
 #include "ModCampos.h"
-#include "ModIni.h"
-#include "ModMunicipio.h"
 #include "ModVar.h"
 #include "Textos.h"
-#include "ado/Connection.h"
-#include "ado/Recordset.h"
 #include "ado/Variant.h"
 #include "resources/Recursos.h"
 #include "ui/OptionButton.h"
-#include "ui/PictureButton.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
@@ -33,134 +26,40 @@ namespace {
 using K = ui::ControlKind;
 using QZ8005LIB::T_cls80C;
 
+constexpr const char* k1 = contrato::kMarco1;
+constexpr const char* k2 = contrato::kMarco2;
+
+// The controls outside MEJORA: name, kind, place, caption, the control a label
+// names, frame.
 constexpr ui::ControlSpec kControles[] = {
     {"BarraKW21", K::TitleBar, 0, 0, 11820, 300, 160},
     {"BarraKW22", K::TitleBar, 120, 360, 11580, 240, 210},
     {"Frame1", K::Frame, 120, 600, 11580, 1110},
-    {.name = "Etiqueta_0",
-     .kind = K::Label,
-     .left = 120,
-     .top = 90,
-     .width = 2880,
-     .height = 255,
-     .caption = 233,
-     .buddy = "CmboTCI",
-     .parent = "Frame1"},
-    {.name = "CmboTCI", .kind = K::ComboBox, .left = 3060, .top = 60, .width = 8400, .height = 315, .parent = "Frame1"},
-    {.name = "Etiqueta_1",
-     .kind = K::Label,
-     .left = 120,
-     .top = 450,
-     .width = 2880,
-     .height = 255,
-     .caption = 266,
-     .parent = "Frame1"},
-    {.name = "Etiqueta_34",
-     .kind = K::Label,
-     .left = 5400,
-     .top = 450,
-     .width = 2700,
-     .height = 255,
-     .caption = 267,
-     .parent = "Frame1"},
-    {.name = "Etiqueta_2",
-     .kind = K::Label,
-     .left = 120,
-     .top = 810,
-     .width = 2880,
-     .height = 255,
-     .caption = 221,
-     .parent = "Frame1"},
+    {"Etiqueta_0", K::Label, 120, 90, 2880, 255, 233, "CmboTCI", k1},
+    {"CmboTCI", K::ComboBox, 3060, 60, 8400, 315, 0, nullptr, k1},
+    {"Etiqueta_1", K::Label, 120, 450, 2880, 255, 266, nullptr, k1},
+    {"Etiqueta_34", K::Label, 5400, 450, 2700, 255, 267, nullptr, k1},
+    {"Etiqueta_2", K::Label, 120, 810, 2880, 255, 221, nullptr, k1},
     {"BarraKW23", K::TitleBar, 120, 1770, 11580, 240, 210},
     {"Frame2", K::Frame, 120, 2010, 11580, 1110},
-    {.name = "Etiqueta_3",
-     .kind = K::Label,
-     .left = 120,
-     .top = 90,
-     .width = 2880,
-     .height = 255,
-     .caption = 206,
-     .parent = "Frame2"},
-    {.name = "Etiqueta_4",
-     .kind = K::Label,
-     .left = 8460,
-     .top = 90,
-     .width = 1200,
-     .height = 255,
-     .caption = 207,
-     .parent = "Frame2"},
-    {.name = "Etiqueta_5",
-     .kind = K::Label,
-     .left = 120,
-     .top = 450,
-     .width = 2880,
-     .height = 255,
-     .caption = 208,
-     .parent = "Frame2"},
-    {.name = "BotonMun",
-     .kind = K::PictureButton,
-     .left = 3900,
-     .top = 405,
-     .width = 375,
-     .height = 345,
-     .parent = "Frame2"},
-    {.name = "LblMUNICIPIO",
-     .kind = K::Label,
-     .left = 4380,
-     .top = 450,
-     .width = 7080,
-     .height = 255,
-     .parent = "Frame2"},
-    {.name = "Etiqueta_6",
-     .kind = K::Label,
-     .left = 120,
-     .top = 810,
-     .width = 2880,
-     .height = 255,
-     .caption = 223,
-     .parent = "Frame2"},
-    {.name = "Etiqueta_7",
-     .kind = K::Label,
-     .left = 5400,
-     .top = 810,
-     .width = 1200,
-     .height = 255,
-     .caption = 224,
-     .buddy = "CmboSector",
-     .parent = "Frame2"},
-    {.name = "CmboSector",
-     .kind = K::ComboBox,
-     .left = 6660,
-     .top = 780,
-     .width = 4800,
-     .height = 315,
-     .parent = "Frame2"},
+    {"Etiqueta_3", K::Label, 120, 90, 2880, 255, 206, nullptr, k2},
+    {"Etiqueta_4", K::Label, 8460, 90, 1200, 255, 207, nullptr, k2},
+    {"Etiqueta_5", K::Label, 120, 450, 2880, 255, 208, nullptr, k2},
+    {"BotonMun", K::PictureButton, 3900, 405, 375, 345, 0, nullptr, k2},
+    {"LblMUNICIPIO", K::Label, 4380, 450, 7080, 255, 0, nullptr, k2},
+    {"Etiqueta_6", K::Label, 120, 810, 2880, 255, 223, nullptr, k2},
+    {"Etiqueta_7", K::Label, 5400, 810, 1200, 255, 224, "CmboSector", k2},
+    {"CmboSector", K::ComboBox, 6660, 780, 4800, 315, 0, nullptr, k2},
     {"Boton_0", K::PictureButton, 120, 6960, 1740, 690},
     {"Boton_1", K::PictureButton, 9960, 6960, 1740, 690, 9010},
 };
 
-// The before page of MEJORA; the after page has the same rows, each name
-// numbered on (labels 20 to 31, Frame4, OptJC(2) and (3), CmboGCOTDM,
-// CmdComple(1) and (3)), and a last row of its own.
+// The before page of MEJORA.
 constexpr ui::ControlSpec kAntes[] = {
     {"Etiqueta_8", K::Label, 120, 90, 2400, 255, 216},
     {"Frame3", K::Frame, 2580, 30, 3600, 375},
-    {.name = "OptJC_0",
-     .kind = K::OptionButton,
-     .left = 60,
-     .top = 45,
-     .width = 1500,
-     .height = 285,
-     .caption = 217,
-     .parent = "Frame3"},
-    {.name = "OptJC_1",
-     .kind = K::OptionButton,
-     .left = 1680,
-     .top = 45,
-     .width = 1800,
-     .height = 285,
-     .caption = 218,
-     .parent = "Frame3"},
+    {"OptJC_0", K::OptionButton, 60, 45, 1500, 285, 217, nullptr, "Frame3"},
+    {"OptJC_1", K::OptionButton, 1680, 45, 1800, 285, 218, nullptr, "Frame3"},
     {"Etiqueta_9", K::Label, 7920, 90, 2220, 255, 237},
     {"Etiqueta_10", K::Label, 120, 450, 2400, 255, 228},
     {"Etiqueta_11", K::Label, 120, 810, 2400, 255, 238},
@@ -175,48 +74,46 @@ constexpr ui::ControlSpec kAntes[] = {
     {"CmdComple_2", K::Button, 3900, 2190, 270, 315},
     {"Etiqueta_17", K::Label, 4320, 2160, 2400, 600, 243},
     {"Etiqueta_18", K::Label, 7920, 2160, 2220, 690, 244},  // three lines in Basque
-    {.name = "Etiqueta_19",
-     .kind = K::Label,
-     .left = 120,
-     .top = 2610,
-     .width = 2400,
-     .height = 255,
-     .caption = 232,
-     .hidden = true},
+    {"Etiqueta_19", K::Label, 120, 2610, 2400, 255, 232, nullptr, nullptr, true},
 };
 
+// The after page has the rows of the before page, each control under the
+// second name here, and two rows of its own.
+constexpr std::pair<const char*, const char*> kNombresDespues[] = {
+    {"Etiqueta_8", "Etiqueta_20"},  {"Frame3", "Frame4"},           {"OptJC_0", "OptJC_2"},
+    {"OptJC_1", "OptJC_3"},         {"Etiqueta_9", "Etiqueta_21"},  {"Etiqueta_10", "Etiqueta_22"},
+    {"Etiqueta_11", "Etiqueta_23"}, {"Etiqueta_12", "Etiqueta_24"}, {"CmboGCOTAM", "CmboGCOTDM"},
+    {"Etiqueta_13", "Etiqueta_25"}, {"Etiqueta_14", "Etiqueta_26"}, {"Etiqueta_15", "Etiqueta_27"},
+    {"CmdComple_0", "CmdComple_1"}, {"Etiqueta_16", "Etiqueta_28"}, {"CmdComple_2", "CmdComple_3"},
+    {"Etiqueta_17", "Etiqueta_29"}, {"Etiqueta_18", "Etiqueta_30"}, {"Etiqueta_19", "Etiqueta_31"},
+};
 constexpr ui::ControlSpec kSoloDespues[] = {
     {"Etiqueta_32", K::Label, 120, 2790, 5640, 450, 245},
     {"Etiqueta_33", K::Label, 7920, 2880, 2220, 255, 246},
 };
 
-// A name of the before page as the after page has it.
-std::string Nombre_Despues(const std::string& nombre) {
-    if (nombre == "CmboGCOTAM") return "CmboGCOTDM";
-    const std::size_t corte = nombre.find_last_not_of("0123456789") + 1;
-    if (corte == nombre.size()) return nombre;
-    const std::string raiz = nombre.substr(0, corte);
-    const int paso = raiz == "Etiqueta_" ? 12 : raiz == "OptJC_" ? 2 : 1;
-    return raiz + std::to_string(std::stoi(nombre.substr(corte)) + paso);
+// The name on the after page of a control of the before page.
+const char* Despues(const char* antes) {
+    if (!antes) return nullptr;
+    for (const auto& [a, d] : kNombresDespues)
+        if (std::string_view(a) == antes) return d;
+    return antes;
 }
 
 // The controls of page p of MEJORA.
 ui::ControlTable Tabla_Pagina(int p) {
-    static const struct Despues {
-        std::deque<std::string> nombres;  // stable storage of the names
+    static const std::vector<ui::ControlSpec> despues = [] {
         std::vector<ui::ControlSpec> tabla;
-        const char* otro(const char* n) { return n ? nombres.emplace_back(Nombre_Despues(n)).c_str() : nullptr; }
-        Despues() {
-            for (ui::ControlSpec c : kAntes) {
-                c.name = otro(c.name);
-                c.buddy = otro(c.buddy);
-                c.parent = otro(c.parent);
-                tabla.push_back(c);
-            }
-            tabla.insert(tabla.end(), std::begin(kSoloDespues), std::end(kSoloDespues));
+        for (ui::ControlSpec c : kAntes) {
+            c.name = Despues(c.name);
+            c.buddy = Despues(c.buddy);
+            c.parent = Despues(c.parent);
+            tabla.push_back(c);
         }
-    } despues;
-    return p == 0 ? ui::ControlTable(kAntes) : ui::ControlTable(despues.tabla);
+        tabla.insert(tabla.end(), std::begin(kSoloDespues), std::end(kSoloDespues));
+        return tabla;
+    }();
+    return p == 0 ? ui::ControlTable(kAntes) : ui::ControlTable(despues);
 }
 
 constexpr unsigned kNumero = opcion::kEdicion | opcion::kEdicionAntes | opcion::kFormato;
@@ -254,10 +151,6 @@ const Campo<T_cls80C> kCampos[] = {
 };
 
 // Each label and the control it names.
-struct Nombra {
-    int etiqueta;
-    const char* control;
-};
 constexpr Nombra kNombres[] = {
     {1, "Dato_0"},       {34, "Dato_1"},      {2, "Dato_5"},       {3, "Dato_6"},    {4, "Dato_7"},
     {5, "Dato_8"},       {6, "Dato_9"},       {9, "Dato_100"},     {10, "Dato_101"}, {11, "Dato_98"},
@@ -276,13 +169,56 @@ struct Complementos {
 };
 constexpr Complementos kComplementos[4] = {{"A", "S", 104}, {"D", "S", 113}, {"A", "E", 105}, {"D", "E", 114}};
 
-// The label in front of a box of the amounts rows of MEJORA.
-int Etiqueta_De(int i) {
-    if (i <= 101) return i - 91;
-    if (i <= 107) return i - 89;
-    if (i <= 110) return i - 88;
-    return i - 86;
-}
+// The code lists: list, code table, width of the codes.
+const Lista kListas[] = {
+    {"CmboTCI", "TBAXTICI", 5},
+    {"CmboSector", "TBAXSECT", 3},
+    {"CmboGCOTAM", "TBAXCAPR", 3},
+    {"CmboGCOTDM", "TBAXCAPR", 3},
+};
+
+// The checks, in their order: what fails, title, label, text, the page of
+// MEJORA brought to the front, focus. The boxes of the amounts rows of MEJORA
+// are each told with the label in front of it.
+constexpr int kPaginaAntes = 0;
+constexpr int kPaginaDespues = 1;
+const Paso kPasos[] = {
+    {Prueba::SinElegir, {}, 6001, 0, 5007, kSinPagina, "CmboTCI"},
+    {Prueba::SinElegir, {}, 6001, 7, 5007, kSinPagina, "CmboSector"},
+    {Prueba::Vacia, {0}, 6001, 1, 5007},
+    {Prueba::Vacia, {1}, 6001, 34, 5007},
+    {Prueba::NoFecha, {0}, 6001, -1, 5012},
+    {Prueba::NoFecha, {1}, 6002, -1, 5012},
+    {Prueba::Posterior, {1}, 6002, -1, 5025, kSinPagina, "Dato", programa::kInicioHasta},
+    {Prueba::Vacia, {5, 6, 7, 8}, 6001, kSuEtiqueta, 5007},
+    {Prueba::EnteroMenor, {9}, 6002, 6, 5013, kSinPagina, "Dato", nullptr, 1},
+    {Prueba::EnteroMayor, {9}, 6002, 6, 5024, kSinPagina, "Dato", nullptr, programa::kEmpleadosMaximo},
+    {Prueba::Vacia, {98}, 6001, 11, 5007, kPaginaAntes},
+    {Prueba::SinElegir, {}, 6001, 12, 5007, kPaginaAntes, "CmboGCOTAM"},
+    {Prueba::SinJornada, {0, 1}, 6001, -1, 5014, kPaginaAntes, ""},
+    {Prueba::Vacia, {100, 101, 102, 103, 104, 105, 106, 107}, 6001, kSuEtiqueta, 5007, kPaginaAntes},
+    {Prueba::Cero, {100, 102, 103, 106, 107}, 6002, kSuEtiqueta, 5013, kPaginaAntes},
+    {Prueba::Vacia, {99}, 6001, 23, 5007, kPaginaDespues},
+    {Prueba::SinElegir, {}, 6001, 24, 5007, kPaginaDespues, "CmboGCOTDM"},
+    {Prueba::SinJornada, {2, 3}, 6001, -1, 5014, kPaginaDespues, ""},
+    {Prueba::Vacia, {109, 110, 111, 112, 113, 114, 115, 116}, 6001, kSuEtiqueta, 5007, kPaginaDespues},
+    {Prueba::Cero, {109, 111, 112, 115, 116}, 6002, kSuEtiqueta, 5013, kPaginaDespues},
+    {Prueba::Vacia, {118}, 6001, 32, 5007, kPaginaDespues},
+    {Prueba::NoFecha, {118}, 6002, 32, 5012, kPaginaDespues},
+    {Prueba::Cero, {119}, 6002, 33, 5013, kPaginaDespues},
+};
+
+// The reading order of the page: the tab bar of MEJORA, then the before and the
+// after page, each in the order of its rows.
+const char* const kOrden[] = {"CmboTCI",  "Dato_0",      "Dato_1",      "Dato_5",      "Dato_6",      "Dato_7",
+                              "Dato_8",   "BotonMun",    "Dato_9",      "CmboSector",  "MEJORA",      "OptJC_0",
+                              "OptJC_1",  "Dato_100",    "Dato_101",    "Dato_98",     "CmboGCOTAM",  "Dato_102",
+                              "Dato_103", "CmdComple_0", "Dato_105",    "CmdComple_2", "Dato_106",    "Dato_107",
+                              "OptJC_2",  "OptJC_3",     "Dato_109",    "Dato_110",    "Dato_99",     "CmboGCOTDM",
+                              "Dato_111", "Dato_112",    "CmdComple_1", "Dato_114",    "CmdComple_3", "Dato_115",
+                              "Dato_116", "Dato_118",    "Dato_119",    "Boton_0",     "Boton_1"};
+
+const PaginaLinea kLinea = {kControles, kListas, kPasos, kOrden, kNombres};
 
 long Opcion(const std::string& v) {
     return v == "1" ? 1 : v == "2" ? 2 : 0;
@@ -295,28 +231,18 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The bound of the improvement's start.
-const double kLimiteMejora = ado::DateSerial(2005, 9, 30);
-
 }  // namespace
 
 ui::ControlTable Frm80C::Controles() {
     return kControles;
 }
 
-Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kControles) {
+Frm80C::Frm80C(QWidget* parent) : FrmContrato(kLinea, parent) {
     setObjectName(QStringLiteral("Frm80C"));
-    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW23 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW23"));
     CmboTCI = controles_.get<QComboBox>(QStringLiteral("CmboTCI"));
     CmboSector = controles_.get<QComboBox>(QStringLiteral("CmboSector"));
-    LblMUNICIPIO = controles_.get<QLabel>(QStringLiteral("LblMUNICIPIO"));
-    BotonMun = controles_.get<ui::PictureButton>(QStringLiteral("BotonMun"));
-    for (int i = 0; i < 2; ++i) {
-        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
-        connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
-    }
 
     MEJORA = new QTabWidget(this);
     MEJORA->setObjectName(QStringLiteral("MEJORA"));
@@ -335,13 +261,17 @@ Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kCon
         connect(CmdComple[i], &QPushButton::clicked, this, [this, i] { CmdComple_Click(i); });
     }
 
-    campos_ = new Campos(this);
-    campos_->Construye(std::span<const Campo<T_cls80C>>(kCampos));
+    Carga(std::span<const Campo<T_cls80C>>(kCampos));
+    // consult-only: no complements to edit either
+    if (gbSoloLectura)
+        for (QPushButton* b : CmdComple) b->hide();
+}
+
+Frm80C::~Frm80C() = default;
+
+void Frm80C::Prepara_Linea() {
     campos_->Cambia_Suma(108, {103, 104, 105, 106, 107});
     campos_->Cambia_Suma(117, {112, 113, 114, 115, 116});
-    campos_->Cambia_Municipio(LblMUNICIPIO);
-    connect(BotonMun, &QPushButton::clicked, this, [this] { campos_->Elige_Municipio(8); });
-
     CajaLineas* lineas[2] = {};
     for (int p = 0; p < 2; ++p) {
         lineas[p] = new CajaLineas(MEJORA->widget(p));
@@ -352,52 +282,17 @@ Frm80C::Frm80C(QWidget* parent) : ui::ChildScreen(parent), controles_(this, kCon
     Dato_98 = lineas[0];
     Dato_99 = lineas[1];
     for (int i : {108, 117}) campos_->Dato(i)->hide();
-
-    // the reading order; the tab control takes the Tab through its tab bar
+    // the tab control takes the Tab through its tab bar
     MEJORA->setFocusProxy(nullptr);
     MEJORA->setFocusPolicy(Qt::NoFocus);
-    QList<QWidget*> orden = {CmboTCI,
-                             campos_->Dato(0),
-                             campos_->Dato(1),
-                             campos_->Dato(5),
-                             campos_->Dato(6),
-                             campos_->Dato(7),
-                             campos_->Dato(8),
-                             BotonMun,
-                             campos_->Dato(9),
-                             CmboSector,
-                             MEJORA->findChild<QTabBar*>()};
-    for (int p = 0; p < 2; ++p) {
-        const int d = p * 9;
-        orden << OptJC[2 * p] << OptJC[2 * p + 1] << campos_->Dato(100 + d) << campos_->Dato(101 + d) << lineas[p]
-              << (p ? CmboGCOTDM : CmboGCOTAM) << campos_->Dato(102 + d) << campos_->Dato(103 + d) << CmdComple[p]
-              << campos_->Dato(105 + d) << CmdComple[p + 2] << campos_->Dato(106 + d) << campos_->Dato(107 + d);
-    }
-    orden << campos_->Dato(118) << campos_->Dato(119) << Boton[0] << Boton[1];
-    for (qsizetype i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
-
-    // Load
-    Inicializa_Pantalla();
-    Carga_TiposContrato();
-    Carga_Sectores();
-    Carga_GruposCotizacion();
-    Muestra_Datos();
-    if (gbSoloLectura) Modo_Consulta();
 }
 
-Frm80C::~Frm80C() = default;
-
-void Frm80C::Inicializa_Pantalla() {
-    controles_.loadCaptions(&Carga_Texto);
+void Frm80C::Estilo_Linea() {
     for (const auto& p : paginas_) p->loadCaptions(&Carga_Texto);
-    Barra_Linea(BarraKW21);
     BarraKW21->setTitulo(Carga_Texto(160));
     BarraKW21->setPicture(Icono(QStringLiteral("CALIDAD")));
     BarraKW22->setSubtitulo(Carga_Texto(211));
     BarraKW23->setSubtitulo(Carga_Texto(222));
-    Boton[0]->setText(QStringLiteral("<< ") + Carga_Texto(9008));
-    Boton[0]->setIcon(Icono(QStringLiteral("ANTERIOR")));
-    Boton[1]->setIcon(Icono(QStringLiteral("GENERAR")));
     BotonMun->setIcon(Icono(QStringLiteral("SELEC")));
     MEJORA->setTabText(0, Carga_Texto(235));
     MEJORA->setTabText(1, Carga_Texto(236));
@@ -406,7 +301,6 @@ void Frm80C::Inicializa_Pantalla() {
 
     QFont negrita = font();
     negrita.setBold(true);
-    Estilo_Municipio(LblMUNICIPIO);
     for (int i : {104, 105, 113, 114}) {
         ui::TextBox* box = campos_->Dato(i);
         QPalette p = box->palette();
@@ -419,30 +313,10 @@ void Frm80C::Inicializa_Pantalla() {
         b->setText(QStringLiteral("..."));
         b->setFont(negrita);
     }
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->objectName().startsWith(QLatin1String("Etiqueta_"))) l->setWordWrap(true);
-    // each box named by its label
-    for (const Nombra& n : kNombres) {
-        auto* etiqueta = findChild<QLabel*>(QStringLiteral("Etiqueta_%1").arg(n.etiqueta));
-        auto* control = findChild<QWidget*>(QLatin1String(n.control));
-        if (!etiqueta || !control) continue;
-        if (QLatin1String(n.control).startsWith(QLatin1String("Dato"))) etiqueta->setBuddy(control);
-        control->setAccessibleName(ui::plainCaption(etiqueta->text()));
-    }
 }
 
-void Frm80C::Carga_TiposContrato() {
-    Carga_Lista(CmboTCI, QStringLiteral("TBAXTICI"), 5);
-}
-
-void Frm80C::Carga_Sectores() {
-    Carga_Lista(CmboSector, QStringLiteral("TBAXSECT"), 3);
-}
-
-void Frm80C::Carga_GruposCotizacion() {
-    Carga_Lista(CmboGCOTAM, QStringLiteral("TBAXCAPR"), 3);
-    CmboGCOTDM->clear();
-    for (int i = 0; i < CmboGCOTAM->count(); ++i) CmboGCOTDM->addItem(CmboGCOTAM->itemText(i), CmboGCOTAM->itemData(i));
+void Frm80C::Pon_Delante(int pagina) {
+    MEJORA->setCurrentIndex(pagina);
 }
 
 void Frm80C::Muestra_Datos() {
@@ -478,78 +352,6 @@ void Frm80C::Guarda_Datos() {
     r.BSQZDMGRUCOT = Lee_Codigo(CmboGCOTDM, 3).toStdString();
 }
 
-void Frm80C::Busca_Municipio(const QString& psCodigo) {
-    campos_->Busca_Municipio(8, psCodigo);
-}
-
-bool Frm80C::Valida_Datos() {
-    auto texto = [this](int i) { return campos_->Dato(i)->text(); };
-    auto vacio = [&](int i) { return texto(i).isEmpty(); };
-    auto valor = [&](int i) { return Importe_Texto(texto(i)); };
-    auto falla = [this](int titulo, int etiqueta, int mensaje, const char* control, int indice, int pagina) {
-        campos_->Anota_Fallo(titulo, etiqueta, mensaje, control, indice);
-        if (pagina >= 0) MEJORA->setCurrentIndex(pagina);
-        return false;
-    };
-    if (CmboTCI->currentIndex() < 1) return falla(6001, 0, 5007, "CmboTCI", -1, -1);
-    if (CmboSector->currentIndex() < 1) return falla(6001, 7, 5007, "CmboSector", -1, -1);
-    if (vacio(0)) return falla(6001, 1, 5007, "Dato", 0, -1);
-    if (vacio(1)) return falla(6001, 34, 5007, "Dato", 1, -1);
-    if (!Es_Fecha(texto(0))) return falla(6001, -1, 5012, "Dato", 0, -1);
-    if (!Es_Fecha(texto(1))) return falla(6002, -1, 5012, "Dato", 1, -1);
-    if (Fecha_Texto(texto(1)) > kLimiteMejora) return falla(6002, -1, 5025, "Dato", 1, -1);
-    for (int i : {5, 6, 7, 8})
-        if (vacio(i)) return falla(6001, i - 3, 5007, "Dato", i, -1);
-    const long empleados = std::clamp<long>(Entero_Texto(texto(9)), -32768, 32767);
-    if (empleados < 1) return falla(6002, 6, 5013, "Dato", 9, -1);
-    if (empleados > 49) return falla(6002, 6, 5024, "Dato", 9, -1);
-    // the two pages of MEJORA
-    for (int p = 0; p < 2; ++p) {
-        const int d = p * 9;
-        const CajaLineas* categoria = p ? Dato_99 : Dato_98;
-        const QComboBox* grupo = p ? CmboGCOTDM : CmboGCOTAM;
-        if (categoria->text().isEmpty()) return falla(6001, 11 + 12 * p, 5007, "Dato", 98 + p, p);
-        if (grupo->currentIndex() < 1) return falla(6001, 12 + 12 * p, 5007, p ? "CmboGCOTDM" : "CmboGCOTAM", -1, p);
-        if (!OptJC[2 * p]->isChecked() && !OptJC[2 * p + 1]->isChecked()) return falla(6001, -1, 5014, "", -1, p);
-        for (int i = 100 + d; i <= 107 + d; ++i)
-            if (vacio(i)) return falla(6001, Etiqueta_De(i), 5007, "Dato", i, p);
-        for (int i : {100, 102, 103, 106, 107})
-            if (valor(i + d) == 0) return falla(6002, Etiqueta_De(i + d), 5013, "Dato", i + d, p);
-    }
-    if (vacio(118)) return falla(6001, 32, 5007, "Dato", 118, 1);
-    if (!Es_Fecha(texto(118))) return falla(6002, 32, 5012, "Dato", 118, 1);
-    if (valor(119) == 0) return falla(6002, 33, 5013, "Dato", 119, 1);
-    return true;
-}
-
-void Frm80C::Situa_Foco() {
-    campos_->Situa_Foco();
-}
-
-std::optional<double> Frm80C::Suma_Complementos() {
-    if (!Nuevo_ADO()) return std::nullopt;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return std::nullopt;
-    std::optional<double> suma;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, "SELECT SUM(BSQZCOMP) AS IMPORTE FROM TBBS80DCC" + Condicion_Complementos(),
-                     QZ8005LIB::Solo_Lectura, Clave_Complementos()) == 0) {
-        try {
-            const ado::Variant v = rs->Eof() ? ado::Variant::Null() : rs->Fields()["IMPORTE"].Value();
-            suma = v.IsMissing() ? 0.0 : v.AsDouble();
-        } catch (...) {
-            suma.reset();
-        }
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-    }
-    goADO->DesConectaADO(cn);
-    return suma;
-}
-
 void Frm80C::CmdComple_Click(int index) {
     const Complementos& c = kComplementos[index];
     gsSitMejora = QString::fromLatin1(c.situacion);
@@ -569,17 +371,4 @@ void Frm80C::CmdComple_Click(int index) {
     campos_->Recalcula();
     Guarda_Datos();
     Graba_Registro(false);
-}
-
-void Frm80C::Boton_Click(int index) {
-    if (index == 0) Vuelve_Persona(*this);
-    else Graba_Contrato(*this);
-}
-
-void Frm80C::Modo_Consulta() {
-    campos_->Bloquea();
-    Boton[1]->setText(Carga_Texto(9001));
-    Boton[1]->setIcon(Icono(QStringLiteral("PANPRIN")));
-    BotonMun->hide();
-    for (QPushButton* b : CmdComple) b->hide();
 }

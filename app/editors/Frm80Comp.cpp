@@ -8,6 +8,8 @@
 
 #include "CajaLineas.h"
 #include "ModCampos.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -74,10 +76,11 @@ const Caja kCajas[] = {
 
 const char* const kIconos[6] = {"NUEVO", "MODIFICAR", "BORRAR", "GENERAR", "CANCELAR", "ANTERIOR"};
 
-bool Conecta(ado::ConnectionPtr& cn) {
-    if (!goADO) return false;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    return goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) == 0;
+// Whether the connection is open; a connection that cannot open is logged
+// with what it was for.
+bool Abierta(const Conexion& cn, const QString& psQueSeHace) {
+    if (!cn) Registra_Fallo(psQueSeHace, cn.Error(), QStringLiteral("The application database cannot be opened"));
+    return cn.Abierta();
 }
 
 }  // namespace
@@ -255,73 +258,70 @@ bool Frm80Comp::Valida_Datos() {
     return true;
 }
 
+std::optional<double> Suma_Complementos() {
+    const QString queSeHace = QStringLiteral("Adding up the salary complements of a contract");
+    if (!Nuevo_ADO()) return std::nullopt;
+    Conexion cn;
+    if (!Abierta(cn, queSeHace)) return std::nullopt;
+    std::optional<double> suma;
+    Intenta(queSeHace, [&] {
+        const ado::Variant v =
+            cn.Valor("SELECT SUM(BSQZCOMP) AS IMPORTE FROM TBBS80DCC" + Condicion_Complementos(), Clave_Complementos());
+        suma = v.IsMissing() ? 0.0 : v.AsDouble();
+    });
+    return suma;
+}
+
 bool Frm80Comp::Graba_Complemento(const QString& psModo, std::int32_t& plIdCom) {
+    const QString queSeHace = QStringLiteral("Storing a salary complement");
     plIdCom = psModo == QLatin1String("A") ? Obten_ID_Complemento() : mlIdCom;
     if (plIdCom == 0) return false;
-    ado::ConnectionPtr cn;
-    if (!Conecta(cn)) return false;
+    Conexion cn;
+    if (!Abierta(cn, queSeHace)) return false;
     std::vector<ado::Variant> valores = Clave_Complementos();
     valores.emplace_back(plIdCom);
-    bool grabado = false;
     ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, "SELECT * FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?",
-                     QZ8005LIB::Sin_Bloqueo, valores) == 0) {
-        grabado = ado::StoreRow(*rs, [&](bool nueva) {
-            if (nueva) {
-                const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
-                                                "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
-                for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
-            }
-            rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
-            rs->Fields()["BSQZCOMP"].SetValue(ado::Variant(Importe_Texto(Dato_1->text())));
-        });
-        try {
-            rs->Close();
-        } catch (...) {
-        }
+    if (const std::int32_t n = cn.Abre(rs, "SELECT * FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?",
+                                       QZ8005LIB::Sin_Bloqueo, valores)) {
+        Registra_Fallo(queSeHace, n, QStringLiteral("The complements cannot be read"));
+        return false;
     }
-    goADO->DesConectaADO(cn);
-    return grabado;
+    return ado::StoreRow(*rs, [&](bool nueva) {
+        if (nueva) {
+            const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
+                                            "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
+            for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
+        }
+        rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
+        rs->Fields()["BSQZCOMP"].SetValue(ado::Variant(Importe_Texto(Dato_1->text())));
+    });
 }
 
 std::int32_t Frm80Comp::Obten_ID_Complemento() {
-    ado::ConnectionPtr cn;
-    if (!Conecta(cn)) return 0;
+    const QString queSeHace = QStringLiteral("Numbering a salary complement");
+    Conexion cn;
+    if (!Abierta(cn, queSeHace)) return 0;
     std::int32_t id = 0;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, "SELECT MAX(BSQZIDCOM) AS ID FROM TBBS80DCC" + Condicion_Complementos(),
-                     QZ8005LIB::Solo_Lectura, Clave_Complementos()) == 0) {
-        try {
-            const ado::Variant maximo = rs->Eof() ? ado::Variant::Null() : rs->Fields()["ID"].Value();
-            id = maximo.IsMissing() ? 1 : maximo.AsLong() + 1;
-            if (id < 1) id = 0;
-        } catch (...) {
-            id = 0;
-        }
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-    }
-    goADO->DesConectaADO(cn);
+    Intenta(queSeHace, [&] {
+        const ado::Variant maximo =
+            cn.Valor("SELECT MAX(BSQZIDCOM) AS ID FROM TBBS80DCC" + Condicion_Complementos(), Clave_Complementos());
+        id = maximo.IsMissing() ? 1 : maximo.AsLong() + 1;
+        if (id < 1) id = 0;
+    });
     return id;
 }
 
 bool Frm80Comp::Borra_Complemento() {
+    const QString queSeHace = QStringLiteral("Deleting a salary complement");
     if (GridComp->Row() == 0) return false;
-    ado::ConnectionPtr cn;
-    if (!Conecta(cn)) return false;
+    Conexion cn;
+    if (!Abierta(cn, queSeHace)) return false;
     const std::int32_t id = GridComp->Value(7).AsLong();
     std::vector<ado::Variant> valores = Clave_Complementos();
     valores.emplace_back(id);
-    bool borrado = false;
-    try {
-        long filas = 0;
-        cn->Execute("DELETE FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?", valores, &filas);
-        borrado = filas > 0;
-    } catch (...) {
-        borrado = false;
-    }
-    goADO->DesConectaADO(cn);
-    return borrado;
+    long filas = 0;
+    const bool hecho = Intenta(queSeHace, [&] {
+        cn.cn()->Execute("DELETE FROM TBBS80DCC" + Condicion_Complementos() + " AND BSQZIDCOM = ?", valores, &filas);
+    });
+    return hecho && filas > 0;
 }

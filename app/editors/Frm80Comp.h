@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class TextBox;
 // and type (gsTipoComplemento): the condition, and its six values.
 std::string Condicion_Complementos();
 std::vector<ado::Variant> Clave_Complementos();
+// The sum of the amounts of those rows: 0 for none; no value when they cannot be read.
+std::optional<double> Suma_Complementos();
 
 // The salary complements of one line-C contract (glIDEC of the open entity) in
 // one situation (gsSitMejora) and of one type (gsTipoComplemento): a modal list

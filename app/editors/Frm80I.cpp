@@ -54,17 +54,17 @@ const Campo<R> kCampos[] = {
 
 // The checks, in their order: what fails, title, caption, text, focus.
 const Paso kPasos[] = {
-    {Prueba::SinElegir, {}, 6001, 0, 5007, "CmboTCI"},
-    {Prueba::SinElegir, {}, 6001, 10, 5007, "CmboSector"},
-    {Prueba::SinElegir, {}, 6001, 11, 5007, "CmboTitAc"},
-    {Prueba::SinElegir, {}, 6001, 14, 5007, "CmboGCOT"},
+    {Prueba::SinElegir, {}, 6001, 0, 5007, kSinPagina, "CmboTCI"},
+    {Prueba::SinElegir, {}, 6001, 10, 5007, kSinPagina, "CmboSector"},
+    {Prueba::SinElegir, {}, 6001, 11, 5007, kSinPagina, "CmboTitAc"},
+    {Prueba::SinElegir, {}, 6001, 14, 5007, kSinPagina, "CmboGCOT"},
     {Prueba::Vacia, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 6001, -1, 5007},
     {Prueba::NoFecha, {0}, 6002, -1, 5012},
     {Prueba::Cero, {3, 4, 9, 12, 13, 15}, 6002, -1, 5013},
-    {Prueba::Posterior, {0}, 6002, 1, 5025, "Dato", "30/09/2005"},
-    {Prueba::Mayor, {9}, 6002, 9, 5024, "Dato", nullptr, 49},
-    {Prueba::Menor, {15}, 6002, 15, 5037, "Dato", nullptr, 90},
-    {Prueba::SinJornada, {}, 6001, 2, 5014, ""},
+    {Prueba::Posterior, {0}, 6002, 1, 5025, kSinPagina, "Dato", programa::kInicioHasta},
+    {Prueba::Mayor, {9}, 6002, 9, 5024, kSinPagina, "Dato", nullptr, programa::kEmpleadosMaximo},
+    {Prueba::Menor, {15}, 6002, 15, 5037, kSinPagina, "Dato", nullptr, programa::kDiasParoMinimo},
+    {Prueba::SinJornada, {0, 1}, 6001, 2, 5014, kSinPagina, ""},
 };
 
 const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1", "Dato_3",   "Dato_4",
@@ -72,7 +72,15 @@ const char* const kOrden[] = {"CmboTCI",    "Dato_0",    "OptJC_0", "OptJC_1", "
                               "CmboSector", "CmboTitAc", "Dato_10", "Dato_11", "CmboGCOT", "Dato_15",
                               "Dato_12",    "Dato_13",   "Boton_0", "Boton_1"};
 
-const PaginaLinea kLinea = {kControles, "CmboTCI", "TBAXTICI", "TBAXTIAC", kPasos, kOrden};
+// The code lists: list, code table, width of the codes.
+const Lista kListas[] = {
+    {"CmboTCI", "TBAXTICI", 5},
+    {"CmboSector", "TBAXSECT", 3},
+    {"CmboTitAc", "TBAXTIAC", 3},
+    {"CmboGCOT", "TBAXCAPR", 3},
+};
+
+const PaginaLinea kLinea = {kControles, kListas, kPasos, kOrden};
 
 }  // namespace
 
@@ -80,7 +88,7 @@ ui::ControlTable Frm80I::Controles() {
     return kControles;
 }
 
-Frm80I::Frm80I(QWidget* parent) : FrmContrato(kLinea, parent) {
+Frm80I::Frm80I(QWidget* parent) : FrmContratoTI(kLinea, parent) {
     setObjectName(QStringLiteral("Frm80I"));
     Carga(std::span<const Campo<R>>(kCampos));
 }

@@ -3,7 +3,7 @@
 
 // The contract page of line I (an indefinite hiring): the indefinite contract,
 // the work centre, the worker's job and days unemployed of gt80I.
-class Frm80I : public FrmContrato {
+class Frm80I : public FrmContratoTI {
     Q_OBJECT
 
 public:

@@ -55,18 +55,18 @@ const Campo<R> kCampos[] = {
 
 // The checks, in their order: what fails, title, caption, text, focus.
 const Paso kPasos[] = {
-    {Prueba::SinElegir, {}, 6001, 0, 5007, "CmboTCT"},
-    {Prueba::SinElegir, {}, 6001, 12, 5007, "CmboSector"},
-    {Prueba::SinElegir, {}, 6001, 13, 5007, "CmboTitAc"},
-    {Prueba::SinElegir, {}, 6001, 16, 5007, "CmboGCOT"},
+    {Prueba::SinElegir, {}, 6001, 0, 5007, kSinPagina, "CmboTCT"},
+    {Prueba::SinElegir, {}, 6001, 12, 5007, kSinPagina, "CmboSector"},
+    {Prueba::SinElegir, {}, 6001, 13, 5007, kSinPagina, "CmboTitAc"},
+    {Prueba::SinElegir, {}, 6001, 16, 5007, kSinPagina, "CmboGCOT"},
     {Prueba::Vacia, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 6001, -1, 5007},
     {Prueba::NoFecha, {0, 1, 2}, 6001, -1, 5012},
     {Prueba::Cero, {3, 4, 9, 12, 13}, 6002, -1, 5013},
-    {Prueba::SinJornada, {}, 6001, 4, 5014, ""},
+    {Prueba::SinJornada, {0, 1}, 6001, 4, 5014, kSinPagina, ""},
     {Prueba::Posterior, {0, 1}, 6002, 1, 5015},
-    {Prueba::Anterior, {2}, 6002, 3, 5016, "Dato", "06/05/2004"},
-    {Prueba::Posterior, {2}, 6002, 3, 5017, "Dato", "31/05/2005"},
-    {Prueba::Mayor, {9}, 6002, 11, 5024, "Dato", nullptr, 49},
+    {Prueba::Anterior, {2}, 6002, 3, 5016, kSinPagina, "Dato", programa::kConversionDesde},
+    {Prueba::Posterior, {2}, 6002, 3, 5017, kSinPagina, "Dato", programa::kConversionHasta},
+    {Prueba::Mayor, {9}, 6002, 11, 5024, kSinPagina, "Dato", nullptr, programa::kEmpleadosMaximo},
 };
 
 const char* const kOrden[] = {"CmboTCT",  "Dato_0",  "Dato_1",     "OptJC_0",   "OptJC_1", "Dato_2",
@@ -74,7 +74,15 @@ const char* const kOrden[] = {"CmboTCT",  "Dato_0",  "Dato_1",     "OptJC_0",   
                               "BotonMun", "Dato_9",  "CmboSector", "CmboTitAc", "Dato_10", "Dato_11",
                               "CmboGCOT", "Dato_12", "Dato_13",    "Boton_0",   "Boton_1"};
 
-const PaginaLinea kLinea = {kControles, "CmboTCT", "TBAXTICT", "TBAXTIAT", kPasos, kOrden};
+// The code lists: list, code table, width of the codes.
+const Lista kListas[] = {
+    {"CmboTCT", "TBAXTICT", 5},
+    {"CmboSector", "TBAXSECT", 3},
+    {"CmboTitAc", "TBAXTIAT", 3},
+    {"CmboGCOT", "TBAXCAPR", 3},
+};
+
+const PaginaLinea kLinea = {kControles, kListas, kPasos, kOrden};
 
 }  // namespace
 
@@ -82,7 +90,7 @@ ui::ControlTable Frm80T::Controles() {
     return kControles;
 }
 
-Frm80T::Frm80T(QWidget* parent) : FrmContrato(kLinea, parent) {
+Frm80T::Frm80T(QWidget* parent) : FrmContratoTI(kLinea, parent) {
     setObjectName(QStringLiteral("Frm80T"));
     Carga(std::span<const Campo<R>>(kCampos));
 }

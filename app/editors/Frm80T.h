@@ -3,7 +3,7 @@
 
 // The contract page of line T (a temporary contract made indefinite): the
 // temporary contract, the work centre and the worker's job of gt80T.
-class Frm80T : public FrmContrato {
+class Frm80T : public FrmContratoTI {
     Q_OBJECT
 
 public:

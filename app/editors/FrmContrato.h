@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,34 +21,72 @@ class PictureButton;
 class TitleBar;
 }  // namespace ui
 
+// The programme's dates and limits as the checks of the contract pages use
+// them. Texts 5016, 5017, 5024, 5025 and 5037 state the same values to the
+// user in both languages: a change here is a change of those texts too.
+namespace programa {
+// Line T aids temporary contracts made indefinite within the programme's
+// window of conversions (texts 5016 and 5017).
+inline constexpr const char* kConversionDesde = "06/05/2004";
+inline constexpr const char* kConversionHasta = "31/05/2005";
+// The latest start of a line-I contract and of a line-C improvement (text 5025).
+inline constexpr const char* kInicioHasta = "30/09/2005";
+// The most employees the work centre of a line T, I or C worker may have (text 5024).
+inline constexpr int kEmpleadosMaximo = 49;
+// A line-I worker has been unemployed for at least 90 days (text 5037).
+inline constexpr int kDiasParoMinimo = 90;
+}  // namespace programa
+
 // What one step of a contract page's checks tests.
 enum class Prueba {
-    SinElegir,   // the list `control` has no item chosen
-    Vacia,       // the first of the boxes whose text is empty
-    NoFecha,     // the first of the boxes whose text is not a date
-    Cero,        // the first of the boxes whose number is 0 (an empty box too)
-    SinJornada,  // neither working-day option is chosen
-    Posterior,   // the date of the first box is later than `fecha`, or than the second box's
-    Anterior,    // the date of the first box is earlier than `fecha`
-    Mayor,       // the number of the first box is greater than `numero`
-    Menor,       // the number of the first box is less than `numero`
+    SinElegir,    // the list `control` has no item chosen
+    Vacia,        // the first of the boxes whose text is empty
+    NoFecha,      // the first of the boxes whose text is not a date
+    Cero,         // the first of the boxes whose number is 0 (an empty box too)
+    SinJornada,   // neither of the working-day options OptJC(cajas[0]) and OptJC(cajas[1]) is chosen
+    Posterior,    // the date of the first box is later than `fecha`, or than the second box's
+    Anterior,     // the date of the first box is earlier than `fecha`
+    Mayor,        // the number of the first box is greater than `numero`
+    Menor,        // the number of the first box is less than `numero`
+    EnteroMayor,  // as Mayor and Menor, the box read as a 16-bit integer: rounded,
+    EnteroMenor,  // and a number beyond -32768..32767 taken as that bound
 };
 
-// One step of the checks: what fails, its title, its label (-1 for the text
-// alone) and text; the focus goes to the list `control` or to the box tested.
+// The label of a step that tests several boxes, each under its own label.
+constexpr int kSuEtiqueta = -2;
+// A step whose controls lie on no tab page.
+constexpr int kSinPagina = -1;
+
+// One step of the checks: what fails, its boxes (Dato(n), one-line or
+// several-line), its title, its label (-1 for the text alone) and text, the
+// tab page brought to the front when it fails; the focus goes to the list
+// `control` or to the box tested.
 struct Paso {
     Prueba prueba;
     std::vector<int> cajas;
     int titulo;
     int etiqueta;
     int texto;
+    int pagina = kSinPagina;
     const char* control = "Dato";
     const char* fecha = nullptr;  // d/m/yyyy
     double numero = 0;
 };
 
-// The layout of the contract pages, in twips within their frames: two
-// columns of a caption and its box, one line under the other.
+// A label and the control it names.
+struct Nombra {
+    int etiqueta;
+    const char* control;
+};
+
+// Runs a page's steps in order, each over its boxes in turn. At the first
+// failure it keeps it in `campos`, brings its tab page to the front through
+// `delante` and answers false. `nombres` gives the boxes' own labels.
+bool Valida_Pasos(QWidget* pagina, Campos& campos, std::span<const Paso> pasos, std::span<const Nombra> nombres = {},
+                  const std::function<void(int)>& delante = {});
+
+// The layout of the contract pages of lines T and I, in twips within their
+// frames: two columns of a caption and its box, one line under the other.
 namespace contrato {
 constexpr int kPaso = 420;
 constexpr int kAlto = 315;
@@ -128,21 +167,29 @@ constexpr Sitio CajaB(int n, int ancho) {
 }
 }  // namespace contrato
 
-// What a contract page of lines T and I is made of: the controls
-// besides its boxes, the boxes, the checks and the code tables of its lists.
-struct PaginaLinea {
-    ui::ControlTable controles;
-    const char* lista;              // the contract-type list: "CmboTCT" or "CmboTCI"
-    const char* tablaContrato;      // its code table
-    const char* tablaTitulaciones;  // the qualifications' code table
-    std::span<const Paso> pasos;
-    std::span<const char* const> orden;  // the Tab order
+// A code list of a contract page: the list, its code table, the width of its codes.
+struct Lista {
+    const char* nombre;
+    const char* tabla;
+    int ancho;
 };
 
-// The contract page of lines T and I: the contract, the work centre and the
-// worker's job of the record of the open aid line, after its person page.
-// Each line's page gives its tables; the store button checks and stores the
-// worker's whole record, the back button returns to the person page.
+// What a contract page is made of: the controls besides its boxes, its code
+// lists, the checks, the Tab order, and the labels of the boxes that the
+// table of controls cannot name (the boxes are made after it).
+struct PaginaLinea {
+    ui::ControlTable controles;
+    std::span<const Lista> listas;  // the contract-type list first
+    std::span<const Paso> pasos;
+    std::span<const char* const> orden;  // the Tab order; a tab control stands for its tab bar
+    std::span<const Nombra> nombres = {};
+};
+
+// A contract page: the contract, the work centre and the worker's job of the
+// record of the open aid line, after its person page. Each line's page gives
+// its tables and its own controls; every page has the municipality picker of
+// the work centre, the store button, which checks and stores the worker's
+// whole record, the back button to the person page, and the consult-only mode.
 class FrmContrato : public ui::ChildScreen, public PaginaContrato {
     Q_OBJECT
 
@@ -158,41 +205,33 @@ public:
 protected:
     FrmContrato(const PaginaLinea& linea, QWidget* parent);
 
-    // Load: the boxes, texts, lists, the record into the boxes, consult-only.
+    // Load: the boxes, the line's own, Tab order, texts, lists, the record
+    // into the boxes, consult-only.
     template <class R>
     void Carga(std::span<const Campo<R>> tabla);
+    // The line's own boxes and sums, once its boxes are made.
+    virtual void Prepara_Linea() {}
+    // The line's own texts and looks, after those every page has.
+    virtual void Estilo_Linea() {}
     // The line's record into the boxes.
     virtual void Muestra_Datos() = 0;
-    template <class R>
-    void Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro);
-    template <class R>
-    void Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const;
+    // The tab page of a failed check brought to the front.
+    virtual void Pon_Delante(int /*pagina*/) {}
+
+    ui::Controls controles_;
+    Campos* campos_;
+    ui::TitleBar* BarraKW21;
+    QPushButton* BotonMun;
 
 private:
     void Prepara();
     void Inicializa_Pantalla();
-    void Carga_TiposContrato();
-    void Carga_Sectores();
-    void Carga_Titulaciones();
-    void Carga_GruposCotizacion();
+    void Carga_Listas();
     void Modo_Consulta();
-    bool Falla(const Paso& paso, int caja) const;
     void Boton_Click(int index);
 
     const PaginaLinea& linea_;
-    ui::Controls controles_;
-    Campos* campos_;
-    std::vector<Comprobacion> comprobaciones_;
-
-    ui::TitleBar* BarraKW21;
-    std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
-    QComboBox* CmboTipo;                     // CmboTCT or CmboTCI
-    QComboBox* CmboSector;
-    QComboBox* CmboTitAc;
-    QComboBox* CmboGCOT;
-    std::array<QRadioButton*, 2> OptJC{};
     std::array<ui::PictureButton*, 2> Boton{};
-    QPushButton* BotonMun;
     QLabel* LblMUNICIPIO;
 };
 
@@ -204,8 +243,32 @@ void FrmContrato::Carga(std::span<const Campo<R>> tabla) {
     Modo_Consulta();
 }
 
+// The contract page of lines T and I, which share the record's working day,
+// qualification and contribution group, the salary total and the page's looks.
+class FrmContratoTI : public FrmContrato {
+    Q_OBJECT
+
+protected:
+    FrmContratoTI(const PaginaLinea& linea, QWidget* parent);
+
+    void Prepara_Linea() override;
+    void Estilo_Linea() override;
+    template <class R>
+    void Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro);
+    template <class R>
+    void Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const;
+
+private:
+    std::array<ui::TitleBar*, 3> BarraKW{};  // BarraKW22 to BarraKW24
+    QComboBox* CmboTipo;                     // CmboTCT or CmboTCI
+    QComboBox* CmboSector;
+    QComboBox* CmboTitAc;
+    QComboBox* CmboGCOT;
+    std::array<QRadioButton*, 2> OptJC{};
+};
+
 template <class R>
-void FrmContrato::Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro) {
+void FrmContratoTI::Muestra_Linea(std::span<const Campo<R>> tabla, const R& registro) {
     Muestra_Codigo(CmboTipo, QString::fromStdString(registro.BSQZTIPCON), 5);
     campos_->Muestra(tabla, registro);
     Pon_Opcion(OptJC[0], OptJC[1], registro.BSQZTIPJOR);
@@ -215,7 +278,7 @@ void FrmContrato::Muestra_Linea(std::span<const Campo<R>> tabla, const R& regist
 }
 
 template <class R>
-void FrmContrato::Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const {
+void FrmContratoTI::Guarda_Linea(std::span<const Campo<R>> tabla, R& registro) const {
     registro.BSQZTIPCON = Lee_Codigo(CmboTipo, 5).toStdString();
     registro.BSQZCENTRASEC = Lee_Codigo(CmboSector, 3).toStdString();
     registro.BSQZTITACA = Lee_Codigo(CmboTitAc, 3).toStdString();

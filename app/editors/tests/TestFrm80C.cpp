@@ -137,6 +137,10 @@ TEST_F(PaginaC, ChecksInOrderWithTheirPage) {
         {"empleados 1", caja(9, "1"), 0, {}, {}, -1, 1},
         {"empleados 49", caja(9, "49"), 0, {}, {}, -1, 1},
         {"empleados 50", caja(9, "50"), 6002, Con(Etiqueta(6), 5024), "Dato", 9, 1},
+        // read as a 16-bit integer: rounded, and held to its bounds
+        {"empleados 49,4", caja(9, "49,4"), 0, {}, {}, -1, 1},
+        {"empleados 0,5", caja(9, "0,5"), 0, {}, {}, -1, 1},
+        {"empleados 99999", caja(9, "99999"), 6002, Con(Etiqueta(6), 5024), "Dato", 9, 1},
         {"categoria antes", [](PaginaC& f) { f.L(98)->setText(""); }, 6001, Con(Etiqueta(11), 5007), "Dato", 98, 0},
         {"jornada antes", [](PaginaC& f) { Pon_Opcion(f.O(0), f.O(1), 0); }, 6001, Carga_Texto(5014), "", -1, 0},
         {"horas 0", caja(100, "0"), 6002, Con(horas, 5013), "Dato", 100, 0},

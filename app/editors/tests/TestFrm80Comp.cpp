@@ -4,6 +4,7 @@
 #include "LineaCFixture.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "system/EventLog.h"
 #include "ui/Grid.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"
@@ -47,6 +48,17 @@ protected:
     bool Editando() const { return dialogo->findChild<QWidget*>("FrameABM")->isVisible(); }
 
     std::unique_ptr<Frm80Comp> dialogo;
+};
+
+// What reaches the system log while it lives.
+struct Registro : sys::EventSink {
+    Registro() { anterior = sys::SetEventSink(this); }
+    ~Registro() override { sys::SetEventSink(anterior); }
+    void write(const std::string&, sys::EventType, const std::string& text) override {
+        lineas << QString::fromStdString(text);
+    }
+    QStringList lineas;
+    sys::EventSink* anterior = nullptr;
 };
 
 }  // namespace
@@ -263,6 +275,33 @@ TEST_F(Complementos, FailuresAreReportedAndLoseNothing) {
     EXPECT_EQ(Descripcion()->text(), "DOS");
     Disponible(true);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM TBBS80DCC"), 1);
+}
+
+TEST_F(Complementos, AFailureKeepsItsReasonInTheSystemLog) {
+    Complemento(4, "A", "S", 1, 10, "UNO");
+    Abre();
+    Registro registro;
+    Ejecuta("CREATE TRIGGER NO_BORRA BEFORE DELETE ON TBBS80DCC BEGIN SELECT RAISE(ABORT, 'no'); END");
+    guion::Responde(mensajes::RespuestaSi);
+    Pulsa(2);
+    EXPECT_EQ(Ultimo(), Texto(9011, 5021));
+    ASSERT_EQ(registro.lineas.size(), 1);
+    // the data layer's number and description of the refused statement
+    EXPECT_EQ(registro.lineas[0].toStdString(),
+              "Deleting a salary complement: error -2147467259: Una regla de la tabla impide el cambio.");
+
+    // without the database: the number of a new one cannot be had
+    registro.lineas.clear();
+    Pulsa(0);
+    Teclea(Descripcion(), "dos");
+    Teclea(Importe(), "2");
+    Disponible(false);
+    Pulsa(3);
+    Disponible(true);
+    EXPECT_EQ(Ultimo(), Texto(9010, 5040));
+    ASSERT_EQ(registro.lineas.size(), 1);
+    EXPECT_TRUE(registro.lineas[0].startsWith("Numbering a salary complement: error "))
+        << registro.lineas[0].toStdString();
 }
 
 TEST_F(Complementos, Basque) {
