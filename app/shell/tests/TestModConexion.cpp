@@ -83,4 +83,24 @@ TEST_F(ConexionTest, AConnectionThatCannotOpenSaysSoAndOpensNothing) {
     EXPECT_THROW(cn.Valor("SELECT 1"), com::Error);
 }
 
+TEST_F(ConexionTest, ReadingRaisesTheConnectionsOwnErrorOrTheStatements) {
+    auto numero = [](Conexion& cn, const char* sql) {
+        try {
+            cn.Lee(sql);
+        } catch (const com::Error& e) {
+            return e.number();
+        }
+        return 0L;
+    };
+    Conexion cerrada(Datos_Conexion(carpeta + QStringLiteral("BASES/NO-EXISTE.MDB"), {}, contrasena));
+    EXPECT_EQ(numero(cerrada, "SELECT 1"), cerrada.Error());
+
+    Conexion cn;
+    ASSERT_TRUE(cn.Abierta()) << cn.Error();
+    EXPECT_NE(numero(cn, "SELECT NADA FROM NINGUNA"), 0);
+    ado::RecordsetPtr rs = cn.Lee("SELECT ID_COD FROM TBAXSECT ORDER BY ID_COD");
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_THROW(rs->AddNew(), com::Error);  // read-only
+}
+
 }  // namespace
