@@ -8,6 +8,8 @@ inline constexpr const char* kDatosGenerales = "FrmDat01";
 inline constexpr const char* kTrabajadores = "FrmRel80";
 inline constexpr const char* kPersona = "Frm80DP";
 inline constexpr const char* kExporta = "FrmExpor";
+// The payment account picker, modal: the choice is stored in TBBS80CB.
+inline constexpr const char* kCuenta = "FrmSelCu";
 // The contract pages are named by their line (Linea::contrato).
 
 }  // namespace pantalla
