@@ -8,6 +8,7 @@
 #include "ModImporta.h"
 #include "QZ8005LIB/Types.h"
 #include "Textos.h"
+#include "system/EventLog.h"
 #include "ui/FileLists.h"
 
 using namespace qztest;
@@ -23,6 +24,15 @@ struct Tabla {
 const Tabla kTablas[] = {
     {"TBBSDAGE", "DAGENIF", "DAGEDISCRI"}, {"TBBSREPR", "REPRNIF", "REPRDISCRI"}, {"TBBSCNAE", "CNAENIF", "CNAEDISCRI"},
     {"TBBSCUBA", "CUBANIF", "CUBADISCRI"}, {"TBBSDOCU", "DOCUNIF", "DOCUDISCRI"}, {"TBBSPECO", "PECONIF", "PECODISCRI"},
+};
+
+// What reaches the system log while it lives.
+struct Registro : sys::EventSink {
+    Registro() { anterior = sys::SetEventSink(this); }
+    ~Registro() override { sys::SetEventSink(anterior); }
+    void write(const std::string&, sys::EventType, const std::string& text) override { lineas.push_back(text); }
+    std::vector<std::string> lineas;
+    sys::EventSink* anterior = nullptr;
 };
 
 class Importa : public ImportaFixture {
@@ -43,7 +53,11 @@ protected:
 
     void EsperaSinCambios(const QString& fichero, const std::string& antes) {
         gsSeleccion = fichero;
+        Registro registro;
         EXPECT_FALSE(Importa_Entidad(fichero));
+        // whoever supports the user finds the cause
+        ASSERT_FALSE(registro.lineas.empty());
+        EXPECT_NE(registro.lineas.back().find(fichero.toStdString()), std::string::npos) << registro.lineas.back();
         ASSERT_EQ(Mensajes().size(), 1u);
         EXPECT_EQ(Mensajes()[0].titulo, "Importar Entidad");
         EXPECT_EQ(Mensajes()[0].texto,
