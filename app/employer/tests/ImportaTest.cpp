@@ -8,7 +8,7 @@
 #include "ModImporta.h"
 #include "QZ8005LIB/Types.h"
 #include "Textos.h"
-#include "system/EventLog.h"
+#include "support/Registro.h"
 #include "ui/FileLists.h"
 
 using namespace qztest;
@@ -24,15 +24,6 @@ struct Tabla {
 const Tabla kTablas[] = {
     {"TBBSDAGE", "DAGENIF", "DAGEDISCRI"}, {"TBBSREPR", "REPRNIF", "REPRDISCRI"}, {"TBBSCNAE", "CNAENIF", "CNAEDISCRI"},
     {"TBBSCUBA", "CUBANIF", "CUBADISCRI"}, {"TBBSDOCU", "DOCUNIF", "DOCUDISCRI"}, {"TBBSPECO", "PECONIF", "PECODISCRI"},
-};
-
-// What reaches the system log while it lives.
-struct Registro : sys::EventSink {
-    Registro() { anterior = sys::SetEventSink(this); }
-    ~Registro() override { sys::SetEventSink(anterior); }
-    void write(const std::string&, sys::EventType, const std::string& text) override { lineas.push_back(text); }
-    std::vector<std::string> lineas;
-    sys::EventSink* anterior = nullptr;
 };
 
 class Importa : public ImportaFixture {

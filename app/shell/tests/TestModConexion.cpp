@@ -11,18 +11,9 @@
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "support/Instalado.h"
-#include "system/EventLog.h"
+#include "support/Registro.h"
 
 namespace {
-
-// What reaches the system log while it lives.
-struct Registro : sys::EventSink {
-    Registro() { anterior = sys::SetEventSink(this); }
-    ~Registro() override { sys::SetEventSink(anterior); }
-    void write(const std::string&, sys::EventType, const std::string& text) override { lineas.push_back(text); }
-    std::vector<std::string> lineas;
-    sys::EventSink* anterior = nullptr;
-};
 
 TEST(Intenta, AFailedStepIsLoggedWithItsNumberAndDescription) {
     Registro registro;
