@@ -13,25 +13,28 @@
 #include "MDIQZ05.h"
 #include "Pantallas.h"
 
-FrmDatos* Nueva_Pagina_Datos(int piPagina) {
-    switch (piPagina) {
-    case 1: return new FrmDat01;
-    case 2: return new FrmDat02;
-    case 3: return new FrmDat03;
-    case 4: return new FrmDat04;
-    case 5: return new FrmDat05;
-    case 6: return new FrmDat06;
-    case 7: return new FrmDat07;
-    default: return nullptr;
-    }
+namespace {
+
+// A new page in the workspace, maximized.
+template <class Pagina>
+MDIQZ05::Orden Muestra_Pagina(MDIQZ05& ventana) {
+    return [&ventana] { ventana.Navegador()->open(new Pagina, ui::Navigator::Placement::Maximized); };
 }
 
+}  // namespace
+
 void Conecta_Datos_Generales(MDIQZ05& ventana) {
-    ventana.Cambia_Pantalla(QStringLiteral("FrmDat01"), [&ventana] { Muestra_Pagina_Datos(ventana.Navegador(), 1); });
-    // over the window it is asked from
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(1), Muestra_Pagina<FrmDat01>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(2), Muestra_Pagina<FrmDat02>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(3), Muestra_Pagina<FrmDat03>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(4), Muestra_Pagina<FrmDat04>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(5), Muestra_Pagina<FrmDat05>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(6), Muestra_Pagina<FrmDat06>(ventana));
+    ventana.Cambia_Pantalla(FrmDatos::Pantalla(7), Muestra_Pagina<FrmDat07>(ventana));
+    // the municipality picker, over the window it is asked from; its choice is
+    // read from the globals that it sets
     ventana.Cambia_Pantalla(QLatin1String(pantalla::kMunicipios), [&ventana] {
         QWidget* sobre = QApplication::activeWindow();
-        FrmBuMun picker(sobre ? sobre : &ventana);
-        picker.exec();
+        FrmBuMun::Elige(sobre ? sobre : &ventana);
     });
 }

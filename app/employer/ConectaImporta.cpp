@@ -1,11 +1,16 @@
 #include "ConectaImporta.h"
 
+#include <QApplication>
+
 #include "FrmSelCu.h"
 #include "MDIQZ05.h"
 #include "ModImporta.h"
+#include "Pantallas.h"
 
 void Muestra_Cuenta() {
-    FrmSelCu cuenta(MDIQZ05::actual());
+    // over the modal dialog that opens it (the export's), else over the main window
+    QWidget* sobre = QApplication::activeModalWidget();
+    FrmSelCu cuenta(sobre ? sobre : MDIQZ05::actual());
     cuenta.exec();
 }
 
@@ -15,5 +20,5 @@ void Conecta_Importa(MDIQZ05& ventana) {
             &ventana, [&ventana] { ventana.Descarga_Entidades(); }, [&ventana] { ventana.Muestra_Entidades(); });
     });
     ventana.Cambia_Orden(QStringLiteral("CUENTA"), &Muestra_Cuenta);
-    ventana.Cambia_Pantalla(QStringLiteral("FrmSelCu"), &Muestra_Cuenta);
+    ventana.Cambia_Pantalla(QLatin1String(pantalla::kCuenta), &Muestra_Cuenta);
 }

@@ -94,6 +94,13 @@ FrmBuMun::FrmBuMun(QWidget* parent) : QDialog(parent), controles_(this, kControl
     if (parent) move(parent->window()->frameGeometry().center() - rect().center());
 }
 
+std::optional<Municipio> FrmBuMun::Elige(QWidget* padre) {
+    gbMunicipioElegido = false;
+    FrmBuMun picker(padre);
+    picker.exec();
+    return picker.Elegido();
+}
+
 void FrmBuMun::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // once per showing, whatever activations follow
@@ -135,9 +142,10 @@ void FrmBuMun::Boton_Click(int index) {
     switch (index) {
     case 0:  // choose
         if (GridMun->Row() > 0 && !GridMun->Value(3).IsMissing()) {
-            gsCodMunicipio = GridMun->Text(3);
-            gsMunicipio = GridMun->Text(1);
-            gsProvincia = GridMun->Text(2);
+            elegido_ = Municipio{GridMun->Text(3), GridMun->Text(1), GridMun->Text(2)};
+            gsCodMunicipio = elegido_->codigo;
+            gsMunicipio = elegido_->nombre;
+            gsProvincia = elegido_->provincia;
             gbMunicipioElegido = true;
             accept();
             return;

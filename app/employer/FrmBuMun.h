@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 #include "ui/Controls.h"
 
@@ -12,6 +15,13 @@ class PictureButton;
 class TitleBar;
 }  // namespace ui
 
+// A municipality of TBBSMUNI.
+struct Municipio {
+    QString codigo;     // MUNICINE
+    QString nombre;     // MUNIMUNI
+    QString provincia;  // MUNIPROV
+};
+
 // Modal picker of a municipality of the auxiliary database, found by part of
 // its name and part of its province. A choice goes into gsCodMunicipio,
 // gsMunicipio, gsProvincia and sets gbMunicipioElegido; a cancel touches none.
@@ -20,6 +30,13 @@ class FrmBuMun : public QDialog {
 
 public:
     explicit FrmBuMun(QWidget* parent = nullptr);
+
+    // Shows the picker modally over padre, gbMunicipioElegido cleared first:
+    // the municipality chosen, none when it was cancelled.
+    static std::optional<Municipio> Elige(QWidget* padre);
+
+    // The municipality chosen; none until a choice closes the picker.
+    const std::optional<Municipio>& Elegido() const { return elegido_; }
 
     static ui::ControlTable Controles();
 
@@ -34,6 +51,7 @@ private:
     void Boton_Click(int index);
 
     bool mbMostrado = false;
+    std::optional<Municipio> elegido_;
     ui::Controls controles_;
     ui::TitleBar* BarraKW22;
     ui::TitleBar* BarraKW21;

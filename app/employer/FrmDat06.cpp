@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
@@ -96,23 +98,13 @@ void FrmDat06::GridCNAE_RowChange() {
 
 void FrmDat06::Busca_CNAE93(const QString& psCodigo) {
     QString linea;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave);
-    if (goADO && goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) == 0) {
-        ado::RecordsetPtr rs;
-        if (goADO->RsADO(rs, cn, kSqlCNAE93, QZ8005LIB::Solo_Lectura, {ado::Variant(psCodigo.toStdString())}) == 0) {
-            try {
-                if (!rs->Eof()) {
-                    QStringList partes;
-                    for (int i = 0; i < 3; ++i) partes << QString::fromStdString(rs->Fields()[i].Value().AsText());
-                    linea = partes.join(QStringLiteral(" - "));
-                }
-                rs->Close();
-            } catch (...) {
-                linea.clear();
-            }
-        }
-        goADO->DesConectaADO(cn);
-    }
+    Conexion cn(Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave));
+    Intenta(QStringLiteral("Looking CNAE-93 activity ") + psCodigo + QStringLiteral(" up"), [&] {
+        const ado::RecordsetPtr rs = cn.Lee(kSqlCNAE93, {ado::Variant(psCodigo.toStdString())});
+        if (rs->Eof()) return;
+        QStringList partes;
+        for (int i = 0; i < 3; ++i) partes << QString::fromStdString(rs->Fields()[i].Value().AsText());
+        linea = partes.join(QStringLiteral(" - "));
+    });
     Etiqueta[2]->setText(linea);
 }

@@ -23,7 +23,7 @@ private:
     void GridCNAE_RowChange();
     // The CNAE-93 line of a code in Etiqueta_2: code, group and description;
     // empty when the code is not in TBBSCNAE93 or the auxiliary database
-    // cannot be read.
+    // cannot be read (logged).
     void Busca_CNAE93(const QString& psCodigo);
 
     ui::Grid* GridCNAE;

@@ -65,7 +65,7 @@ std::vector<ui::ControlSpec> FrmDatos::Controles_Pagina(int piPagina, std::vecto
 
 FrmDatos::FrmDatos(int piPagina, ui::ControlTable controles, QWidget* parent)
     : ui::ChildScreen(parent), controles_(this, controles), pagina_(piPagina) {
-    setObjectName(QStringLiteral("FrmDat%1").arg(piPagina, 2, 10, QLatin1Char('0')));
+    setObjectName(Pantalla(piPagina));
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(14);
     BarraKW21->setColorScheme(2);
@@ -88,9 +88,13 @@ FrmDatos::FrmDatos(int piPagina, ui::ControlTable controles, QWidget* parent)
 
 FrmDatos::~FrmDatos() = default;
 
+QString FrmDatos::Pantalla(int piPagina) {
+    return QStringLiteral("FrmDat%1").arg(piPagina, 2, 10, QLatin1Char('0'));
+}
+
 void FrmDatos::Inicializa_Pantalla() {
     // The navigator places the page at the top left of the workspace and
-    // maximizes it (Muestra_Pagina_Datos).
+    // maximizes it (Conecta_Datos_Generales).
     BarraKW21->setTitulo((gsFJ + QStringLiteral(" ") + gsNIF).trimmed());
     BarraKW21->setSubtitulo((gsRazon + QStringLiteral(" ") + gsDepartamento).trimmed());
 
@@ -136,10 +140,12 @@ void FrmDatos::Boton_Click(int index) {
         return;
     }
     // The page goes and its neighbour is built anew, reading its data again.
+    const QString vecina = Pantalla(accion == Accion::Anterior ? pagina_ - 1 : pagina_ + 1);
     ui::Navigator* navegador = navigator();
-    if (!navegador) return;
+    MDIQZ05* mdi = MDIQZ05::actual();
+    if (!navegador || !mdi || !mdi->Hay_Pantalla(vecina)) return;
     navegador->close(this);
-    Muestra_Pagina_Datos(navegador, accion == Accion::Anterior ? pagina_ - 1 : pagina_ + 1);
+    mdi->Muestra_Pantalla(vecina);
 }
 
 void FrmDatos::Pantalla_Principal() {
@@ -154,9 +160,4 @@ void FrmDatos::Pantalla_Principal() {
     }
     if (FrmEntid* lista = navegador ? navegador->find<FrmEntid>() : nullptr) navegador->show(lista);
     else if (mdi) mdi->Muestra_Entidades();
-}
-
-void Muestra_Pagina_Datos(ui::Navigator* navegador, int piPagina) {
-    if (!navegador || piPagina < 1 || piPagina > FrmDatos::kPaginas) return;
-    navegador->open(Nueva_Pagina_Datos(piPagina), ui::Navigator::Placement::Maximized);
 }

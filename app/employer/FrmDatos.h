@@ -17,7 +17,8 @@ class TitleBar;
 // One of the seven read-only pages of the selected entity's general data,
 // which the user leafs through in a fixed order. The frame that every page
 // shares: the entity's title bar, the page line, the page's frame and the
-// buttons to the previous page, the next one and the main screen.
+// buttons to the previous page, the next one and the main screen. A page opens
+// its neighbour through the main window, by the neighbour's name.
 class FrmDatos : public ui::ChildScreen {
     Q_OBJECT
 
@@ -28,6 +29,11 @@ public:
 
     // The page's number, 1 to 7.
     int Pagina() const { return pagina_; }
+
+    // The name of page piPagina, "FrmDat01" to "FrmDat07": its class's, and the
+    // one the main window shows it by (Conecta_Datos_Generales); the first is
+    // pantalla::kDatosGenerales.
+    static QString Pantalla(int piPagina);
 
     // The controls of a page: the frame's, then the page's own: those that lie
     // in the frame "Marco" (unless they name another parent of theirs) and those
@@ -68,9 +74,3 @@ private:
 
     int pagina_;
 };
-
-// A new page piPagina (1 to 7) of the general data, not yet shown.
-FrmDatos* Nueva_Pagina_Datos(int piPagina);
-
-// Opens a new page piPagina of the general data in the workspace, maximized.
-void Muestra_Pagina_Datos(ui::Navigator* navegador, int piPagina);

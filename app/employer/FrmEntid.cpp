@@ -7,9 +7,11 @@
 
 #include <initializer_list>
 
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
 #include "ui/Grid.h"
@@ -34,9 +36,10 @@ constexpr ui::ControlSpec kControles[] = {
     {"BarraKW22", K::TitleBar, 120, 5040, 6615, 240, 104},
     {"BarraKW23", K::TitleBar, 6960, 240, 4695, 360, 157},
     {"Boton_0", K::PictureButton, 2160, 5640, 4215, 855, 9005},
-    {"Boton_1", K::PictureButton, 6960, 840, 4695, 855, 158},
-    {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, 159},
-    {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, 160},
+    // the three aid lines, in the table's order
+    {"Boton_1", K::PictureButton, 6960, 840, 4695, 855, kLineas[0].titulo},
+    {"Boton_2", K::PictureButton, 6960, 1800, 4695, 855, kLineas[1].titulo},
+    {"Boton_3", K::PictureButton, 6960, 2760, 4695, 855, kLineas[2].titulo},
     // shown only while the list is empty
     {.name = "Etiqueta_0",
      .kind = K::Label,
@@ -55,21 +58,22 @@ const char* const kSqlEntidades =
     " ELSE COALESCE(DAGERAZSOCIAL, '') || ' - ' || DAGEDEPARTAMENTO END AS RAZON"
     " FROM TBBSDAGE ORDER BY DAGENIF, DAGEDISCRI, rowid";
 
+// The aid line of Boton(1) to Boton(3).
+const Linea& Linea_Del_Boton(int piBoton) {
+    return kLineas[static_cast<size_t>(piBoton - 1)];
+}
+
 MDIQZ05* principal() {
     return MDIQZ05::actual();
 }
 
-const QString kDatosGenerales = QStringLiteral("FrmDat01");
-const QString kTrabajadores = QStringLiteral("FrmRel80");
-const QString kCuenta = QStringLiteral("FrmSelCu");
-
-bool Hay_Pantalla(const QString& psPantalla) {
+bool Hay_Pantalla(const char* psPantalla) {
     const MDIQZ05* mdi = principal();
-    return mdi && mdi->Hay_Pantalla(psPantalla);
+    return mdi && mdi->Hay_Pantalla(QLatin1String(psPantalla));
 }
 
-void Muestra_Pantalla(const QString& psPantalla) {
-    if (MDIQZ05* mdi = principal()) mdi->Muestra_Pantalla(psPantalla);
+void Muestra_Pantalla(const char* psPantalla) {
+    if (MDIQZ05* mdi = principal()) mdi->Muestra_Pantalla(QLatin1String(psPantalla));
 }
 
 // One button of the main window's toolbar, by its key, on or off.
@@ -163,8 +167,7 @@ void FrmEntid::Carga_Textos() {
         BarraKW22->setTitleBold(QFontMetrics(letra).horizontalAdvance(BarraKW22->titulo()) + 12 <= BarraKW22->width());
     }
     Boton[0]->setIcon(Icono(QStringLiteral("DATOS")));
-    const char* const iconos[3] = {"TRANSFORMA", "INDEFINIDO", "CALIDAD"};
-    for (int i = 1; i <= 3; ++i) Boton[i]->setIcon(Icono(QString::fromLatin1(iconos[i - 1])));
+    for (int i = 1; i <= 3; ++i) Boton[i]->setIcon(Icono(QString::fromLatin1(Linea_Del_Boton(i).icono)));
     // the three aid lines in one letter size, the one that fits them all
     Ajusta_Letra({Boton[0]});
     Ajusta_Letra({Boton[1], Boton[2], Boton[3]});
@@ -184,7 +187,7 @@ void FrmEntid::shown() {
             Entidades->SetRow(Entidades->Row() + 1);
             Entidades_RowChange();
         }
-        Muestra_Pantalla(kCuenta);
+        Muestra_Pantalla(pantalla::kCuenta);
         gbImportado = false;
     }
 }
@@ -195,8 +198,8 @@ bool FrmEntid::Hay_Entidades() const {
 
 void FrmEntid::Estado_Botones() {
     const bool hay = Hay_Entidades();
-    Boton[0]->setEnabled(hay && Hay_Pantalla(kDatosGenerales));
-    for (int i = 1; i <= 3; ++i) Boton[i]->setEnabled(hay && Hay_Pantalla(kTrabajadores));
+    Boton[0]->setEnabled(hay && Hay_Pantalla(pantalla::kDatosGenerales));
+    for (int i = 1; i <= 3; ++i) Boton[i]->setEnabled(hay && Hay_Pantalla(pantalla::kTrabajadores));
     Estado_Boton_Barra(QStringLiteral("EXPORTA"), hay);
     Estado_Boton_Barra(QStringLiteral("CUENTA"), hay);
 }
@@ -251,28 +254,28 @@ void FrmEntid::Consulta_Entidad() {
         mdi->Estado_Barra(false);
         mdi->Texto_Panel(2, (gsRazon + QStringLiteral(" ") + gsDepartamento).trimmed());
     }
-    Muestra_Pantalla(kDatosGenerales);
+    Muestra_Pantalla(pantalla::kDatosGenerales);
 }
 
-void FrmEntid::Abre_Linea(int n) {
-    static const char* const palabras[3] = {"TRANSFORMACION", "INDEFINIDO", "CALIDAD"};
+void FrmEntid::Abre_Linea(int piBoton) {
+    const Linea& linea = Linea_Del_Boton(piBoton);
     // The list unloads; it is deleted once control is back in the event loop.
     if (navigator()) navigator()->close(this);
     else deleteLater();
-    gsOperacion = QString::fromLatin1(palabras[n - 1]);
+    gsOperacion = QString::fromLatin1(linea.operacion);
     const QString base = gsUbica + gsBaseDatos;
     gtProyecto = QZ8005LIB::T_clsPR80{};
     if (goProyecto)
-        gtProyecto =
-            goProyecto->Recupera_Proyecto(base.toStdString(), gsNIF.toStdString(), gsDiscri.toStdString(), n,
-                                          QZ8005LIB::Con_Bloqueo, gsBaseSys.toStdString(), gsClave.toStdString());
+        gtProyecto = goProyecto->Recupera_Proyecto(base.toStdString(), gsNIF.toStdString(), gsDiscri.toStdString(),
+                                                   linea.proyecto, QZ8005LIB::Con_Bloqueo, gsBaseSys.toStdString(),
+                                                   gsClave.toStdString());
     // Reading and setting the in-use flag are one step: the flag is set only
     // where it is clear, and whether it was set decides.
     Reclamo reclamo = Reclamo::Fallo;
-    if (!gtProyecto.BSQZBLOQUEO) reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, n);
+    if (!gtProyecto.BSQZBLOQUEO) reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, linea.proyecto);
     gbSoloLectura = !Edita_Linea(gtProyecto.BSQZBLOQUEO, gtProyecto.BSQZIDPRO != 0, reclamo);
     if (gbSoloLectura) gtProyecto.BSQZBLOQUEO = true;
-    giProyecto = n;
+    giProyecto = linea.proyecto;
     if (MDIQZ05* mdi = principal()) mdi->Estado_Barra(false);
-    Muestra_Pantalla(kTrabajadores);
+    Muestra_Pantalla(pantalla::kTrabajadores);
 }

@@ -33,9 +33,9 @@ public:
     bool Hay_Entidades() const override;
 
     // The screens that the list opens, by the names the main window knows them by
-    // (MDIQZ05::Cambia_Pantalla): the entity's general data "FrmDat01" (with the
-    // list hidden), the workers list "FrmRel80" of the aid line just opened and,
-    // right after an import, the payment account picker "FrmSelCu". Until a screen
+    // (Pantallas.h): the entity's general data kDatosGenerales (with the list
+    // hidden), the workers list kTrabajadores of the aid line just opened and,
+    // right after an import, the payment account picker kCuenta. Until a screen
     // is given, the button that opens it stays disabled, so that nothing marks an
     // aid line in use that no screen would clear again.
 
@@ -49,7 +49,7 @@ private:
     void Entidades_RowChange();
     void Boton_Click(int index);
     void Consulta_Entidad();
-    void Abre_Linea(int n);
+    void Abre_Linea(int piBoton);
     void Estado_Botones();
 
     ui::Controls controles_;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
@@ -145,44 +147,36 @@ void FrmSelCu::Carga_Cuentas() {
 }
 
 bool FrmSelCu::Recupera_Cuenta_Asignada() {
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
+    if (!Nuevo_ADO()) {
+        Registra_Fallo(QStringLiteral("Reading the payment account"), QStringLiteral("no QZADO05 object"));
         return false;
-    bool leida = false;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, kCuentaAsignada, Solo_Lectura, Clave()) == 0) {
-        try {
-            if (!rs->Eof())
-                for (int i = 0; i < 8; ++i)
-                    Dato[i]->setText(QString::fromStdString(rs->Fields()[kColumnas[i]].Value().AsText()));
-            rs->Close();
-            leida = true;
-        } catch (...) {
-        }
     }
-    goADO->DesConectaADO(cn);
-    return leida;
+    Conexion cn;
+    return Intenta(QStringLiteral("Reading the payment account"), [&] {
+        const ado::RecordsetPtr rs = cn.Lee(kCuentaAsignada, Clave());
+        if (!rs->Eof())
+            for (int i = 0; i < 8; ++i)
+                Dato[i]->setText(QString::fromStdString(rs->Fields()[kColumnas[i]].Value().AsText()));
+        rs->Close();
+    });
 }
 
 bool FrmSelCu::Graba_Cuenta_Asignada() {
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (!Nuevo_ADO() || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
+    if (!Nuevo_ADO()) {
+        Registra_Fallo(QStringLiteral("Storing the payment account"), QStringLiteral("no QZADO05 object"));
         return false;
-    bool grabada = false;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, kCuentaAsignada, Sin_Bloqueo, Clave()) == 0) {
-        grabada = ado::StoreRow(*rs, [&](bool) {
-            for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
-        });
-        try {
-            rs->Close();
-        } catch (...) {
-        }
     }
-    goADO->DesConectaADO(cn);
-    return grabada;
+    Conexion cn;
+    ado::RecordsetPtr rs;
+    if (const std::int32_t n = cn ? cn.Abre(rs, kCuentaAsignada, Sin_Bloqueo, Clave()) : cn.Error()) {
+        Registra_Fallo(QStringLiteral("Storing the payment account"), n,
+                       QStringLiteral("TBBS80CB could not be opened"));
+        return false;
+    }
+    // StoreRow drops a change that fails; the recordset closes with the connection
+    return ado::StoreRow(*rs, [&](bool) {
+        for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
+    });
 }
 
 void FrmSelCu::Boton_Click(int index) {

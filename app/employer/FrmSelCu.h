@@ -15,7 +15,8 @@ class TitleBar;
 
 // Modal picker of the payment account of the entity selected in the entity list
 // (gsNIF, gsDiscri), among its active bank accounts. The choice is stored as the
-// entity's one row of TBBS80CB; callers that need it read that table.
+// entity's one row of TBBS80CB; callers that need it read that table. exec()
+// answers Accepted when a choice was stored, Rejected when cancelled.
 class FrmSelCu : public QDialog {
     Q_OBJECT
 

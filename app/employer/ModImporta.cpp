@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FrmBuFic.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModProyecto.h"
 #include "ModUtil.h"
@@ -72,86 +74,53 @@ bool Misma_Estructura(const Estructura& fichero, const Estructura& aplicacion) {
     return true;
 }
 
-// A connection through the shared goADO, closed when it goes.
-class Conexion {
-public:
-    Conexion() = default;
-    ~Conexion() { Cierra(); }
-    Conexion(const Conexion&) = delete;
-    Conexion& operator=(const Conexion&) = delete;
-
-    bool Abre(const ado::ConnectionParams& datos) {
-        return goADO && goADO->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) == 0;
-    }
-    void Cierra() {
-        if (cn_ && goADO) goADO->DesConectaADO(cn_);
-        cn_.reset();
-    }
-    const ado::ConnectionPtr& cn() const { return cn_; }
-
-private:
-    ado::ConnectionPtr cn_;
-};
-
-void Cierra(const ado::RecordsetPtr& rs) {
-    try {
-        if (rs && rs->State() == ado::adStateOpen) rs->Close();
-    } catch (...) {
-    }
-}
-
+// Reads the key of the first entity of the file into msNIF and msDiscri, and
+// looks for it in the application database.
 Cod_Retorno Lee_Clave(const QString& fichero) {
+    const QString leyendo = QStringLiteral("Reading the general-data file ") + fichero;
     Estructura delFichero;
+    bool vacio = false;
+    bool conClave = false;
     {
-        Conexion cn;
-        if (!cn.Abre(Datos_Conexion(fichero, Base_Sys_Ubicada(), {}))) return Error;
-        ado::RecordsetPtr rs;
-        try {
-            delFichero = Lee_Estructura(cn.cn());
-        } catch (...) {
+        Conexion cn(Datos_Conexion(fichero, Base_Sys_Ubicada(), {}));
+        if (!Intenta(leyendo, [&] {
+                const ado::RecordsetPtr rs = cn.Lee("SELECT * FROM TBBSDAGE");  // raises first when not open
+                delFichero = Lee_Estructura(cn.cn());
+                vacio = rs->Eof();
+                if (vacio) return;
+                const ado::Variant nif = rs->Fields()["DAGENIF"].Value();
+                const ado::Variant discri = rs->Fields()["DAGEDISCRI"].Value();
+                conClave = !nif.IsMissing() && !discri.IsMissing() && !nif.AsText().empty();
+                if (!conClave) return;
+                msNIF = QString::fromStdString(nif.AsText());
+                msDiscri = QString::fromStdString(discri.AsText());
+            }))
             return Error;
-        }
-        if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE", Solo_Lectura) != 0) {
-            Cierra(rs);
-            return Error;
-        }
-        try {
-            if (rs->Eof()) {
-                gsNIFImportado.clear();
-                gsDiscriImportado.clear();
-                Cierra(rs);
-                return Error;
-            }
-            const ado::Variant nif = rs->Fields()["DAGENIF"].Value();
-            const ado::Variant discri = rs->Fields()["DAGEDISCRI"].Value();
-            Cierra(rs);
-            if (nif.IsMissing() || discri.IsMissing() || nif.AsText().empty()) return Error;
-            msNIF = QString::fromStdString(nif.AsText());
-            msDiscri = QString::fromStdString(discri.AsText());
-        } catch (...) {
-            Cierra(rs);
-            return Error;
-        }
-        gsNIFImportado = msNIF;
-        gsDiscriImportado = msDiscri;
     }
+    if (vacio) {
+        gsNIFImportado.clear();
+        gsDiscriImportado.clear();
+        Registra_Fallo(leyendo, QStringLiteral("it holds no entity"));
+        return Error;
+    }
+    if (!conClave) {
+        Registra_Fallo(leyendo, QStringLiteral("its first entity has no key"));
+        return Error;
+    }
+    gsNIFImportado = msNIF;
+    gsDiscriImportado = msDiscri;
 
-    Conexion cn;
-    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return Error;
-    try {
-        if (!Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) return Error;
-    } catch (...) {
-        return Error;
-    }
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn.cn(), "SELECT * FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?", Solo_Lectura,
-                     {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())}) != 0) {
-        Cierra(rs);
-        return Error;
-    }
-    const bool hay = !rs->Eof();
-    Cierra(rs);
-    return hay ? Existe : NoExiste;
+    Conexion cn(Datos_Aplicacion(Base_Sys_Ubicada()));
+    Cod_Retorno respuesta = Error;
+    Intenta(QStringLiteral("Looking the entity of ") + fichero + QStringLiteral(" up"), [&] {
+        // the lookup raises first when the database is not open
+        const bool hay = !cn.Valor("SELECT 1 FROM TBBSDAGE WHERE DAGENIF = ? AND DAGEDISCRI = ?",
+                                   {ado::Variant(msNIF.toStdString()), ado::Variant(msDiscri.toStdString())})
+                              .IsEmpty();
+        if (Misma_Estructura(delFichero, Lee_Estructura(cn.cn()))) respuesta = hay ? Existe : NoExiste;
+        else Registra_Fallo(leyendo, QStringLiteral("its tables are not those of a general-data file"));
+    });
+    return respuesta;
 }
 
 // The engine's own check of the attached file: a damaged file (cut short, pages
@@ -219,33 +188,29 @@ Cod_Retorno Existe_Entidad() {
 }
 
 bool Importa_Entidad(const QString& psFichero) {
-    Conexion cn;
-    if (!cn.Abre(Datos_Aplicacion(Base_Sys_Ubicada()))) return false;
-
-    switch (Lee_Clave(psFichero)) {
-    case Error:
-        cn.Cierra();
-        Aviso_Fallo();
-        return false;
-    case Existe:
-        if (Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta, mensajes::SiNo) !=
-            mensajes::RespuestaSi)
-            return false;
-        break;
-    case NoExiste: break;
-    }
-
     bool copiado = false;
-    try {
-        ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
-        Comprueba_Fichero(cn.cn());
-        ado::Transaction transaccion(cn.cn());
-        Copia_Fichero(cn.cn());
-        transaccion.Commit();
-        copiado = true;
-    } catch (...) {
+    {
+        // closed before the notice of a failure
+        Conexion cn(Datos_Aplicacion(Base_Sys_Ubicada()));
+        if (!cn) {
+            Registra_Fallo(QStringLiteral("Opening the application database for an import"), cn.Error(),
+                           QStringLiteral("the connection could not be opened"));
+            return false;
+        }
+        const Cod_Retorno clave = Lee_Clave(psFichero);
+        if (clave == Existe && Mensaje_Importa(Carga_Texto(5033) + QChar(13) + Carga_Texto(5034), mensajes::Pregunta,
+                                               mensajes::SiNo) != mensajes::RespuestaSi)
+            return false;
+        if (clave != Error) {
+            copiado = Intenta(QStringLiteral("Importing ") + psFichero, [&] {
+                ado::ScopedAttach fichero(cn.cn(), Ruta_Local(psFichero), kFichero);
+                Comprueba_Fichero(cn.cn());
+                ado::Transaction transaccion(cn.cn());
+                Copia_Fichero(cn.cn());
+                transaccion.Commit();
+            });
+        }
     }
-    cn.Cierra();
     if (!copiado) Aviso_Fallo();
     return copiado;
 }

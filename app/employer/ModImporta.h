@@ -25,7 +25,8 @@ void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista, const s
 // are replaced, never doubled; rows of no entity of the file are left out;
 // project and contract rows are not touched. True when the data were copied.
 // When the application database cannot be opened: false, nothing shown. Any
-// other failure: message 270 and the database as it was.
+// other failure: message 270 and the database as it was. Either way the cause
+// goes to the system log.
 bool Importa_Entidad(const QString& psFichero);
 
 // Reads the key of the first entity of the file in gsSeleccion into

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "Textos.h"
@@ -12,30 +14,18 @@
 bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia) {
     psMunicipio.clear();
     psProvincia.clear();
-    if (!goADO) return false;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return false;
+    Conexion cn(Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave));
     bool hallado = false;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, "SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?", QZ8005LIB::Solo_Lectura,
-                     {ado::Variant(psCodigo.toStdString())}) == 0) {
-        try {
-            if (!(rs->Bof() && rs->Eof())) {
-                psMunicipio = QString::fromStdString(rs->Fields()["MUNIMUNI"].Value().AsText());
-                psProvincia = QString::fromStdString(rs->Fields()["MUNIPROV"].Value().AsText());
-                hallado = true;
-            }
-        } catch (...) {
-            psMunicipio.clear();
-            psProvincia.clear();
-        }
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-    }
-    goADO->DesConectaADO(cn);
+    Intenta(QStringLiteral("Looking municipality ") + psCodigo + QStringLiteral(" up"), [&] {
+        const ado::RecordsetPtr rs = cn.Lee("SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?",
+                                            {ado::Variant(psCodigo.toStdString())});
+        if (rs->Bof() && rs->Eof()) return;
+        const QString municipio = QString::fromStdString(rs->Fields()["MUNIMUNI"].Value().AsText());
+        const QString provincia = QString::fromStdString(rs->Fields()["MUNIPROV"].Value().AsText());
+        psMunicipio = municipio;
+        psProvincia = provincia;
+        hallado = true;
+    });
     return hallado;
 }
 

@@ -6,7 +6,7 @@ class QPushButton;
 
 // Looks a municipality code up in TBBSMUNI of the auxiliary database (gsUbica +
 // gsBaseAux) through the shared goADO: its name and province. False, with both
-// emptied, when the database cannot be read or has no such code.
+// emptied, when the database cannot be read (logged) or has no such code.
 bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia);
 
 // The look of the labels that show a municipality's name or province: bold,

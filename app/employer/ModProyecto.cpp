@@ -1,8 +1,9 @@
 #include "ModProyecto.h"
 
-#include <exception>
 #include <string>
 
+#include "Lineas.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -37,11 +38,10 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
     const ado::ConnectionParams params = Datos_Conexion(psBase, psBasSys, psClave);
     const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
                                         ado::Variant(piProyecto)};
-    try {
-        return ado::RetryOnLock([&] { return reclama(params, key); });
-    } catch (const std::exception&) {
-        return Reclamo::Fallo;
-    }
+    Reclamo respuesta = Reclamo::Fallo;
+    Intenta(QStringLiteral("Claiming aid line %1").arg(piProyecto),
+            [&] { respuesta = ado::RetryOnLock([&] { return reclama(params, key); }); });
+    return respuesta;
 }
 
 bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo) {
@@ -56,16 +56,16 @@ bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo) {
 }
 
 void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri) {
-    static const char* const kAcciones[] = {"T", "I", "C"};
-    for (int proyecto = 1; proyecto <= 3; ++proyecto) {
+    for (const Linea& linea : kLineas) {
         cn->Execute(
             "INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
             "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
             "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
             "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
             {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"), ado::Variant(0),
-             ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto), ado::Variant(kAcciones[proyecto - 1]),
-             ado::Variant(false), ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(proyecto)});
+             ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(linea.proyecto),
+             ado::Variant(std::string(1, linea.letra)), ado::Variant(false), ado::Variant(psNIF),
+             ado::Variant(psDiscri), ado::Variant(linea.proyecto)});
     }
 }
 

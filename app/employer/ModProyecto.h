@@ -28,8 +28,9 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
 // claimed. False: the line opens for consultation only.
 bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo);
 
-// The project rows of the entity's three aid lines (1 "T", 2 "I", 3 "C") that it
-// lacks, flag clear, on the open connection cn. Raises com::Error on failure.
+// The project rows of the entity's three aid lines (kLineas: its project number
+// and letter) that it lacks, flag clear, on the open connection cn. Raises
+// com::Error on failure.
 void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri);
 
 // Clears the flag of every aid line, on the open connection cn. Raises com::Error

@@ -46,3 +46,11 @@ ado::Variant Conexion::Valor(const std::string& psSql, const std::vector<ado::Va
     rs->Close();
     return valor;
 }
+
+ado::RecordsetPtr Conexion::Lee(const std::string& psSql, const std::vector<ado::Variant>& pvParametros) {
+    if (!Abierta()) throw com::Error(error_, "The database could not be opened");
+    ado::RecordsetPtr rs;
+    if (const std::int32_t n = Abre(rs, psSql, QZ8005LIB::Solo_Lectura, pvParametros))
+        throw com::Error(n, "The statement could not be run: " + psSql);
+    return rs;
+}

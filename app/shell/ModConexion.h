@@ -36,6 +36,10 @@ public:
     // lookup), read-only: Empty when there is no row. A statement that cannot
     // be run raises the data layer's error.
     ado::Variant Valor(const std::string& psSql, const std::vector<ado::Variant>& pvParametros = {});
+    // A read-only recordset of a statement, for rows read at once; closed
+    // with the connection if not before. A connection that is not open raises
+    // its own error, a statement that cannot be run the data layer's.
+    ado::RecordsetPtr Lee(const std::string& psSql, const std::vector<ado::Variant>& pvParametros = {});
 
     const ado::ConnectionPtr& cn() const { return cn_; }
 

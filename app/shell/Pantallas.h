@@ -11,6 +11,8 @@ inline constexpr const char* kExporta = "FrmExpor";
 // The municipality picker, modal: its choice is in gbMunicipioElegido and
 // gsCodMunicipio (with gsMunicipio, gsProvincia) when it closes.
 inline constexpr const char* kMunicipios = "FrmBuMun";
+// The payment account picker, modal: the choice is stored in TBBS80CB.
+inline constexpr const char* kCuenta = "FrmSelCu";
 // The contract pages are named by their line (Linea::contrato).
 
 }  // namespace pantalla

@@ -8,6 +8,7 @@
 #include "ModImporta.h"
 #include "QZ8005LIB/Types.h"
 #include "Textos.h"
+#include "support/Registro.h"
 #include "ui/FileLists.h"
 
 using namespace qztest;
@@ -43,7 +44,11 @@ protected:
 
     void EsperaSinCambios(const QString& fichero, const std::string& antes) {
         gsSeleccion = fichero;
+        Registro registro;
         EXPECT_FALSE(Importa_Entidad(fichero));
+        // whoever supports the user finds the cause
+        ASSERT_FALSE(registro.lineas.empty());
+        EXPECT_NE(registro.lineas.back().find(fichero.toStdString()), std::string::npos) << registro.lineas.back();
         ASSERT_EQ(Mensajes().size(), 1u);
         EXPECT_EQ(Mensajes()[0].titulo, "Importar Entidad");
         EXPECT_EQ(Mensajes()[0].texto,

@@ -11,18 +11,9 @@
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "support/Instalado.h"
-#include "system/EventLog.h"
+#include "support/Registro.h"
 
 namespace {
-
-// What reaches the system log while it lives.
-struct Registro : sys::EventSink {
-    Registro() { anterior = sys::SetEventSink(this); }
-    ~Registro() override { sys::SetEventSink(anterior); }
-    void write(const std::string&, sys::EventType, const std::string& text) override { lineas.push_back(text); }
-    std::vector<std::string> lineas;
-    sys::EventSink* anterior = nullptr;
-};
 
 TEST(Intenta, AFailedStepIsLoggedWithItsNumberAndDescription) {
     Registro registro;
@@ -81,6 +72,26 @@ TEST_F(ConexionTest, AConnectionThatCannotOpenSaysSoAndOpensNothing) {
     ado::RecordsetPtr rs;
     EXPECT_NE(cn.Abre(rs, "SELECT * FROM CONFIGURA", QZ8005LIB::Sin_Bloqueo), 0);
     EXPECT_THROW(cn.Valor("SELECT 1"), com::Error);
+}
+
+TEST_F(ConexionTest, ReadingRaisesTheConnectionsOwnErrorOrTheStatements) {
+    auto numero = [](Conexion& cn, const char* sql) {
+        try {
+            cn.Lee(sql);
+        } catch (const com::Error& e) {
+            return e.number();
+        }
+        return 0L;
+    };
+    Conexion cerrada(Datos_Conexion(carpeta + QStringLiteral("BASES/NO-EXISTE.MDB"), {}, contrasena));
+    EXPECT_EQ(numero(cerrada, "SELECT 1"), cerrada.Error());
+
+    Conexion cn;
+    ASSERT_TRUE(cn.Abierta()) << cn.Error();
+    EXPECT_NE(numero(cn, "SELECT NADA FROM NINGUNA"), 0);
+    ado::RecordsetPtr rs = cn.Lee("SELECT ID_COD FROM TBAXSECT ORDER BY ID_COD");
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_THROW(rs->AddNew(), com::Error);  // read-only
 }
 
 }  // namespace
