@@ -152,8 +152,7 @@ std::string readValue(string_view raw) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(const std::string& file)
-    : read_(detail::readFile(file, data_) == detail::ReadStatus::Ok) {}
+ProfileFile::ProfileFile(const std::string& file) : read_(detail::readFile(file, data_) == detail::ReadStatus::Ok) {}
 
 std::string ProfileFile::GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                                    std::size_t bufferSize) const {
