@@ -272,7 +272,12 @@ std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString&
         cn->Close();
         return 0;
     } catch (const com::Error& e) {
+        // The start-up goes on whatever happened. Held by another copy of the
+        // program is the usual case: its flags stay as they are.
         if (e.number() == kEnUso) Espera(0.5);
+        else
+            Registra_Fallo(QStringLiteral("Clearing the in-use flags of ") + psBase, e.number(),
+                           QString::fromStdString(e.description()));
         return static_cast<std::int32_t>(e.number());
     }
 }
