@@ -46,15 +46,16 @@ QString Obten_Idioma(const QString& psUsuario) {
 
 void Graba_Idioma(const QString& psUsuario, int piIdioma) {
     if (!goADO) return;
+    const QString queSeHace = QStringLiteral("Storing the user's language");
     Conexion cn;
     if (!cn) {
-        Registra_Fallo(QStringLiteral("Storing the user's language"), cn.Error(), QStringLiteral("ConectaADO"));
+        Registra_Fallo(queSeHace, cn.Error(), QStringLiteral("ConectaADO"));
         return;
     }
     const std::string usuario = psUsuario.toStdString();
     const char* letra = piIdioma == 1 ? "C" : "E";
     // on a failure the language of the running program changes all the same
-    Intenta(QStringLiteral("Storing the user's language"), [&] {
+    Intenta(queSeHace, [&] {
         ado::RecordsetPtr rs;
         if (const std::int32_t n = cn.Abre(rs, kSelect, Sin_Bloqueo, {ado::Variant(usuario)}))
             throw com::Error(n, "CONFIGURA could not be read");
