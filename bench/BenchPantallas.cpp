@@ -3,7 +3,10 @@
 //   sqlcipher command line running the list's statement;
 // - the start-up of an installed program with 3 entities, from the start of
 //   the process to the main window painted, beside a bare Qt window of the
-//   same size, started and painted the same way.
+//   same size, started and painted the same way, interleaved: the window in
+//   this program (which loads the program's libraries), and the window in a
+//   program that links Qt Widgets alone. Offscreen, or with "openbox" on a
+//   private X server under the openbox window manager.
 // Both screens run in a program folder laid out by the installation in a
 // temporary folder. The start-ups run as child processes of this program.
 #include <QApplication>
@@ -190,8 +193,11 @@ int Hijo(int argc, char** argv, const char* modo, const char* carpeta, int fd) {
     return app.exec();
 }
 
-// Starts this program as a child in the mode; seconds until its window is painted.
-double Arranca(const char* modo, const std::string& carpeta) {
+enum class Inicio { Programa, Desnuda, DesnudaSola };
+
+// Starts this program as a child in the mode, or the bare window's own
+// program; seconds until its window is painted.
+double Arranca(Inicio inicio, const std::string& carpeta) {
     int tubo[2];
     if (pipe(tubo) != 0) return -1;
     const std::string fd = std::to_string(tubo[1]);
@@ -200,6 +206,8 @@ double Arranca(const char* modo, const std::string& carpeta) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(tubo[0]);
+        if (inicio == Inicio::DesnudaSola) execl(QZVENTANA, "qzbench_ventana", fd.c_str(), static_cast<char*>(nullptr));
+        const char* modo = inicio == Inicio::Programa ? "--programa" : "--desnuda";
         execl("/proc/self/exe", "qzbench_pantallas", modo, carpeta.c_str(), fd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -218,18 +226,25 @@ void Arranque(int argc, char** argv) {
     Programa p;
     p.Entidades(3);
     const std::string carpeta = p.carpeta.toStdString();
-    Pareja pareja;
+    Pareja pareja, sola;
     for (int vuelta = Vueltas(9); vuelta > 0; --vuelta) {
-        const double programa = Arranca("--programa", carpeta);
-        const double ancla = Arranca("--desnuda", carpeta);
-        if (programa < 0 || ancla < 0) {
+        const double programa = Arranca(Inicio::Programa, carpeta);
+        const double ancla = Arranca(Inicio::Desnuda, carpeta);
+        const double anclaSola = Arranca(Inicio::DesnudaSola, carpeta);
+        if (programa < 0 || ancla < 0 || anclaSola < 0) {
             std::fprintf(stderr, "a start-up failed\n");
             std::exit(1);
         }
         pareja.Anade(programa, ancla);
+        sola.Anade(programa, anclaSola);
     }
-    pareja.Imprime("start-up to the main window shown (3 entities)", "QZ8005 start-up", "a bare Qt window of 800 x 600",
-                   1.5);
+    const bool openbox = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    pareja.Imprime(openbox ? "start-up to the main window shown (3 entities), under openbox"
+                           : "start-up to the main window shown (3 entities), offscreen",
+                   "QZ8005 start-up", "a bare Qt window of 800 x 600", 1.5);
+    std::printf("  %-44s %8.3f s\n", "the same window, Qt Widgets alone loaded", Mediana(sola.ancla));
+    std::printf("  ratio to it (median of %zu paired runs)        %8.2f\n", sola.cociente.size(),
+                Mediana(sola.cociente));
 }
 
 }  // namespace
@@ -241,6 +256,16 @@ int main(int argc, char** argv) {
         if (tipo == QtFatalMsg || tipo == QtCriticalMsg) std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
     });
     if (argc == 4 && argv[1][0] == '-' && argv[1][1] == '-') return Hijo(1, argv, argv[1], argv[2], std::atoi(argv[3]));
+    if (argc > 1 && std::strcmp(argv[1], "openbox") == 0) {
+        // the start-ups again, on a private X server under openbox
+        char yo[4096];
+        const ssize_t n = readlink("/proc/self/exe", yo, sizeof yo - 1);
+        if (n <= 0) return 1;
+        yo[n] = '\0';
+        execl(QZCONOPENBOX, "con_openbox.sh", yo, "arranque", static_cast<char*>(nullptr));
+        std::fprintf(stderr, "%s cannot be run\n", QZCONOPENBOX);
+        return 1;
+    }
     try {
         const bool soloLista = argc > 1 && std::strcmp(argv[1], "lista") == 0;
         const bool soloArranque = argc > 1 && std::strcmp(argv[1], "arranque") == 0;

@@ -105,8 +105,7 @@ ui::ControlTable Frm80Comp::Controles() {
 
 Frm80Comp::Frm80Comp(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("Frm80Comp"));
-    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
-    setFixedSize(ui::twipsSize(10575, 4110));
+    ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(10575, 4110));  // a title bar with the caption alone
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setColorScheme(2);
@@ -141,7 +140,7 @@ Frm80Comp::Frm80Comp(QWidget* parent) : QDialog(parent), controles_(this, kContr
     Carga_Rejilla();
     Inicializa_Pantalla();
 
-    if (parent) move(parent->window()->frameGeometry().center() - rect().center());
+    ui::centerModal(this, ui::CenterOn::OwnerFrame);
 }
 
 void Frm80Comp::Inicializa_Pantalla() {

@@ -60,8 +60,7 @@ ui::ControlTable FrmBuMun::Controles() {
 
 FrmBuMun::FrmBuMun(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmBuMun"));
-    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
-    setFixedSize(ui::twipsSize(9585, 4920));
+    ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(9585, 4920));  // a title bar with the caption alone
 
     BarraKW22 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW22"));
     BarraKW22->setColorScheme(2);
@@ -91,7 +90,7 @@ FrmBuMun::FrmBuMun(QWidget* parent) : QDialog(parent), controles_(this, kControl
     controles_.loadCaptions([](int n) { return Texto(kLiterales[n - 1]); });
     setWindowTitle(BarraKW22->titulo());
 
-    if (parent) move(parent->window()->frameGeometry().center() - rect().center());
+    ui::centerModal(this, ui::CenterOn::OwnerFrame);
 }
 
 std::optional<Municipio> FrmBuMun::Elige(QWidget* padre) {

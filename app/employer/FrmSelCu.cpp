@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 #include "ModConexion.h"
 #include "ModFallos.h"
@@ -72,8 +71,7 @@ ui::ControlTable FrmSelCu::Controles() {
 
 FrmSelCu::FrmSelCu(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmSelCu"));
-    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
-    setFixedSize(ui::twipsSize(9450, 5175));
+    ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(9450, 5175));  // a title bar with the caption alone
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setColorScheme(2);
@@ -120,7 +118,7 @@ FrmSelCu::FrmSelCu(QWidget* parent) : QDialog(parent), controles_(this, kControl
     if (!Recupera_Cuenta_Asignada())
         for (QLineEdit* d : Dato) d->clear();
 
-    if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
+    ui::centerModal(this, ui::CenterOn::Screen);
 }
 
 void FrmSelCu::Carga_Textos() {

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 
 #include <cmath>
 
@@ -73,8 +72,7 @@ FrmExpor::Impresion FrmExpor::Cambia_Impresion(Impresion nueva) {
 
 FrmExpor::FrmExpor(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmExpor"));
-    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
-    setFixedSize(ui::twipsSize(10605, 8400));
+    ui::makeModal(this, ui::ModalFrame::None, ui::twipsSize(10605, 8400));  // no title bar
 
     BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
     BarraKW21->setTitleSize(12);
@@ -107,9 +105,7 @@ FrmExpor::FrmExpor(QWidget* parent) : QDialog(parent), controles_(this, kControl
     Boton[2]->setEnabled(false);
     Boton[1]->setEnabled(GridPro->RowCount() > 0);
 
-    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
-    if (dueno) move(dueno->geometry().center() - rect().center());
-    else if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
+    ui::centerModal(this, ui::CenterOn::OwnerElseScreen);
 }
 
 void FrmExpor::Carga_Literales() {

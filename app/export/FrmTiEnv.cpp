@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 
 #include "ModExporta.h"
 #include "ModVar.h"
@@ -39,8 +38,7 @@ ui::ControlTable FrmTiEnv::Controles() {
 
 FrmTiEnv::FrmTiEnv(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmTiEnv"));
-    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
-    setFixedSize(ui::twipsSize(7935, 3555));
+    ui::makeModal(this, ui::ModalFrame::None, ui::twipsSize(7935, 3555));  // no title bar
     gsTipoEnvio = QStringLiteral("-1");
 
     Frame1 = controles_.get<QFrame>(QStringLiteral("Frame1"));
@@ -70,9 +68,7 @@ FrmTiEnv::FrmTiEnv(QWidget* parent) : QDialog(parent), controles_(this, kControl
         Prepara_Envio();
     }
 
-    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
-    if (dueno) move(dueno->geometry().center() - rect().center());
-    else if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
+    ui::centerModal(this, ui::CenterOn::OwnerElseScreen);
 }
 
 void FrmTiEnv::Prepara_Envio() {

@@ -13,8 +13,7 @@
 
 FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmBuFic"));
-    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
-    setFixedSize(ui::twipsSize(6900, 4035));
+    ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(6900, 4035));  // a title bar with the caption alone
 
     Etiqueta_0 = new QLabel(this);
     Etiqueta_0->setObjectName(QStringLiteral("Etiqueta_0"));

@@ -16,8 +16,7 @@
 
 FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmIdioma"));
-    ui::setModalFrame(this, ui::ModalFrame::Caption);  // a title bar with the caption alone
-    setFixedSize(ui::twipsSize(6225, 1860));
+    ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(6225, 1860));  // a title bar with the caption alone
 
     FrameID = new QGroupBox(this);
     FrameID->setObjectName(QStringLiteral("FrameID"));

@@ -21,8 +21,7 @@
 
 FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmUbiFich"));
-    ui::setModalFrame(this, ui::ModalFrame::None);  // no title bar
-    setFixedSize(ui::twipsSize(10785, 3600));
+    ui::makeModal(this, ui::ModalFrame::None, ui::twipsSize(10785, 3600));  // no title bar
 
     BarraKW21 = new ui::TitleBar(this);
     BarraKW21->setObjectName(QStringLiteral("BarraKW21"));

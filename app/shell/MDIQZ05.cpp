@@ -16,10 +16,12 @@
 #include <QWindow>
 
 #include <exception>
+#include <filesystem>
 
 #include "FrmIdioma.h"
 #include "FrmUbiFich.h"
 #include "MensajeSimple.h"
+#include "ModFallos.h"
 #include "ModIdioma.h"
 #include "ModIni.h"
 #include "ModProyecto.h"
@@ -30,6 +32,7 @@
 #include "TextosQt.h"
 #include "ado/Connection.h"
 #include "com/Error.h"
+#include "com/Result.h"
 #include "com/Runtime.h"
 #include "report/ControlInforme.h"
 #include "resources/Recursos.h"
@@ -87,6 +90,38 @@ void Crea(const com::Guid& clsid, com::Ptr<I>& objeto) {
     if (const com::HRESULT h = com::CreateInstance(clsid, objeto); com::Failed(h))
         throw com::Error(h, com::ResultText(h));
 }
+
+// The message service, whose library is loaded when the first message is
+// shown: the start-up needs none. A class that is not registered, or whose
+// library is missing, still ends the start-up, as creating it would.
+class MensajesAlUsar : public com::Object<_ServicioMensajes> {
+public:
+    static void Prepara(com::Ptr<_ServicioMensajes>& objeto) {
+        com::RegisteredClass clase;
+        if (!com::LookupClass(CLSID_ServicioMensajes, clase))
+            throw com::Error(com::REGDB_E_CLASSNOTREG, com::ResultText(com::REGDB_E_CLASSNOTREG));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(clase.library, ec))
+            throw com::Error(com::E_MOD_NOT_FOUND, com::ResultText(com::E_MOD_NOT_FOUND));
+        objeto = com::Ptr<_ServicioMensajes>::attach(new MensajesAlUsar);
+    }
+
+    std::int32_t Muestra_Mensaje(std::string& titulo, std::string& mensaje, std::int32_t& tipo, std::int32_t& botones,
+                                 std::string& idioma) override {
+        if (!servicio_) {
+            if (const com::HRESULT h = com::CreateInstance(CLSID_ServicioMensajes, servicio_); com::Failed(h)) {
+                // a library that is there but does not load: the answer of a message not shown
+                Registra_Fallo(QStringLiteral("Loading the message service"), h,
+                               QString::fromStdString(com::ResultText(h)));
+                return botones == mensajes::SiNo ? mensajes::RespuestaNo : mensajes::RespuestaAceptar;
+            }
+        }
+        return servicio_->Muestra_Mensaje(titulo, mensaje, tipo, botones, idioma);
+    }
+
+private:
+    com::Ptr<_ServicioMensajes> servicio_;
+};
 
 }  // namespace
 
@@ -193,7 +228,7 @@ bool MDIQZ05::Carga() {
         Crea(QZ8005LIB::CLSID_QZADO05, goADO);
         Crea(QZ8005LIB::CLSID_QZRQ05, goRQ05);
         Crea(QZ8005LIB::CLSID_cls8005, goProyecto);
-        Crea(CLSID_ServicioMensajes, goMensaje);
+        MensajesAlUsar::Prepara(goMensaje);
         Muestra_Entidades();
         return true;
     } catch (const com::Error& e) {
@@ -237,7 +272,12 @@ std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString&
         cn->Close();
         return 0;
     } catch (const com::Error& e) {
+        // The start-up goes on whatever happened. Held by another copy of the
+        // program is the usual case: its flags stay as they are.
         if (e.number() == kEnUso) Espera(0.5);
+        else
+            Registra_Fallo(QStringLiteral("Clearing the in-use flags of ") + psBase, e.number(),
+                           QString::fromStdString(e.description()));
         return static_cast<std::int32_t>(e.number());
     }
 }

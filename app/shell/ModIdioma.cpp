@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
 #include "com/Error.h"
@@ -22,53 +24,47 @@ QString Obten_Idioma(const QString& psUsuario) {
 
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
     const std::string& base = datos.dataSource;
-    ado::ConnectionPtr cn;
-    if (const std::int32_t n = ado05->ConectaADO(cn, base, datos.systemDatabase, datos.password))
-        throw com::Error(n, "No se puede abrir la base de datos " + base + ".");
+    Conexion cn(datos, ado05);
+    if (!cn) throw com::Error(cn.Error(), "No se puede abrir la base de datos " + base + ".");
     ado::RecordsetPtr rs;
     const std::string usuario = psUsuario.toStdString();
-    if (const std::int32_t n = ado05->RsADO(rs, cn, kSelect, Sin_Bloqueo, {ado::Variant(usuario)}))
+    if (const std::int32_t n = cn.Abre(rs, kSelect, Sin_Bloqueo, {ado::Variant(usuario)}))
         throw com::Error(n, "No se puede leer la tabla CONFIGURA de " + base + ".");
 
-    QString idioma;
     if (rs->Eof()) {
         rs->AddNew();
         rs->Fields()["USUARIO"] = ado::Variant(usuario);
         rs->Fields()["IDIOMA"] = ado::Variant("C");
         rs->Fields()["NEGRITA"] = ado::Variant(true);
         rs->Update();
-        idioma = QStringLiteral("1");
-    } else {
-        const ado::Variant v = rs->Fields()["IDIOMA"].Value();
-        const std::string* texto = v.TextPtr();
-        idioma = texto && *texto == "C" ? QStringLiteral("1") : QStringLiteral("2");
+        return QStringLiteral("1");
     }
-    rs->Close();
-    ado05->DesConectaADO(cn);
-    return idioma;
+    const ado::Variant v = rs->Fields()["IDIOMA"].Value();
+    const std::string* texto = v.TextPtr();
+    return texto && *texto == "C" ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 void Graba_Idioma(const QString& psUsuario, int piIdioma) {
     if (!goADO) return;
-    ado::ConnectionPtr cn;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0) return;
+    const QString queSeHace = QStringLiteral("Storing the user's language");
+    Conexion cn;
+    if (!cn) {
+        Registra_Fallo(queSeHace, cn.Error(), QStringLiteral("ConectaADO"));
+        return;
+    }
     const std::string usuario = psUsuario.toStdString();
     const char* letra = piIdioma == 1 ? "C" : "E";
-    try {
+    // on a failure the language of the running program changes all the same
+    Intenta(queSeHace, [&] {
         ado::RecordsetPtr rs;
-        if (goADO->RsADO(rs, cn, kSelect, Sin_Bloqueo, {ado::Variant(usuario)}) == 0) {
-            if (rs->Eof()) {
-                rs->AddNew();
-                rs->Fields()["USUARIO"] = ado::Variant(usuario);
-                rs->Fields()["NEGRITA"] = ado::Variant(true);
-            }
-            rs->Fields()["IDIOMA"] = ado::Variant(letra);
-            rs->Update();
-            rs->Close();
+        if (const std::int32_t n = cn.Abre(rs, kSelect, Sin_Bloqueo, {ado::Variant(usuario)}))
+            throw com::Error(n, "CONFIGURA could not be read");
+        if (rs->Eof()) {
+            rs->AddNew();
+            rs->Fields()["USUARIO"] = ado::Variant(usuario);
+            rs->Fields()["NEGRITA"] = ado::Variant(true);
         }
-    } catch (const com::Error&) {
-        // the language of the running program changes all the same
-    }
-    goADO->DesConectaADO(cn);
+        rs->Fields()["IDIOMA"] = ado::Variant(letra);
+        rs->Update();
+    });
 }

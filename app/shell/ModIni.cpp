@@ -23,18 +23,21 @@ std::string ruta(const QString& fichero) {
     return QFile::encodeName(fichero).toStdString();
 }
 
-}  // namespace
-
-QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero) {
-    const std::string valor =
-        sys::GetPrivateProfileString(cp1252(psSeccion), cp1252(psClave), std::string(), ruta(psFichero), kBuffer);
+// One value of a file read once, as text without surrounding blanks.
+QString Lee_Ini(const sys::ProfileFile& fichero, const QString& psSeccion, const QString& psClave) {
+    const std::string valor = fichero.GetString(cp1252(psSeccion), cp1252(psClave), std::string(), kBuffer);
     QString s = QString::fromStdString(sys::Cp1252ToUtf8(valor));
-    // without surrounding blanks
     qsizetype inicio = 0;
     qsizetype fin = s.size();
     while (inicio < fin && s.at(inicio) == QLatin1Char(' ')) ++inicio;
     while (fin > inicio && s.at(fin - 1) == QLatin1Char(' ')) --fin;
     return s.mid(inicio, fin - inicio);
+}
+
+}  // namespace
+
+QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero) {
+    return Lee_Ini(sys::ProfileFile(ruta(psFichero)), psSeccion, psClave);
 }
 
 bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero) {
@@ -59,29 +62,34 @@ QString Lee_Clave_Cifrado(const QString& psFichero) {
 
 void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni) {
     gsFicheroIni = psFicheroIni;
+    // one read of the file for the whole pass
+    const sys::ProfileFile ini(ruta(gsFicheroIni));
+    const auto lee = [&ini](const QString& psSeccion, const QString& psClave) {
+        return Lee_Ini(ini, psSeccion, psClave);
+    };
     const QString parametros = QStringLiteral("Parametros");
     const QString importa = QStringLiteral("Importa");
     const QString exporta = QStringLiteral("Exporta");
     const QString informe = QStringLiteral("Informe");
     const QString punto = QStringLiteral(".");
 
-    gsNetConfig = Lee_Ini(parametros, QStringLiteral("NETCONFIG"), gsFicheroIni);
-    gsUbica = Lee_Ini(parametros, QStringLiteral("UBICA"), gsFicheroIni);
-    gsExtenBas = Lee_Ini(parametros, QStringLiteral("EXTENBAS"), gsFicheroIni);
-    gsBaseDatos = Lee_Ini(parametros, QStringLiteral("BASQZ"), gsFicheroIni) + punto + gsExtenBas;
-    gsBaseAux = Lee_Ini(parametros, QStringLiteral("BASAX"), gsFicheroIni) + punto + gsExtenBas;
-    gsBaseSys = Lee_Ini(parametros, QStringLiteral("BASSYS"), gsFicheroIni);
-    gsClave = Cifra_Descifra(psClaveCifrado, Lee_Ini(parametros, QStringLiteral("BASPWD"), gsFicheroIni), 2);
-    gsRutaImporta = Lee_Ini(importa, QStringLiteral("RUTA"), gsFicheroIni);
-    gsBaseExporta = Lee_Ini(exporta, QStringLiteral("BASEXP"), gsFicheroIni) + punto + gsExtenBas;
-    gsUbiExporta = Lee_Ini(exporta, QStringLiteral("UBIEXP"), gsFicheroIni);
-    gsUbiTemporal = Lee_Ini(exporta, QStringLiteral("UBITMP"), gsFicheroIni);
-    gsNombreXml = Lee_Ini(exporta, QStringLiteral("NOMBREXML"), gsFicheroIni);
-    gsExtenXmlC = Lee_Ini(exporta, QStringLiteral("EXTENXMLC"), gsFicheroIni);
-    gsUbiInforme = Lee_Ini(informe, QStringLiteral("UBIRPT"), gsFicheroIni);
-    gsInforme1 = Lee_Ini(informe, QStringLiteral("RPT1"), gsFicheroIni);
-    gsInforme2 = Lee_Ini(informe, QStringLiteral("RPT2"), gsFicheroIni);
-    gsDisquete = Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("DISQUETE"), gsFicheroIni);
+    gsNetConfig = lee(parametros, QStringLiteral("NETCONFIG"));
+    gsUbica = lee(parametros, QStringLiteral("UBICA"));
+    gsExtenBas = lee(parametros, QStringLiteral("EXTENBAS"));
+    gsBaseDatos = lee(parametros, QStringLiteral("BASQZ")) + punto + gsExtenBas;
+    gsBaseAux = lee(parametros, QStringLiteral("BASAX")) + punto + gsExtenBas;
+    gsBaseSys = lee(parametros, QStringLiteral("BASSYS"));
+    gsClave = Cifra_Descifra(psClaveCifrado, lee(parametros, QStringLiteral("BASPWD")), 2);
+    gsRutaImporta = lee(importa, QStringLiteral("RUTA"));
+    gsBaseExporta = lee(exporta, QStringLiteral("BASEXP")) + punto + gsExtenBas;
+    gsUbiExporta = lee(exporta, QStringLiteral("UBIEXP"));
+    gsUbiTemporal = lee(exporta, QStringLiteral("UBITMP"));
+    gsNombreXml = lee(exporta, QStringLiteral("NOMBREXML"));
+    gsExtenXmlC = lee(exporta, QStringLiteral("EXTENXMLC"));
+    gsUbiInforme = lee(informe, QStringLiteral("UBIRPT"));
+    gsInforme1 = lee(informe, QStringLiteral("RPT1"));
+    gsInforme2 = lee(informe, QStringLiteral("RPT2"));
+    gsDisquete = lee(QStringLiteral("Plataforma"), QStringLiteral("DISQUETE"));
     if (gsDisquete.isEmpty()) gsDisquete = QStringLiteral("/media/floppy/");
     if (!gsDisquete.endsWith(QLatin1Char('/'))) gsDisquete += QLatin1Char('/');
 }

@@ -78,6 +78,7 @@ extern com::Ptr<QZ8005LIB::_QZADO05> goADO;
 bool Nuevo_ADO();
 extern com::Ptr<QZ8005LIB::_QZRQ05> goRQ05;
 extern com::Ptr<QZ8005LIB::_cls8005> goProyecto;
+// The message service's library is loaded with the first message shown.
 extern com::Ptr<_ServicioMensajes> goMensaje;
 
 // Records of the open aid line

@@ -18,6 +18,7 @@
 #include "ModIdioma.h"
 #include "Textos.h"
 #include "com/Error.h"
+#include "com/Runtime.h"
 #include "resources/Recursos.h"
 #include "support/Instalado.h"
 #include "support/Pruebas.h"
@@ -395,6 +396,20 @@ TEST_F(SinServicio, AClassThatCannotBeCreatedEndsTheStart) {
     EXPECT_EQ(fines, std::vector<int>{1});
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].texto, "Error -2147221164: Clase no registrada.");
+    EXPECT_FALSE(goMensaje);
+}
+
+TEST_F(SinServicio, AServiceWhoseLibraryIsMissingEndsTheStart) {
+    Local();
+    // the message service's library is loaded only for the first message
+    ASSERT_EQ(com::S_OK, com::RegisterClasses({{CLSID_ServicioMensajes,
+                                                "ServicioMensajes.Falta",
+                                                (carpeta + "falta.so").toStdString(),
+                                                {_ServicioMensajes::IID}}}));
+    EXPECT_FALSE(Nueva().Carga());
+    EXPECT_EQ(fines, std::vector<int>{1});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].texto, "Error -2147024770: No se puede encontrar el módulo especificado.");
     EXPECT_FALSE(goMensaje);
 }
 

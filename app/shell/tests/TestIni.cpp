@@ -102,6 +102,18 @@ TEST_F(Ajustes, MissingKeysAndFilesReadEmpty) {
     EXPECT_FALSE(QFile::exists(tmp.filePath("no-existe.ini")));
 }
 
+TEST_F(Ajustes, TheNextPassReadsWhatTheFirstRunWrote) {
+    escribe(ini, "[Parametros]\r\nEXTENBAS=MDB\r\nUBICA=/local/\r\n");
+    Lee_Parametros(kClaveCifrado, ini);
+    EXPECT_EQ(gsNetConfig, "");
+    EXPECT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "R", ini));
+    EXPECT_TRUE(Escribe_Ini("Parametros", "UBICA", "/red/", ini));
+    Lee_Parametros(kClaveCifrado, ini);
+    EXPECT_EQ(gsNetConfig, "R");
+    EXPECT_EQ(gsUbica, "/red/");
+    EXPECT_EQ(gsBaseDatos, ".MDB");
+}
+
 TEST_F(Ajustes, LeeIniAndEscribeIni) {
     EXPECT_EQ(Lee_Ini("Parametros", "UBICA", ini), "");
     EXPECT_TRUE(Escribe_Ini("Parametros", "UBICA", "/datos/Año/", ini));

@@ -152,13 +152,14 @@ std::string readValue(string_view raw) {
 
 }  // namespace
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                                    const std::string& file, std::size_t bufferSize) {
+ProfileFile::ProfileFile(const std::string& file) : read_(detail::readFile(file, data_) == detail::ReadStatus::Ok) {}
+
+std::string ProfileFile::GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                   std::size_t bufferSize) const {
     if (bufferSize == 0) return {};
     std::optional<std::string> value;
-    std::string data;
-    if (detail::readFile(file, data) == detail::ReadStatus::Ok) {
-        Layout layout = splitLines(data);
+    if (read_) {
+        Layout layout = splitLines(data_);
         Place p = locate(layout.lines, trim(cString(section)), trim(cString(key)));
         if (p.key) value = readValue(classify(layout.lines[*p.key].text).value);
     }
@@ -169,6 +170,12 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     }
     if (value->size() > bufferSize - 1) value->resize(bufferSize - 1);
     return *value;
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& file, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    return ProfileFile(file).GetString(section, key, defaultValue, bufferSize);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,

@@ -21,8 +21,11 @@ void expectReads(const std::string& contents, std::initializer_list<ReadCase> ca
     TempDir dir;
     const std::string file = dir / "QZ8005.ini";
     WriteBytes(file, contents);
-    for (const auto& c : cases)
+    const sys::ProfileFile once(file);  // the same values from one read
+    for (const auto& c : cases) {
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", file), c.expected) << "[" << c.section << "] " << c.key;
+        EXPECT_EQ(once.GetString(c.section, c.key, ""), c.expected) << "[" << c.section << "] " << c.key;
+    }
 }
 
 }  // namespace
@@ -51,6 +54,21 @@ TEST(Profile, MissingFileSectionOrKeyGivesTheDefault) {
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "d", file), c.expected)
             << "[" << c.section << "] " << c.key;
+}
+
+TEST(Profile, AFileReadOnceKeepsWhatItReadAndALaterReadSeesTheWrite) {
+    TempDir dir;
+    const std::string file = dir / "QZ8005.ini";
+    const sys::ProfileFile none(file);  // before the file exists
+    EXPECT_EQ(none.GetString("Parametros", "UBICA", "dflt  "), "dflt");
+    WriteBytes(file, "[Parametros]\r\nUBICA=/a/\r\n");
+    const sys::ProfileFile before(file);
+    ASSERT_TRUE(WritePrivateProfileString("Parametros", "UBICA", "/b/", file));
+    EXPECT_EQ(before.GetString("Parametros", "UBICA", ""), "/a/");
+    EXPECT_EQ(sys::ProfileFile(file).GetString("Parametros", "UBICA", ""), "/b/");
+    EXPECT_EQ(none.GetString("Parametros", "UBICA", ""), "");
+    EXPECT_EQ(before.GetString("Parametros", "UBICA", "", 3), "/a");  // cut to the buffer
+    EXPECT_EQ(before.GetString("Parametros", "UBICA", "", 0), "");
 }
 
 TEST(Profile, NamesMatchCaseInsensitivelyAndBlanksAreTrimmed) {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include "ui/NoClose.h"
@@ -119,6 +120,27 @@ void setModalFrame(QDialog* dialog, ModalFrame frame) {
         !dialog->findChild<QObject*>(QLatin1String(kBorderName), Qt::FindDirectChildrenOnly))
         dialog->installEventFilter(new Border(dialog));
     removeCloseButton(dialog);
+}
+
+void makeModal(QDialog* dialog, ModalFrame frame, const QSize& fixedSize) {
+    if (!dialog) return;
+    setModalFrame(dialog, frame);
+    dialog->setFixedSize(fixedSize);
+}
+
+void centerModal(QWidget* window, CenterOn where) {
+    if (!window) return;
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QPoint middle = window->rect().center();
+    if (where == CenterOn::OwnerFrame) {
+        if (owner) window->move(owner->frameGeometry().center() - middle);
+        return;
+    }
+    if (where == CenterOn::OwnerElseScreen && owner) {
+        window->move(owner->geometry().center() - middle);
+        return;
+    }
+    if (const QScreen* screen = window->screen()) window->move(screen->availableGeometry().center() - middle);
 }
 
 void keepModalsInFront(QWidget* main) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -187,6 +188,35 @@ TEST(Modal, AsksForACaptionAloneOrForNoTitleBar) {
     nada.resize(200, 100);
     const QImage imagen = nada.grab().toImage();
     EXPECT_NE(imagen.pixelColor(0, 50), imagen.pixelColor(100, 50));
+}
+
+TEST(Modal, TakesItsFixedSizeAndIsCentredTheWayItAsks) {
+    QWidget dueno;
+    dueno.setGeometry(40, 30, 600, 400);
+    const QPoint pantalla = dueno.screen()->availableGeometry().center();
+    const QPoint sitio(7, 9);  // where a dialog is before it is centred
+    struct Caso {
+        ui::CenterOn como;
+        bool conDueno;
+        QPoint centro;
+    } casos[] = {
+        {ui::CenterOn::OwnerFrame, true, dueno.frameGeometry().center()},
+        {ui::CenterOn::OwnerFrame, false, QPoint()},  // stays where it is
+        {ui::CenterOn::OwnerElseScreen, true, dueno.geometry().center()},
+        {ui::CenterOn::OwnerElseScreen, false, pantalla},
+        {ui::CenterOn::Screen, true, pantalla},
+    };
+    for (const Caso& c : casos) {
+        QDialog d(c.conDueno ? &dueno : nullptr);
+        ui::makeModal(&d, ui::ModalFrame::Caption, QSize(200, 100));
+        EXPECT_TRUE(d.isModal());
+        EXPECT_EQ(d.minimumSize(), QSize(200, 100));
+        EXPECT_EQ(d.maximumSize(), QSize(200, 100));
+        d.move(sitio);
+        ui::centerModal(&d, c.como);
+        if (c.centro.isNull()) EXPECT_EQ(d.pos(), sitio);
+        else EXPECT_EQ(d.pos(), c.centro - d.rect().center());
+    }
 }
 
 TEST(Modal, AMinimisedModalWindowComesBackWithTheMainWindow) {

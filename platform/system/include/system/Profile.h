@@ -17,6 +17,21 @@ namespace sys {
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
                                     const std::string& file, std::size_t bufferSize = 255);
 
+// A settings file read once, for a caller that reads several values in one
+// pass: each value as GetPrivateProfileString gives it, from the file as it
+// was when this was made. A write after that is seen by the next one made.
+class ProfileFile {
+public:
+    explicit ProfileFile(const std::string& file);
+
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize = 255) const;
+
+private:
+    std::string data_;
+    bool read_ = false;  // false: a missing or unreadable file, which holds nothing
+};
+
 // Sets `key` = `value` in `section` of `file`: replaces the key's line in place,
 // or adds the key at the end of its section, or adds the section at the end of
 // the file (creating the file when missing). Every other line is kept byte for

@@ -1,6 +1,7 @@
 #pragma once
 
 class QDialog;
+class QSize;
 class QWidget;
 
 namespace ui {
@@ -17,6 +18,18 @@ enum class ModalFrame {
 // grip, that refuses the window manager's close requests. The dialog gives
 // itself its fixed size.
 void setModalFrame(QDialog* dialog, ModalFrame frame);
+
+// What a modal dialog does first: its frame as above and its fixed size.
+void makeModal(QDialog* dialog, ModalFrame frame, const QSize& fixedSize);
+
+// Where a modal window is placed, centred, once it has its size.
+enum class CenterOn {
+    OwnerFrame,       // the frame of its parent's window; left where it is without a parent
+    OwnerElseScreen,  // the geometry of its parent's window, else the available screen
+    Screen,           // the available geometry of its screen
+};
+
+void centerModal(QWidget* window, CenterOn where);
 
 // Keeps the program's modal windows with its main window, for window managers
 // that minimise them all the same: a modal window minimised takes the main
