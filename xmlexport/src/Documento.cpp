@@ -40,27 +40,6 @@ void Linea(Out& out, std::initializer_list<std::string_view> partes) {
     FinLinea(out);
 }
 
-template <class Out>
-void AnadeCodificado(Out& out, std::string_view texto) {
-    // One pass that gives what the four replacements in turn give: the "&" of
-    // "&lt;" and "&gt;" is escaped again by the third.
-    std::size_t desde = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        std::string_view sustituto;
-        switch (texto[i]) {
-        case '<': sustituto = "&amp;lt;"; break;
-        case '>': sustituto = "&amp;gt;"; break;
-        case '&': sustituto = "&amp;"; break;
-        case '"': sustituto = "&quot;"; break;
-        default: continue;
-        }
-        out.append(texto.substr(desde, i - desde));
-        out.append(sustituto);
-        desde = i + 1;
-    }
-    out.append(texto.substr(desde));
-}
-
 // One CMP line.
 template <class Out>
 void Escribe_Campo(Out& out, std::string_view columna, std::string_view valor) {
@@ -363,13 +342,6 @@ private:
 
 void Comprueba_Cuenta(std::size_t n, std::size_t limite) {
     if (n > limite) err::Raise(err::Overflow);
-}
-
-std::string Codifica_XML(const std::string& texto) {
-    std::string out;
-    out.reserve(texto.size());
-    AnadeCodificado(out, texto);
-    return out;
 }
 
 void Recorre(const Base& base, Receptor& receptor) {
