@@ -8,6 +8,7 @@ inline constexpr const char* kDatosGenerales = "FrmDat01";
 inline constexpr const char* kTrabajadores = "FrmRel80";
 inline constexpr const char* kPersona = "Frm80DP";
 inline constexpr const char* kExporta = "FrmExpor";
+inline constexpr const char* kCuentas = "FrmSelCu";
 // The contract pages are named by their line (Linea::contrato).
 
 }  // namespace pantalla
