@@ -244,10 +244,11 @@ bool FrmExpor::Lee_Ultima_Exportacion() {
 
 bool FrmExpor::Graba_Ultima_Exportacion() {
     bool grabado = false;
-    const bool sinFallo = Intenta(QStringLiteral("No se ha podido grabar la exportación en EXPORTA"), [this, &grabado] {
+    Intenta(QStringLiteral("No se ha podido grabar la exportación en EXPORTA"), [this, &grabado] {
         Conexion cn;
         ado::RecordsetPtr rs;
-        if (!cn || cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) != 0) return;
+        const std::int32_t n = cn ? cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) : cn.Error();
+        if (n != 0) throw com::Error(n, "no se puede abrir la tabla");
         if (rs->Bof() && rs->Eof()) {
             rs->AddNew();
             rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
@@ -259,9 +260,6 @@ bool FrmExpor::Graba_Ultima_Exportacion() {
         rs->Update();
         grabado = true;
     });
-    if (sinFallo && !grabado)
-        Registra_Fallo(QStringLiteral("No se ha podido grabar la exportación en EXPORTA"),
-                       QStringLiteral("no se puede abrir la tabla"));
     return grabado;
 }
 

@@ -163,7 +163,7 @@ QString Existe_Linea(const QString& psLetra) {
                        {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())}) != 0)
         return {};
     QString respuesta;
-    Intenta(QStringLiteral("Lectura de los contratos de la línea ") + psLetra,
+    Intenta(QStringLiteral("Reading the contract records of line ") + psLetra,
             [&] { respuesta = rs->Bof() && rs->Eof() ? QStringLiteral("F") : QStringLiteral("T"); });
     return respuesta;
 }

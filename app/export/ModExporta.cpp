@@ -116,7 +116,7 @@ std::map<std::string, std::vector<std::string>> Columnas(const std::string& base
     ado::ConnectionParams p;
     p.dataSource = base;
     Conexion cn(p);
-    if (!cn) throw com::Error(cn.Error(), "The export copy cannot be opened: " + base);
+    if (!cn) throw com::Error(cn.Error(), "No se puede abrir la copia de exportación " + base);
     std::map<std::string, std::vector<std::string>> out;
     for (const ado::TableInfo& t : ado::Catalog(cn.cn()).Tables())
         for (const ado::ColumnInfo& c : t.Columns) out[ado::UpperAscii(t.Name)].push_back(c.Name);
