@@ -41,7 +41,7 @@ Ordoxa3::T_Identificacion Obten_Identificacion();
 // cannot be read or its first HASH line is not exactly "<HASH>", 32 digits and
 // "</HASH>".
 QString Lee_Hash_XML(const QString& psFichero);
-// "<", ">", "&" and the double quote replaced by entities, in that order.
+// A value escaped as the document escapes its fields (Ordoxa3/CodificaXML.h).
 QString Codifica_XML(const QString& psTexto);
 // The archive copied to the diskette gsDisquete; shows its own failures.
 bool Copia_A_Disquete();
