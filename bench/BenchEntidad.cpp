@@ -114,25 +114,33 @@ bool Exporta() {
     return Prepara_Exportacion() && Copia_A_Carpeta();
 }
 
-// One export step by step, each timed: the copy of the rows, then the
-// component's three calls on that copy as Genera_Fichero_XML makes them.
-void Por_Pasos() {
-    double temporal = 0, copia = 0, hash = 0, generar = 0, comprime = 0;
-    temporal = Segundos([] { Prepara_Temporal(); });
-    copia = Segundos([] { Copia_Datos(gsNIF, gsDiscri, gsUbiTemporal + gsBaseExporta); });
-    com::Ptr<Ordoxa3::_clsXml3> xml;
-    if (com::Failed(com::CreateInstance(Ordoxa3::CLSID_clsXml3, xml))) return;
-    Ordoxa3::T_Bases_Array bases{{Ruta_Local(gsUbiTemporal), "BASEXP", "MDB", ""}};
-    Ordoxa3::T_XML doc{Ruta_Local(gsUbiTemporal), "BSQZ80050305090741.xml", "S05"};
-    std::string apendice = kApendiceHash, titulo = kTituloXml;
-    Ordoxa3::T_Identificacion id;
-    hash = Segundos([&] { id = {{"NIF", kNif}, {"HASH", xml->Obten_Hash_En_XML(apendice, bases, doc)}}; });
-    generar = Segundos([&] { xml->Generar_XML(id, bases, doc, titulo); });
-    comprime = Segundos([&] { xml->Comprime_XML(doc); });
-    std::printf(
-        "  step by step: working copy %.3f s, rows copied %.3f s, hash %.3f s, document %.3f s,"
-        " archive %.3f s\n",
-        temporal, copia, hash, generar, comprime);
+// The export step by step, each step timed: the copy of the rows, then the
+// component's three calls on that copy as Genera_Fichero_XML makes them. Run
+// `vueltas` times; the min and median of each step, since on a shared machine
+// one run of a step says little.
+void Por_Pasos(int vueltas) {
+    const char* const nombres[] = {"working copy", "rows copied", "hash", "document", "archive"};
+    std::vector<double> tiempos[5];
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        tiempos[0].push_back(Segundos([] { Prepara_Temporal(); }));
+        tiempos[1].push_back(Segundos([] { Copia_Datos(gsNIF, gsDiscri, gsUbiTemporal + gsBaseExporta); }));
+        com::Ptr<Ordoxa3::_clsXml3> xml;
+        if (com::Failed(com::CreateInstance(Ordoxa3::CLSID_clsXml3, xml))) return;
+        Ordoxa3::T_Bases_Array bases{{Ruta_Local(gsUbiTemporal), "BASEXP", "MDB", ""}};
+        Ordoxa3::T_XML doc{Ruta_Local(gsUbiTemporal), "BSQZ80050305090741.xml", "S05"};
+        std::string apendice = kApendiceHash, titulo = kTituloXml;
+        Ordoxa3::T_Identificacion id;
+        tiempos[2].push_back(Segundos([&] {
+            id = {{"NIF", kNif}, {"HASH", xml->Obten_Hash_En_XML(apendice, bases, doc)}};
+        }));
+        tiempos[3].push_back(Segundos([&] { xml->Generar_XML(id, bases, doc, titulo); }));
+        tiempos[4].push_back(Segundos([&] { xml->Comprime_XML(doc); }));
+    }
+    std::printf("  step by step (%d runs), min / median:", vueltas);
+    for (int i = 0; i < 5; ++i)
+        std::printf("%s %s %.3f / %.3f s", i ? "," : "", nombres[i],
+                    *std::min_element(tiempos[i].begin(), tiempos[i].end()), Mediana(tiempos[i]));
+    std::printf("\n");
 }
 
 bool Prepara(const Carpeta& dir) {
@@ -322,7 +330,7 @@ int main() {
     }
     exportacion.Imprime("export + copy to the sending folder", "Prepara_Exportacion + Copia_A_Carpeta",
                         "sqlcipher SELECT of the same rows + zip -6", 2.5);
-    Por_Pasos();
+    Por_Pasos(vueltas);
 
     // The packing alone, of the same document.
     const std::string empaquetado = dir / "solo.ZIP", zip6 = dir / "zip6.zip", pigz = dir / "pigz.zip";

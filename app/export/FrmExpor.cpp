@@ -6,13 +6,16 @@
 
 #include <cmath>
 
-#include "FrmSelCu.h"
 #include "FrmTiEnv.h"
 #include "ImprimeSolicitud.h"
+#include "MDIQZ05.h"
 #include "MensajeSimple.h"
+#include "ModConexion.h"
 #include "ModExporta.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModVar.h"
+#include "Pantallas.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "Textos.h"
 #include "ado/Recordset.h"
@@ -20,7 +23,6 @@
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
 #include "resources/Recursos.h"
-#include "system/EventLog.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"
@@ -165,19 +167,19 @@ void FrmExpor::Boton_Click(int index) {
     }
 
     if (!Existe_Cuenta_Bancaria()) {
-        FrmSelCu cuenta(this);
-        cuenta.exec();
+        if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(pantalla::kCuenta);
         return;
     }
     {
         FrmTiEnv tipo(this);
         tipo.exec();
     }
-    if (gsTipoEnvio != QLatin1String("1") && gsTipoEnvio != QLatin1String("2")) return;
+    const TipoEnvio envio = Tipo_Envio();
+    if (envio == TipoEnvio::Cancelado) return;
     if (!Prepara_Exportacion()) return;
 
     bool copiado;
-    if (gsTipoEnvio == QLatin1String("1")) {
+    if (envio == TipoEnvio::Disquete) {
         const CajaPlana antes = Cambia_Caja_Plana(
             [this](const QString& titulo, const QString& texto) { Muestra_Mensaje_Simple(this, titulo, texto); });
         copiado = Copia_A_Disquete();
@@ -189,13 +191,13 @@ void FrmExpor::Boton_Click(int index) {
         Mensaje(9018, 5027, mensajes::Aviso, mensajes::Aceptar);
         return;
     }
-    msUbicacion = gsTipoEnvio == QLatin1String("1") ? gsDisquete : gsUbicacionEnvio;
+    msUbicacion = envio == TipoEnvio::Disquete ? gsDisquete : gsUbicacionEnvio;
     msFichero = gsFicheroEnvio;
     msFechaExp = gsFechaHoraExp;
     Muestra_Ultima();
     // The older archives go only once EXPORTA names the new one: at every
     // moment the recorded export is a file in the folder.
-    if (Graba_Ultima_Exportacion() && gsTipoEnvio == QLatin1String("2")) Borra_Envios_Anteriores();
+    if (Graba_Ultima_Exportacion() && envio == TipoEnvio::Carpeta) Borra_Envios_Anteriores();
     Mensaje(9018, 5026, mensajes::Informacion, mensajes::Aceptar);
     Imprime();
     Boton[2]->setEnabled(true);
@@ -210,64 +212,49 @@ bool FrmExpor::Existe_Cuenta_Bancaria() {
     com::Ptr<_QZADO05> ado;
     if (com::Failed(com::CreateInstance(CLSID_QZADO05, ado))) return false;
     goADO = std::move(ado);
-    Conexion_Aplicacion cn;
-    ado::RecordsetPtr rs;
     bool hay = false;
-    try {
-        hay = cn.Abre(rs, "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Solo_Lectura, Clave()) &&
+    Intenta(QStringLiteral("Lectura de la cuenta bancaria de la entidad"), [&hay] {
+        Conexion cn;
+        ado::RecordsetPtr rs;
+        hay = cn &&
+              cn.Abre(rs, "SELECT * FROM TBBS80CB WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Solo_Lectura, Clave()) == 0 &&
               !(rs->Bof() && rs->Eof());
-    } catch (...) {
-        hay = false;
-    }
-    Cierra(rs);
+    });
     return hay;
 }
 
 bool FrmExpor::Lee_Ultima_Exportacion() {
-    Conexion_Aplicacion cn;
-    ado::RecordsetPtr rs;
-    try {
-        if (!cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) || rs->Eof()) {
-            Cierra(rs);
-            return false;
-        }
+    bool leida = false;
+    Intenta(QStringLiteral("Lectura de la última exportación en EXPORTA"), [this, &leida] {
+        Conexion cn;
+        ado::RecordsetPtr rs;
+        if (!cn || cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) != 0 || rs->Eof()) return;
         msUbicacion = Texto_Campo(rs, "UBICACION");
         msFichero = Texto_Campo(rs, "FICHERO");
         msFechaExp = Texto_Campo(rs, "FECHAEXP");
-    } catch (...) {
-        Cierra(rs);
-        return false;
-    }
-    Cierra(rs);
-    return true;
+        leida = true;
+    });
+    return leida;
 }
 
 bool FrmExpor::Graba_Ultima_Exportacion() {
-    Conexion_Aplicacion cn;
-    ado::RecordsetPtr rs;
     bool grabado = false;
-    std::string causa = "no se puede abrir la tabla";
-    try {
-        if (cn.Abre(rs, kUltima, Sin_Bloqueo, Clave())) {
-            if (rs->Bof() && rs->Eof()) {
-                rs->AddNew();
-                rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
-                rs->Fields()["DISCRI"] = ado::Variant(gsDiscri.toStdString());
-            }
-            rs->Fields()["UBICACION"] = ado::Variant(msUbicacion.toStdString());
-            rs->Fields()["FICHERO"] = ado::Variant(msFichero.toStdString());
-            rs->Fields()["FECHAEXP"] = ado::Variant(msFechaExp.toStdString());
-            rs->Update();
-            grabado = true;
+    Intenta(QStringLiteral("No se ha podido grabar la exportación en EXPORTA"), [this, &grabado] {
+        Conexion cn;
+        ado::RecordsetPtr rs;
+        const std::int32_t n = cn ? cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) : cn.Error();
+        if (n != 0) throw com::Error(n, "no se puede abrir la tabla");
+        if (rs->Bof() && rs->Eof()) {
+            rs->AddNew();
+            rs->Fields()["NIF"] = ado::Variant(gsNIF.toStdString());
+            rs->Fields()["DISCRI"] = ado::Variant(gsDiscri.toStdString());
         }
-    } catch (const com::Error& e) {
-        causa = std::to_string(e.number()) + " - " + e.description();
-    } catch (const std::exception& e) {
-        causa = e.what();
-    }
-    if (!grabado)
-        sys::ReportEvent("QZ8005", sys::EventType::Error, "No se ha podido grabar la exportación en EXPORTA: " + causa);
-    Cierra(rs);
+        rs->Fields()["UBICACION"] = ado::Variant(msUbicacion.toStdString());
+        rs->Fields()["FICHERO"] = ado::Variant(msFichero.toStdString());
+        rs->Fields()["FECHAEXP"] = ado::Variant(msFechaExp.toStdString());
+        rs->Update();
+        grabado = true;
+    });
     return grabado;
 }
 

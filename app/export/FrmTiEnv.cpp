@@ -39,7 +39,7 @@ ui::ControlTable FrmTiEnv::Controles() {
 FrmTiEnv::FrmTiEnv(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmTiEnv"));
     ui::makeModal(this, ui::ModalFrame::None, ui::twipsSize(7935, 3555));  // no title bar
-    gsTipoEnvio = QStringLiteral("-1");
+    Cambia_Tipo_Envio(TipoEnvio::Cancelado);
 
     Frame1 = controles_.get<QFrame>(QStringLiteral("Frame1"));
     Image1 = controles_.get<QLabel>(QStringLiteral("Image1"));
@@ -78,7 +78,7 @@ void FrmTiEnv::Prepara_Envio() {
 
     gsUbicacionEnvio = Ubicacion_Envio(gsUbica, gsRazon, gsDepartamento, gsNIF, gsDiscri);
     gsFechaHoraExp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    gsFicheroEnvio = QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp) + QLatin1Char('.') + gsExtenXmlC;
+    gsFicheroEnvio = Nombre_Envio(gsFechaHoraExp) + QLatin1Char('.') + gsExtenXmlC;
     Muestra_Ruta(Etiqueta[0], gsUbicacionEnvio, gsFicheroEnvio);
     TipoGen[1]->setAccessibleDescription(gsUbicacionEnvio + gsFicheroEnvio);
 }
@@ -89,10 +89,10 @@ void FrmTiEnv::TipoGen_Click(int index) {
 
 void FrmTiEnv::Boton_Click(int index) {
     if (index == 0) {
-        gsTipoEnvio = TipoGen[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+        Cambia_Tipo_Envio(TipoGen[0]->isChecked() ? TipoEnvio::Disquete : TipoEnvio::Carpeta);
         accept();
     } else {
-        gsTipoEnvio = QStringLiteral("-1");
+        Cambia_Tipo_Envio(TipoEnvio::Cancelado);
         QDialog::reject();
     }
 }

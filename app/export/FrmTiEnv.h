@@ -13,8 +13,8 @@ class PictureButton;
 
 // Modal dialog of the sending type of an export. Loading it takes the export
 // time and names the sending folder and the archive (gsFechaHoraExp,
-// gsUbicacionEnvio, gsFicheroEnvio); its answer is gsTipoEnvio: "1" diskette,
-// "2" hard-disk folder, "-1" cancelled (also by Escape).
+// gsUbicacionEnvio, gsFicheroEnvio); its answer is gsTipoEnvio (Tipo_Envio):
+// the diskette, the hard-disk folder, or cancelled (also by Escape).
 class FrmTiEnv : public QDialog {
     Q_OBJECT
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Lineas.h"
 #include "MDIQZ05.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -60,7 +63,7 @@ void Registra(const std::string& causa) {
 }
 
 // The answer of Existe_Linea, which a form must not print when it is neither.
-QString Linea(const QString& psLetra) {
+QString Respuesta_Linea(const QString& psLetra) {
     const QString respuesta = Existe_Linea(psLetra);
     if (respuesta != QLatin1String("T") && respuesta != QLatin1String("F"))
         throw com::Error(com::E_FAIL, "The contract records of line " + psLetra.toStdString() + " cannot be read");
@@ -134,9 +137,9 @@ void Imprime_Solicitud(report::Informe& Informe) {
         formulario.Imprime(
             gsUbiInforme + gsInforme2, 3,
             [&] {
-                Informe.Formula(1, Formula(QStringLiteral("EXISTET"), Linea(QStringLiteral("T"))));
-                Informe.Formula(2, Formula(QStringLiteral("EXISTEI"), Linea(QStringLiteral("I"))));
-                Informe.Formula(3, Formula(QStringLiteral("EXISTEC"), Linea(QStringLiteral("C"))));
+                Informe.Formula(1, Formula(QStringLiteral("EXISTET"), Respuesta_Linea(QStringLiteral("T"))));
+                Informe.Formula(2, Formula(QStringLiteral("EXISTEI"), Respuesta_Linea(QStringLiteral("I"))));
+                Informe.Formula(3, Formula(QStringLiteral("EXISTEC"), Respuesta_Linea(QStringLiteral("C"))));
                 Informe.Formula(4, sello);
             },
             kSubinformes2);
@@ -150,25 +153,17 @@ void Imprime_Solicitud(report::Informe& Informe) {
 }
 
 QString Existe_Linea(const QString& psLetra) {
-    const char* tabla = psLetra == QLatin1String("T")   ? "TBBS80DT"
-                        : psLetra == QLatin1String("I") ? "TBBS80DI"
-                        : psLetra == QLatin1String("C") ? "TBBS80DC"
-                                                        : nullptr;
-    const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    ado::ConnectionPtr cn;
-    if (!tabla || !goADO || goADO->ConectaADO(cn, datos.dataSource, datos.systemDatabase, datos.password) != 0)
+    const char* tabla = nullptr;
+    for (const auto& linea : kLineas)
+        if (psLetra == QString(QLatin1Char(linea.letra))) tabla = linea.tabla;
+    if (!tabla) return {};
+    Conexion cn;
+    ado::RecordsetPtr rs;
+    if (!cn || cn.Abre(rs, std::string("SELECT * FROM ") + tabla + " WHERE BSQZNIF = ? AND BSQZDISCRI = ?", Sin_Bloqueo,
+                       {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())}) != 0)
         return {};
     QString respuesta;
-    ado::RecordsetPtr rs;
-    if (goADO->RsADO(rs, cn, std::string("SELECT * FROM ") + tabla + " WHERE BSQZNIF = ? AND BSQZDISCRI = ?",
-                     Sin_Bloqueo, {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())}) == 0) {
-        try {
-            respuesta = rs->Bof() && rs->Eof() ? QStringLiteral("F") : QStringLiteral("T");
-            rs->Close();
-        } catch (const com::Error&) {
-            respuesta.clear();
-        }
-    }
-    goADO->DesConectaADO(cn);
+    Intenta(QStringLiteral("Reading the contract records of line ") + psLetra,
+            [&] { respuesta = rs->Bof() && rs->Eof() ? QStringLiteral("F") : QStringLiteral("T"); });
     return respuesta;
 }

@@ -20,9 +20,13 @@
 #include <set>
 #include <vector>
 
+#include "Lineas.h"
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModUtil.h"
 #include "ModVar.h"
+#include "Ordoxa3/CodificaXML.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "TablaEnvio.h"
 #include "Textos.h"
@@ -33,7 +37,6 @@
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
-#include "system/EventLog.h"
 #include "system/System.h"
 
 using namespace Ordoxa3;
@@ -44,15 +47,15 @@ constexpr int kTitulo = 9018;
 constexpr int kFallo = 5027;
 
 // The tables copied into the export copy, in order, with the prefix of their
-// key columns (xxxxNIF, xxxxDISCRI).
+// key columns (xxxxNIF, xxxxDISCRI); the contract tables are the aid lines'.
 struct TablaExporta {
     const char* nombre;
     const char* prefijo;
 };
 constexpr TablaExporta kTablas[] = {
-    {"TBBSDAGE", "DAGE"}, {"TBBSCNAE", "CNAE"}, {"TBBSCUBA", "CUBA"}, {"TBBSDOCU", "DOCU"},
-    {"TBBSREPR", "REPR"}, {"TBBSPECO", "PECO"}, {"TBBS80CB", "BSQZ"}, {"TBBS80PR", "BSQZ"},
-    {"TBBS80DT", "BSQZ"}, {"TBBS80DI", "BSQZ"}, {"TBBS80DC", "BSQZ"}, {"TBBS80DCC", "BSQZ"},
+    {"TBBSDAGE", "DAGE"},       {"TBBSCNAE", "CNAE"},       {"TBBSCUBA", "CUBA"},       {"TBBSDOCU", "DOCU"},
+    {"TBBSREPR", "REPR"},       {"TBBSPECO", "PECO"},       {"TBBS80CB", "BSQZ"},       {"TBBS80PR", "BSQZ"},
+    {kLineas[0].tabla, "BSQZ"}, {kLineas[1].tabla, "BSQZ"}, {kLineas[2].tabla, "BSQZ"}, {"TBBS80DCC", "BSQZ"},
 };
 constexpr const char* kColumnasEnvio =
     "BSQZACCI, DESCC, DESCE, BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE,"
@@ -108,20 +111,15 @@ QString Normal(const QString& carpeta) {
     return ruta;
 }
 
-QString Stem() {
-    return QStringLiteral("BSQZ80") + Sello_Envio(gsFechaHoraExp);
-}
-
 // Column names of every table of a database file without password.
 std::map<std::string, std::vector<std::string>> Columnas(const std::string& base) {
-    auto cn = ado::Connection::Create();
     ado::ConnectionParams p;
     p.dataSource = base;
-    cn->Open(p);
+    Conexion cn(p);
+    if (!cn) throw com::Error(cn.Error(), "No se puede abrir la copia de exportación " + base);
     std::map<std::string, std::vector<std::string>> out;
-    for (const ado::TableInfo& t : ado::Catalog(cn).Tables())
+    for (const ado::TableInfo& t : ado::Catalog(cn.cn()).Tables())
         for (const ado::ColumnInfo& c : t.Columns) out[ado::UpperAscii(t.Name)].push_back(c.Name);
-    cn->Close();
     return out;
 }
 
@@ -164,34 +162,29 @@ void Paso_Envio(const QString& paso) {
     if (gPasoEnvio) gPasoEnvio(paso);
 }
 
-void Registra_Fallo(const QString& texto) {
-    sys::ReportEvent("QZ8005", sys::EventType::Error, texto.toStdString());
-}
-
 // The hidden file that a copy into the folder was made through
 // (".BSQZ80yymmddhhmiss.ext.xxxxxxxx"), left there when the copy was cut short.
 bool Es_Temporal_De_Copia(const QString& nombre) {
-    static const QRegularExpression temporal(QStringLiteral("^\\.BSQZ80[0-9]{12}\\..+\\.[A-Za-z0-9]{8}$"));
+    static const QRegularExpression temporal(QStringLiteral("^\\.") + QLatin1String(kPrefijoEnvio) +
+                                             QStringLiteral("[0-9]{12}\\..+\\.[A-Za-z0-9]{8}$"));
     return temporal.match(nombre).hasMatch();
 }
 
 void Borra_Temporales(const QString& carpeta) {
-    for (const QFileInfo& f : Ficheros(carpeta, QStringLiteral(".BSQZ80*"), true)) {
+    for (const QFileInfo& f :
+         Ficheros(carpeta, QLatin1Char('.') + QLatin1String(kPrefijoEnvio) + QLatin1Char('*'), true)) {
         if (!Es_Temporal_De_Copia(f.fileName())) continue;
-        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
-            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
-                           Descripcion_Error(errno));
-        }
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0)
+            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath(), Descripcion_Error(errno));
     }
 }
 
 // Flushes a folder's entries to the disk.
 void Sincroniza_Carpeta(const QString& carpeta) {
     const int fd = ::open(Local(carpeta).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        Registra_Fallo(QStringLiteral("No se ha podido asegurar en el disco la carpeta ") + carpeta +
-                       QStringLiteral(": ") + Descripcion_Error(errno));
-    }
+    if (fd < 0 || ::fsync(fd) != 0)
+        Registra_Fallo(QStringLiteral("No se ha podido asegurar en el disco la carpeta ") + carpeta,
+                       Descripcion_Error(errno));
     if (fd >= 0) ::close(fd);
 }
 
@@ -199,14 +192,14 @@ void Sincroniza_Carpeta(const QString& carpeta) {
 // canonical paths of existing files; with deOtras, those of the other
 // entities only. Nothing when EXPORTA cannot be read.
 std::optional<QSet<QString>> Archivos_Registrados(bool deOtras) {
-    Conexion_Aplicacion cn;
-    ado::RecordsetPtr rs;
     QSet<QString> out;
-    try {
-        if (!cn.Abre(rs, "SELECT NIF, DISCRI, UBICACION, FICHERO FROM EXPORTA", QZ8005LIB::Solo_Lectura, {})) {
-            Cierra(rs);
-            return std::nullopt;
-        }
+    const bool leido = Intenta(QStringLiteral("No se puede leer EXPORTA"), [&] {
+        Conexion cn;
+        ado::RecordsetPtr rs;
+        const std::int32_t n =
+            cn ? cn.Abre(rs, "SELECT NIF, DISCRI, UBICACION, FICHERO FROM EXPORTA", QZ8005LIB::Solo_Lectura)
+               : cn.Error();
+        if (n != 0) throw com::Error(n, "La tabla no se puede abrir");
         auto texto = [&rs](const char* campo) {
             const ado::Variant v = rs->Fields()[campo].Value();
             return v.IsNull() || v.IsMissing() ? QString() : QString::fromStdString(v.AsText());
@@ -216,42 +209,12 @@ std::optional<QSet<QString>> Archivos_Registrados(bool deOtras) {
             const QFileInfo f(texto("UBICACION") + texto("FICHERO"));
             if (!texto("FICHERO").isEmpty() && f.exists()) out.insert(f.canonicalFilePath());
         }
-    } catch (const com::Error& e) {
-        Registra_Fallo(QStringLiteral("No se puede leer EXPORTA: ") + QString::number(e.number()) +
-                       QStringLiteral(" - ") + QString::fromStdString(e.description()));
-        Cierra(rs);
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        Registra_Fallo(QStringLiteral("No se puede leer EXPORTA: ") + QString::fromLocal8Bit(e.what()));
-        Cierra(rs);
-        return std::nullopt;
-    }
-    Cierra(rs);
+    });
+    if (!leido) return std::nullopt;
     return out;
 }
 
 }  // namespace
-
-Conexion_Aplicacion::~Conexion_Aplicacion() {
-    if (cn_ && goADO) goADO->DesConectaADO(cn_);
-}
-
-bool Conexion_Aplicacion::Abre() {
-    const ado::ConnectionParams p = Datos_Aplicacion(gsBaseSys);
-    return goADO && goADO->ConectaADO(cn_, p.dataSource, p.systemDatabase, p.password) == 0 && cn_;
-}
-
-bool Conexion_Aplicacion::Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
-                               const std::vector<ado::Variant>& parametros) {
-    return Abre() && goADO->RsADO(rs, cn_, sql, bloqueo, parametros) == 0 && rs && rs->State() == ado::adStateOpen;
-}
-
-void Cierra(const ado::RecordsetPtr& rs) {
-    try {
-        if (rs && rs->State() == ado::adStateOpen) rs->Close();
-    } catch (...) {
-    }
-}
 
 bool Prepara_Exportacion() {
     if (!Existe_Base_Exportacion() || !Prepara_Temporal() ||
@@ -295,9 +258,10 @@ bool Prepara_Temporal() {
 }
 
 bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase) {
-    Conexion_Aplicacion cn;
-    if (!cn.Abre()) return false;
-    try {
+    Conexion cn;
+    if (!cn) return false;
+    bool completa = false;
+    const bool hecho = Intenta(QStringLiteral("Copia de los datos de la entidad a ") + psBase, [&] {
         const std::string copia = Local(psBase);
         const auto columnas = Columnas(copia);
         const std::vector<ado::Variant> clave = {ado::Variant(psNIF.toStdString()),
@@ -311,7 +275,7 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         ado::Transaction copiaEntera(cn.cn());
         for (const TablaExporta& t : kTablas) {
             const auto c = columnas.find(t.nombre);
-            if (c == columnas.end()) return false;
+            if (c == columnas.end()) return;
             std::string lista;
             for (const std::string& col : c->second) lista += (lista.empty() ? "" : ", ") + ado::QuoteIdent(col);
             const std::string prefijo = t.prefijo;
@@ -322,23 +286,23 @@ bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& p
         }
         std::string ddl = kTablaEnvio;
         const std::string::size_type donde = ddl.find("TBBSENVIO");
-        if (donde == std::string::npos) return false;
+        if (donde == std::string::npos) return;
         ddl.insert(donde, "exp.");
         cn.cn()->Execute(ddl);
         cn.cn()->Execute(std::string("INSERT INTO exp.TBBSENVIO (") + kColumnasEnvio + ") SELECT " + kColumnasEnvio +
                              " FROM main.ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ?",
                          clave);
         copiaEntera.Commit();
-    } catch (...) {
-        return false;
-    }
-    return true;
+        completa = true;
+    });
+    return hecho && completa;
 }
 
 bool Genera_Fichero_XML() {
-    try {
+    bool hecho = false;
+    Intenta(QStringLiteral("Generación del documento de la exportación"), [&] {
         moXml.reset();
-        if (com::Failed(com::CreateInstance(CLSID_clsXml3, moXml)) || !moXml) return false;
+        if (com::Failed(com::CreateInstance(CLSID_clsXml3, moXml)) || !moXml) return;
         mtBases.assign(1, T_Bases{});
         mtBases[0].Ubicacion = Local(gsUbiTemporal);
         QString nombre = gsBaseExporta;
@@ -348,22 +312,20 @@ bool Genera_Fichero_XML() {
         mtBases[0].Extension = gsExtenBas.toStdString();
         mtBases[0].PassWord.clear();
         mtXML.Ubica = Local(gsUbiTemporal);
-        mtXML.Nombre = (Stem() + QStringLiteral(".xml")).toStdString();
+        mtXML.Nombre = (Nombre_Envio(gsFechaHoraExp) + QStringLiteral(".xml")).toStdString();
         mtXML.Extension = gsExtenXmlC.toStdString();
 
         T_Identificacion identifica = Obten_Identificacion();
         std::string titulo = kTituloXml;
         moXml->Generar_XML(identifica, mtBases, mtXML, titulo);
         moXml->Comprime_XML(mtXML);
-        const QString hash = Lee_Hash_XML(gsUbiTemporal + Stem() + QStringLiteral(".xml"));
-        moXml.reset();
-        if (hash.isEmpty() || identifica.size() != 18 || hash.toStdString() != identifica.back().second) return false;
+        const QString hash = Lee_Hash_XML(gsUbiTemporal + Nombre_Envio(gsFechaHoraExp) + QStringLiteral(".xml"));
+        if (hash.isEmpty() || identifica.size() != 18 || hash.toStdString() != identifica.back().second) return;
         msHashPendiente = hash;
-        return true;
-    } catch (...) {
-        moXml.reset();
-        return false;
-    }
+        hecho = true;
+    });
+    moXml.reset();
+    return hecho;
 }
 
 T_Identificacion Obten_Identificacion() {
@@ -422,12 +384,7 @@ QString Lee_Hash_XML(const QString& psFichero) {
 }
 
 QString Codifica_XML(const QString& psTexto) {
-    QString s = psTexto;
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return s;
+    return QString::fromStdString(Ordoxa3::Codifica_XML(psTexto.toStdString()));
 }
 
 bool Copia_A_Disquete() {
@@ -460,7 +417,7 @@ bool Copia_A_Disquete() {
 bool Copia_A_Carpeta() {
     if (gsUbicacionEnvio.isEmpty()) return false;
     if (!QFileInfo(gsUbicacionEnvio).isDir() && !Crea_Directorio(gsUbicacionEnvio, QString())) {
-        Registra_Fallo(QStringLiteral("No se ha podido crear la carpeta de envío ") + gsUbicacionEnvio);
+        Registra_Fallo(QStringLiteral("No se ha podido crear la carpeta de envío"), gsUbicacionEnvio);
         return false;
     }
     Borra_Temporales(gsUbicacionEnvio);
@@ -470,13 +427,13 @@ bool Copia_A_Carpeta() {
     if (QFileInfo::exists(destino)) {
         const std::optional<QSet<QString>> registrados = Archivos_Registrados(true);
         if (!registrados) {
-            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
-                           QStringLiteral(": no se puede leer EXPORTA"));
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino,
+                           QStringLiteral("no se puede leer EXPORTA"));
             return false;
         }
         if (registrados->contains(QFileInfo(destino).canonicalFilePath())) {
-            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino +
-                           QStringLiteral(": es la última exportación de otra entidad"));
+            Registra_Fallo(QStringLiteral("No se sustituye el archivo ") + destino,
+                           QStringLiteral("es la última exportación de otra entidad"));
             return false;
         }
     }
@@ -484,8 +441,7 @@ bool Copia_A_Carpeta() {
     // the disk, and the folder's entry too: only then may EXPORTA name it.
     int error = 0;
     if (!sys::CopyFile(Local(gsUbiTemporal + gsFicheroEnvio), Local(destino), false, &error)) {
-        Registra_Fallo(QStringLiteral("No se ha podido copiar el archivo a ") + destino + QStringLiteral(": ") +
-                       Descripcion_Error(error));
+        Registra_Fallo(QStringLiteral("No se ha podido copiar el archivo a ") + destino, Descripcion_Error(error));
         return false;
     }
     Sincroniza_Carpeta(gsUbicacionEnvio);
@@ -498,16 +454,14 @@ void Borra_Envios_Anteriores() {
     const std::optional<QSet<QString>> registrados = Archivos_Registrados(false);
     if (!registrados) {
         // Without the record nothing can be told apart: everything stays.
-        Registra_Fallo(QStringLiteral("No se han borrado las exportaciones anteriores de ") + gsUbicacionEnvio +
-                       QStringLiteral(": no se puede leer EXPORTA"));
+        Registra_Fallo(QStringLiteral("No se han borrado las exportaciones anteriores de ") + gsUbicacionEnvio,
+                       QStringLiteral("no se puede leer EXPORTA"));
         return;
     }
     for (const QFileInfo& f : Ficheros(gsUbicacionEnvio, QStringLiteral("*.S05"), true)) {
         if (f.fileName() == gsFicheroEnvio || registrados->contains(f.canonicalFilePath())) continue;
-        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0) {
-            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath() + QStringLiteral(": ") +
-                           Descripcion_Error(errno));
-        }
+        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0)
+            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath(), Descripcion_Error(errno));
         Paso_Envio(QStringLiteral("borrado"));
     }
 }
@@ -561,6 +515,10 @@ QString Ubicacion_Envio(const QString& psUbica, const QString& psRazon, const QS
                         const QString& psNIF, const QString& psDiscri) {
     return Raiz_Envios(psUbica) + QStringLiteral("ENVIOS/") +
            Nombre_Carpeta_Envio(psRazon, psDepartamento, psNIF, psDiscri) + QLatin1Char('/');
+}
+
+QString Nombre_Envio(const QString& psFechaHora) {
+    return QLatin1String(kPrefijoEnvio) + Sello_Envio(psFechaHora);
 }
 
 QString Sello_Envio(const QString& psFechaHora) {

@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "Ordoxa3/Ordoxa3.h"
-#include "QZ8005LIB/Types.h"
-#include "ado/Connection.h"
-#include "ado/Variant.h"
 
 // The export of the selected entity (gsNIF + gsDiscri): a fresh copy of the
 // export template in the working folder filled with the entity's rows, the
@@ -44,7 +41,7 @@ Ordoxa3::T_Identificacion Obten_Identificacion();
 // cannot be read or its first HASH line is not exactly "<HASH>", 32 digits and
 // "</HASH>".
 QString Lee_Hash_XML(const QString& psFichero);
-// "<", ">", "&" and the double quote replaced by entities, in that order.
+// A value escaped as the document escapes its fields (Ordoxa3/CodificaXML.h).
 QString Codifica_XML(const QString& psTexto);
 // The archive copied to the diskette gsDisquete; shows its own failures.
 bool Copia_A_Disquete();
@@ -73,6 +70,11 @@ QString Nombre_Carpeta_Envio(const QString& psRazon, const QString& psDepartamen
 // Root + "ENVIOS/" + the component + "/".
 QString Ubicacion_Envio(const QString& psUbica, const QString& psRazon, const QString& psDepartamento,
                         const QString& psNIF, const QString& psDiscri);
+// The start of every archive's name.
+inline constexpr const char* kPrefijoEnvio = "BSQZ80";
+// The archive's name without its extension: kPrefijoEnvio and the stamp of
+// the export time, "dd/mm/yyyy hh:mm:ss" (gsFechaHoraExp).
+QString Nombre_Envio(const QString& psFechaHora);
 // yymmddhhmiss of a "dd/mm/yyyy hh:mm:ss" time.
 QString Sello_Envio(const QString& psFechaHora);
 
@@ -98,28 +100,6 @@ PasoEnvio Cambia_Paso_Envio(PasoEnvio nuevo);
 // screens set it; without one nothing more is shown.
 using CajaPlana = std::function<void(const QString& titulo, const QString& texto)>;
 CajaPlana Cambia_Caja_Plana(CajaPlana nueva);
-
-// A connection to the application database through goADO (gsUbica +
-// gsBaseDatos, gsBaseSys, gsClave), closed when it goes.
-class Conexion_Aplicacion {
-public:
-    Conexion_Aplicacion() = default;
-    ~Conexion_Aplicacion();
-    Conexion_Aplicacion(const Conexion_Aplicacion&) = delete;
-    Conexion_Aplicacion& operator=(const Conexion_Aplicacion&) = delete;
-
-    bool Abre();
-    // Opens the connection and a recordset of the statement on it.
-    bool Abre(ado::RecordsetPtr& rs, const std::string& sql, QZ8005LIB::T_Bloqueo bloqueo,
-              const std::vector<ado::Variant>& parametros);
-    const ado::ConnectionPtr& cn() const { return cn_; }
-
-private:
-    ado::ConnectionPtr cn_;
-};
-
-// Closes an open recordset, errors ignored.
-void Cierra(const ado::RecordsetPtr& rs);
 
 // Message 5031's detail: the error number, " - " and its description in the
 // session language.

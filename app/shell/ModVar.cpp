@@ -58,6 +58,16 @@ bool gbMunicipioElegido = false;
 
 QString gsFechaHoraExp;
 QString gsTipoEnvio;
+
+TipoEnvio Tipo_Envio() {
+    if (gsTipoEnvio == QLatin1String("1")) return TipoEnvio::Disquete;
+    if (gsTipoEnvio == QLatin1String("2")) return TipoEnvio::Carpeta;
+    return TipoEnvio::Cancelado;
+}
+
+void Cambia_Tipo_Envio(TipoEnvio tipo) {
+    gsTipoEnvio = QString::number(static_cast<int>(tipo));
+}
 QString gsUbicacionEnvio;
 QString gsFicheroEnvio;
 QString gsHash;

@@ -66,6 +66,10 @@ extern bool gbMunicipioElegido;
 // Export
 extern QString gsFechaHoraExp;  // "dd/mm/yyyy hh:mm:ss"
 extern QString gsTipoEnvio;     // "1" diskette, "2" folder, "-1" cancelled
+// gsTipoEnvio by name: its number is the text. Any other text reads as Cancelado.
+enum class TipoEnvio { Cancelado = -1, Disquete = 1, Carpeta = 2 };
+TipoEnvio Tipo_Envio();
+void Cambia_Tipo_Envio(TipoEnvio tipo);
 extern QString gsUbicacionEnvio;
 extern QString gsFicheroEnvio;
 extern QString gsHash;

@@ -6,10 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "Errores.h"
 #include "Texto.h"
@@ -32,27 +38,6 @@ template <class Out>
 void Linea(Out& out, std::initializer_list<std::string_view> partes) {
     for (auto p : partes) out.append(p);
     FinLinea(out);
-}
-
-template <class Out>
-void AnadeCodificado(Out& out, std::string_view texto) {
-    // One pass that gives what the four replacements in turn give: the "&" of
-    // "&lt;" and "&gt;" is escaped again by the third.
-    std::size_t desde = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        std::string_view sustituto;
-        switch (texto[i]) {
-        case '<': sustituto = "&amp;lt;"; break;
-        case '>': sustituto = "&amp;gt;"; break;
-        case '&': sustituto = "&amp;"; break;
-        case '"': sustituto = "&quot;"; break;
-        default: continue;
-        }
-        out.append(texto.substr(desde, i - desde));
-        out.append(sustituto);
-        desde = i + 1;
-    }
-    out.append(texto.substr(desde));
 }
 
 // One CMP line.
@@ -142,29 +127,39 @@ void EscribeDocumento(Out& out, const T_Identificacion& identifica, const std::s
     Linea(out, {"</ENTIDAD>"});
 }
 
-// The hashed text while it is made: UTF-8 lines in; at every block, one pass
-// turns them into the section's UTF-16 bytes, kept when asked for, and into
-// one Windows-1252 byte per UTF-16 unit for the digest.
+// The hashed text while it is made: UTF-8 lines in, handed on in blocks to a
+// thread of its own, which turns each block in one pass into the section's
+// UTF-16 bytes, kept when asked for, and into one Windows-1252 byte per
+// UTF-16 unit for the digest, while the next block is made. The blocks are
+// digested in the order they were made, so the digest is the one pass's.
 class SeccionEnCurso {
 public:
-    explicit SeccionEnCurso(Seccion* seccion) : seccion_(seccion) {
+    // The appendix is hashed before the section but is not part of it.
+    SeccionEnCurso(const std::string& apendice, Seccion* seccion) : seccion_(seccion) {
         md5_.MD5Init();
-        pendiente_.reserve(kBloque + 4096);
+        const std::vector<std::uint8_t> bytes = Cadena_A_Bytes(apendice);
+        if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
+        md5_.Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), false);
+        for (auto& b : bloques_) b.reserve(kBloque + 4096);
+        pendiente_ = &bloques_[0];
+        libres_ = {&bloques_[1], &bloques_[2], &bloques_[3]};
         utf16_.reserve(2 * kBloque + 8192);
         bytes_.reserve(kBloque + 4096);
+        hilo_ = std::thread([this] { Consume(); });
     }
-    // Text hashed but not part of the section.
-    void Antepone(const std::string& texto) {
-        const std::vector<std::uint8_t> bytes = Cadena_A_Bytes(texto);
-        Digiere(bytes);
-    }
-    void append(std::string_view s) { pendiente_.append(s); }
+    ~SeccionEnCurso() { Para(); }
+    SeccionEnCurso(const SeccionEnCurso&) = delete;
+    SeccionEnCurso& operator=(const SeccionEnCurso&) = delete;
+
+    void append(std::string_view s) { pendiente_->append(s); }
     // At a line end the text holds whole characters and can be converted.
     void FinDeLinea() {
-        if (pendiente_.size() >= kBloque) Vuelca();
+        if (pendiente_->size() >= kBloque) Entrega();
     }
     std::string Termina() {
-        Vuelca();
+        Entrega();
+        Para();
+        if (fallo_) std::rethrow_exception(fallo_);
         md5_.MD5Final();
         return md5_.GetValues();
     }
@@ -172,18 +167,62 @@ public:
 private:
     static constexpr std::size_t kBloque = 1 << 16;
 
-    void Digiere(const std::vector<std::uint8_t>& bytes) {
-        if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
-        md5_.Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), false);
+    // Queues the block made and takes a free one; a failure of the other
+    // thread is raised here.
+    void Entrega() {
+        std::unique_lock<std::mutex> cerrojo(mutex_);
+        if (fallo_) std::rethrow_exception(fallo_);
+        cola_.push_back(pendiente_);
+        hay_.notify_one();
+        libre_.wait(cerrojo, [this] { return !libres_.empty() || fallo_; });
+        if (fallo_) std::rethrow_exception(fallo_);
+        pendiente_ = libres_.back();
+        libres_.pop_back();
     }
 
-    void Vuelca() {
+    // Waits for the queued blocks and ends the other thread.
+    void Para() {
+        if (!hilo_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            fin_ = true;
+        }
+        hay_.notify_one();
+        hilo_.join();
+    }
+
+    void Consume() {
+        for (;;) {
+            std::string* bloque = nullptr;
+            {
+                std::unique_lock<std::mutex> cerrojo(mutex_);
+                hay_.wait(cerrojo, [this] { return !cola_.empty() || fin_; });
+                if (cola_.empty()) return;
+                bloque = cola_.front();
+                cola_.pop_front();
+            }
+            try {
+                Vuelca(*bloque);
+            } catch (...) {
+                // Kept to be raised in the thread that makes the text.
+                std::lock_guard<std::mutex> cerrojo(mutex_);
+                fallo_ = std::current_exception();
+                libre_.notify_one();
+                return;
+            }
+            bloque->clear();
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            libres_.push_back(bloque);
+            libre_.notify_one();
+        }
+    }
+
+    void Vuelca(std::string_view texto) {
         // The buffers only grow, so that nothing is cleared or moved again.
-        if (utf16_.size() < 2 * pendiente_.size()) utf16_.resize(2 * pendiente_.size());
-        if (bytes_.size() < pendiente_.size()) bytes_.resize(pendiente_.size());
+        if (utf16_.size() < 2 * texto.size()) utf16_.resize(2 * texto.size());
+        if (bytes_.size() < texto.size()) bytes_.resize(texto.size());
         // A byte that is not UTF-8 counts as U+FFFD, as the document writes it.
-        const auto [n16, nCp] = texto::Utf16LEYCp1252(pendiente_, utf16_.data(), bytes_.data());
-        pendiente_.clear();
+        const auto [n16, nCp] = texto::Utf16LEYCp1252(texto, utf16_.data(), bytes_.data());
         if (nCp > static_cast<std::size_t>(INT32_MAX)) err::Raise(err::Overflow);
         md5_.Update(static_cast<std::int32_t>(nCp), bytes_.data(), nCp, false);
         if (seccion_) seccion_->Anade(std::string_view(utf16_.data(), n16));
@@ -191,8 +230,20 @@ private:
 
     Seccion* seccion_;
     clsMD5 md5_;
-    std::string pendiente_, utf16_;
+    // The block being made, and the others free or queued.
+    std::array<std::string, 4> bloques_;
+    std::string* pendiente_;
+    std::vector<std::string*> libres_;
+    std::deque<std::string*> cola_;
+    // Used by the other thread alone while it runs.
+    std::string utf16_;
     std::vector<std::uint8_t> bytes_;
+
+    std::mutex mutex_;
+    std::condition_variable hay_, libre_;
+    std::exception_ptr fallo_;
+    bool fin_ = false;
+    std::thread hilo_;
 };
 
 // The document file while it is written: UTF-8 lines in, UTF-16LE bytes out
@@ -291,13 +342,6 @@ private:
 
 void Comprueba_Cuenta(std::size_t n, std::size_t limite) {
     if (n > limite) err::Raise(err::Overflow);
-}
-
-std::string Codifica_XML(const std::string& texto) {
-    std::string out;
-    out.reserve(texto.size());
-    AnadeCodificado(out, texto);
-    return out;
 }
 
 void Recorre(const Base& base, Receptor& receptor) {
@@ -411,8 +455,7 @@ bool Seccion::Lee(char* destino, std::size_t n, std::uint64_t desde) const {
 }
 
 std::string Hash_Bases(const std::string& apendice, const Recorrido& bases, Seccion* seccion) {
-    SeccionEnCurso enCurso(seccion);
-    enCurso.Antepone(apendice);
+    SeccionEnCurso enCurso(apendice, seccion);
     Escritor<SeccionEnCurso> escritor(enCurso);
     bases(escritor);
     return enCurso.Termina();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ordoxa3/CodificaXML.h"
 #include "Ordoxa3/Ordoxa3.h"
 
 namespace Ordoxa3 {
@@ -35,10 +36,6 @@ constexpr std::size_t kMaxRegistros = 32765;
 
 // Raises the overflow error when a loop of n passes cannot be counted.
 void Comprueba_Cuenta(std::size_t n, std::size_t limite);
-
-// Escapes a value: "<", ">", "&" and the double quote, in that order, each
-// over the whole text (so "<" ends as "&amp;lt;").
-std::string Codifica_XML(const std::string& texto);
 
 // Takes the content of the databases in document order while it is read, so
 // that it never has to be held whole. The writer checks every count against

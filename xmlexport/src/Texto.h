@@ -6,50 +6,33 @@
 #include <utility>
 #include <vector>
 
+#include "system/Codepage.h"
+
 namespace Ordoxa3::texto {
 
 // Calls f(code point, byte position) for each character of a UTF-8 text; a
-// byte that does not start a valid sequence gives U+FFFD.
+// bad byte (sys::DecodeUtf8) gives U+FFFD, the character the document writes
+// for it.
 template <class F>
 void PorCaracterEn(std::string_view s, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            f(char32_t(c), i);
+        if (p[i] < 0x80) {
+            f(char32_t(p[i]), i);
             ++i;
             continue;
         }
-        int len = 0;
-        char32_t cp = 0, min = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-            min = 0x10000;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
+        char32_t cp = 0;
+        const std::size_t len = sys::DecodeUtf8(s.substr(i), cp);
+        if (len == 0) {
             f(char32_t(0xFFFD), i);
             ++i;
             continue;
         }
         f(cp, i);
-        i += static_cast<std::size_t>(len);
+        i += len;
     }
 }
 

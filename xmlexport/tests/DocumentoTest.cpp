@@ -264,6 +264,23 @@ TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
     EXPECT_NE(hash, xml->Obten_Hash_En_XML(apendice, bases, doc));
 }
 
+// A section of many blocks, each row its own text, is digested in the order
+// it is written, whatever the blocks' turns on the digest's thread.
+TEST_F(Generar, TheHashOfALongSectionIsTheDigestOfItInOrder) {
+    Tabla filas{"T", {}};
+    for (int i = 0; i < 20000; ++i)
+        filas.Registros.push_back({{"C", "fila " + std::to_string(i) + " añ€\xFF"}, {"D", std::string(i % 50, 'x')}});
+    falso.bases[dir.path() + "LARGA.mdb"] = {"", {filas}};
+    T_Bases_Array bases{Bd(dir.path(), "LARGA")};
+    std::string apendice = "V05";
+    const std::string hash = xml->Obten_Hash_En_XML(apendice, bases, doc);
+    ASSERT_TRUE(xml->Generar_XML(id, bases, doc, titulo));
+    const std::string seccion = SeccionBases(DeUtf16LE(Lee(Ruta())));
+    ASSERT_GT(seccion.size(), 20u << 16);
+    auto md5 = com::Ptr<_clsMD5>::attach(new clsMD5());
+    EXPECT_EQ(md5->DigestStrToHexStr(apendice + seccion), hash);
+}
+
 // After the hash, the document is written from the section that the hash read,
 // once, while the database files are as they were; a file that changed is
 // read again.

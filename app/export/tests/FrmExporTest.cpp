@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ConectaImporta.h"
 #include "ExportaFixture.h"
 #include "FrmExpor.h"
 #include "FrmSelCu.h"
@@ -282,6 +283,9 @@ TEST_F(Expor, CancelOrNoAccountExportsNothing) {
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(QDir(gsUbiTemporal).exists());
 
+    // The account picker opens through the main window's registry.
+    MDIQZ05 ventana;
+    Conecta_Importa(ventana);
     Exec(base_, "DELETE FROM TBBS80CB", {}, gsClave);
     bool cuenta = false;
     cuandoModal([&cuenta](QWidget* w) {

@@ -31,41 +31,6 @@ char toCp1252(char32_t c) {
     return '?';
 }
 
-// Decodes one well-formed UTF-8 sequence at the front of s; returns its length,
-// or 0 when the first byte does not start one.
-std::size_t decode(std::string_view s, char32_t& c) {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    }
-    std::size_t len = 0;
-    char32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-        c = lead & 0x1F;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        c = lead & 0x0F;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        c = lead & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return len;
-}
-
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
@@ -83,7 +48,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     while (!utf8.empty()) {
         char32_t c = 0;
-        std::size_t len = decode(utf8, c);
+        const std::size_t len = DecodeUtf8(utf8, c);
         if (len == 0) {
             out += '?';
             utf8.remove_prefix(1);
