@@ -219,52 +219,35 @@ TEST(Modal, TakesItsFixedSizeAndIsCentredTheWayItAsks) {
     }
 }
 
-TEST(Modal, AMinimisedModalWindowComesBackWithTheMainWindow) {
-    QWidget principal;
-    principal.resize(400, 300);
-    ui::keepModalsInFront(&principal);
-    principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
-    QDialog dialogo(&principal);
-    ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
-    dialogo.resize(200, 100);
-    bool minimizada = false, vuelta = false;
-    QTimer::singleShot(0, &dialogo, [&] {
-        // as a window manager that minimises the dialog alone would
-        dialogo.showMinimized();
-        minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
-        principal.showNormal();
-        vuelta = QTest::qWaitFor([&] { return !dialogo.isMinimized() && dialogo.isActiveWindow(); });
-        dialogo.reject();
-    });
-    dialogo.exec();
-    EXPECT_TRUE(minimizada);
-    EXPECT_TRUE(vuelta);
-}
-
-TEST(Modal, AModalWindowRestoredByItselfBringsTheMainWindowBack) {
-    QWidget principal;
-    principal.resize(400, 300);
-    ui::keepModalsInFront(&principal);
-    principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
-    QDialog dialogo(&principal);
-    ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
-    dialogo.resize(200, 100);
-    bool minimizada = false, vuelta = false;
-    QTimer::singleShot(0, &dialogo, [&] {
-        dialogo.showMinimized();
-        minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
-        // the dialog alone is restored, as from a task list, or after a window
-        // manager's late report that it was minimised
-        dialogo.showNormal();
-        vuelta = QTest::qWaitFor([&] { return !principal.isMinimized() && !dialogo.isMinimized(); });
-        dialogo.reject();
-    });
-    dialogo.exec();
-    EXPECT_TRUE(minimizada);
-    EXPECT_TRUE(vuelta);
-    EXPECT_FALSE(principal.isMinimized());
+TEST(Modal, AMinimisedModalWindowTakesTheMainWindowAndComesBackWithIt) {
+    // the user brings back the main window, or the dialog alone, as from a task
+    // list or after a window manager's late report that it was minimised
+    for (const bool porElDialogo : {false, true}) {
+        QWidget principal;
+        principal.resize(400, 300);
+        ui::keepModalsInFront(&principal);
+        principal.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+        QDialog dialogo(&principal);
+        ui::setModalFrame(&dialogo, ui::ModalFrame::Caption);
+        dialogo.resize(200, 100);
+        bool minimizada = false, vuelta = false;
+        QTimer::singleShot(0, &dialogo, [&] {
+            // as a window manager that minimises the dialog alone would
+            dialogo.showMinimized();
+            minimizada = QTest::qWaitFor([&] { return principal.isMinimized(); });
+            if (porElDialogo) dialogo.showNormal();
+            else principal.showNormal();
+            vuelta = QTest::qWaitFor([&] {
+                return !principal.isMinimized() && !dialogo.isMinimized() && (porElDialogo || dialogo.isActiveWindow());
+            });
+            dialogo.reject();
+        });
+        dialogo.exec();
+        EXPECT_TRUE(minimizada) << porElDialogo;
+        EXPECT_TRUE(vuelta) << porElDialogo;
+        EXPECT_FALSE(principal.isMinimized()) << porElDialogo;
+    }
 }
 
 TEST(ConsultLock, TextBoxKeepsValueAndRefusesTyping) {
