@@ -285,14 +285,16 @@ bool Frm80Comp::Graba_Complemento(const QString& psModo, std::int32_t& plIdCom) 
         Registra_Fallo(queSeHace, n, QStringLiteral("The complements cannot be read"));
         return false;
     }
-    return ado::StoreRow(*rs, [&](bool nueva) {
-        if (nueva) {
-            const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
-                                            "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
-            for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
-        }
-        rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
-        rs->Fields()["BSQZCOMP"].SetValue(ado::Variant(Importe_Texto(Dato_1->text())));
+    return Intenta(queSeHace, [&] {
+        ado::StoreRow(*rs, [&](bool nueva) {
+            if (nueva) {
+                const char* const columnas[] = {"BSQZNIF",    "BSQZDISCRI", "BSQZIDPRO", "BSQZIDEC",
+                                                "BSQZSITMEJ", "BSQZTICOM",  "BSQZIDCOM"};
+                for (std::size_t i = 0; i < valores.size(); ++i) rs->Fields()[columnas[i]].SetValue(valores[i]);
+            }
+            rs->Fields()["BSQZDESC"].SetValue(ado::Variant(Dato_0->text().toStdString()));
+            rs->Fields()["BSQZCOMP"].SetValue(ado::Variant(Importe_Texto(Dato_1->text())));
+        });
     });
 }
 

@@ -171,9 +171,11 @@ bool FrmSelCu::Graba_Cuenta_Asignada() {
                        QStringLiteral("TBBS80CB could not be opened"));
         return false;
     }
-    // StoreRow drops a change that fails; the recordset closes with the connection
-    return ado::StoreRow(*rs, [&](bool) {
-        for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
+    // a change that fails is dropped; the recordset closes with the connection
+    return Intenta(QStringLiteral("Storing the payment account"), [&] {
+        ado::StoreRow(*rs, [&](bool) {
+            for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
+        });
     });
 }
 

@@ -290,6 +290,18 @@ TEST_F(Complementos, AFailureKeepsItsReasonInTheSystemLog) {
     EXPECT_EQ(registro.lineas[0].toStdString(),
               "Deleting a salary complement: error -2147467259: Una regla de la tabla impide el cambio.");
 
+    // a store that the table refuses
+    registro.lineas.clear();
+    Ejecuta("CREATE TRIGGER NO_GRABA BEFORE UPDATE ON TBBS80DCC BEGIN SELECT RAISE(ABORT, 'no'); END");
+    Pulsa(1);
+    Teclea(Importe(), "11");
+    Pulsa(3);
+    EXPECT_EQ(Ultimo(), Texto(9010, 5040));
+    ASSERT_EQ(registro.lineas.size(), 1);
+    EXPECT_EQ(registro.lineas[0].toStdString(),
+              "Storing a salary complement: error -2147467259: Una regla de la tabla impide el cambio.");
+    Pulsa(4);
+
     // without the database: the number of a new one cannot be had
     registro.lineas.clear();
     Pulsa(0);

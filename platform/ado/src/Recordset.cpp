@@ -770,19 +770,19 @@ void Field::SetValue(const Variant& value) {
     rs_->GetImpl().SetValue(index_, value);
 }
 
-bool StoreRow(Recordset& rs, const std::function<void(bool added)>& fill) {
+void StoreRow(Recordset& rs, const std::function<void(bool added)>& fill) {
     try {
         const bool added = rs.Eof();
         if (added) rs.AddNew();
         fill(added);
         rs.Update();
-        return true;
     } catch (...) {
         try {
             rs.CancelUpdate();
         } catch (...) {
+            // the store's own failure is the one to report: it is raised below
         }
-        return false;
+        throw;
     }
 }
 

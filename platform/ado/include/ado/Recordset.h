@@ -130,8 +130,8 @@ private:
 };
 
 // Stores one row of an open recordset: the current one, or a new one when it
-// stands at its end (fill is told so, to set the keys). Any failure drops the
-// pending change and answers false; the recordset stays open either way.
-bool StoreRow(Recordset& rs, const std::function<void(bool added)>& fill);
+// stands at its end (fill is told so, to set the keys). A failure drops the
+// pending change and raises its error again; the recordset stays open either way.
+void StoreRow(Recordset& rs, const std::function<void(bool added)>& fill);
 
 }  // namespace ado
