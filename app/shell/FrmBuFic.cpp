@@ -16,11 +16,16 @@ namespace {
 using K = ui::ControlKind;
 // The label's and the buttons' captions depend on the mode (Inicializa_Pantalla);
 // the three lists have none of their own, so theirs name them for screen readers.
+// clang-format off
 constexpr ui::ControlSpec kControles[] = {
-    {"Etiqueta_0", K::Label, 120, 0, 6615, 495, 0, "UNIDAD"}, {"UNIDAD", K::DriveList, 120, 480, 3495, 315, 173},
-    {"DIRECTORIO", K::FolderList, 120, 840, 3495, 1890, 174}, {"FICHEROS", K::FileList, 3720, 480, 3015, 2235, 175},
-    {"Boton_0", K::PictureButton, 960, 3000, 1815, 855},      {"Boton_1", K::PictureButton, 4080, 3000, 1815, 855},
+    {"Etiqueta_0", K::Label, 120, 0, 6615, 495, 0, "UNIDAD"},
+    {"UNIDAD", K::DriveList, 120, 480, 3495, 315, 173},
+    {"DIRECTORIO", K::FolderList, 120, 840, 3495, 1890, 174},
+    {"FICHEROS", K::FileList, 3720, 480, 3015, 2235, 175},
+    {"Boton_0", K::PictureButton, 960, 3000, 1815, 855},
+    {"Boton_1", K::PictureButton, 4080, 3000, 1815, 855},
 };
+// clang-format on
 
 }  // namespace
 
