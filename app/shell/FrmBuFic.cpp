@@ -11,43 +11,44 @@
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent) {
+namespace {
+
+using K = ui::ControlKind;
+// The label's and the buttons' captions depend on the mode (Inicializa_Pantalla);
+// the three lists have none of their own, so theirs name them for screen readers.
+// clang-format off
+constexpr ui::ControlSpec kControles[] = {
+    {"Etiqueta_0", K::Label, 120, 0, 6615, 495, 0, "UNIDAD"},
+    {"UNIDAD", K::DriveList, 120, 480, 3495, 315, 173},
+    {"DIRECTORIO", K::FolderList, 120, 840, 3495, 1890, 174},
+    {"FICHEROS", K::FileList, 3720, 480, 3015, 2235, 175},
+    {"Boton_0", K::PictureButton, 960, 3000, 1815, 855},
+    {"Boton_1", K::PictureButton, 4080, 3000, 1815, 855},
+};
+// clang-format on
+
+}  // namespace
+
+FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmBuFic"));
     ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(6900, 4035));  // a title bar with the caption alone
 
-    Etiqueta_0 = new QLabel(this);
-    Etiqueta_0->setObjectName(QStringLiteral("Etiqueta_0"));
+    Etiqueta_0 = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
     QFont negrita = Etiqueta_0->font();
     negrita.setBold(true);
     Etiqueta_0->setFont(negrita);
     Etiqueta_0->setWordWrap(true);
     Etiqueta_0->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui::setTwipsGeometry(Etiqueta_0, 120, 0, 6615, 495);
-
-    UNIDAD = new ui::DriveList(this);
-    UNIDAD->setObjectName(QStringLiteral("UNIDAD"));
-    ui::setTwipsGeometry(UNIDAD, 120, 480, 3495, 315);
-    Etiqueta_0->setBuddy(UNIDAD);
-
-    DIRECTORIO = new ui::FolderList(this);
-    DIRECTORIO->setObjectName(QStringLiteral("DIRECTORIO"));
-    ui::setTwipsGeometry(DIRECTORIO, 120, 840, 3495, 1890);
-
-    FICHEROS = new ui::FileList(this);
-    FICHEROS->setObjectName(QStringLiteral("FICHEROS"));
-    ui::setTwipsGeometry(FICHEROS, 3720, 480, 3015, 2235);
+    UNIDAD = controles_.get<ui::DriveList>(QStringLiteral("UNIDAD"));
+    DIRECTORIO = controles_.get<ui::FolderList>(QStringLiteral("DIRECTORIO"));
+    FICHEROS = controles_.get<ui::FileList>(QStringLiteral("FICHEROS"));
 
     for (int i = 0; i < 2; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
     Boton[0]->setDefault(true);  // Enter accepts
-    ui::setTwipsGeometry(Boton[0], 960, 3000, 1815, 855);
-    ui::setTwipsGeometry(Boton[1], 4080, 3000, 1815, 855);
-    Boton[0]->setText(QStringLiteral("Aceptar"));
-    Boton[1]->setText(QStringLiteral("Cancelar"));
 
     connect(UNIDAD, &ui::DriveList::driveChosen, this, &FrmBuFic::UNIDAD_Change);
     connect(DIRECTORIO, &ui::FolderList::pathChanged, this, &FrmBuFic::DIRECTORIO_Change);
@@ -59,12 +60,7 @@ FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent) {
     UNIDAD->setDrive(raiz);
     DIRECTORIO->setLocation(raiz, casa);
 
-    // The three lists have no caption of their own: named by the words of the
-    // instruction, for screen readers.
-    const bool castellano = giIdioma == 1;
-    UNIDAD->setAccessibleName(castellano ? QStringLiteral("Unidad") : QStringLiteral("Unitatea"));
-    DIRECTORIO->setAccessibleName(castellano ? QStringLiteral("Directorio") : QStringLiteral("Direktorioa"));
-    FICHEROS->setAccessibleName(castellano ? QStringLiteral("Fichero") : QStringLiteral("Fitxategia"));
+    controles_.loadCaptions(&Carga_Texto);
 
     setTabOrder(UNIDAD, DIRECTORIO);
     setTabOrder(DIRECTORIO, FICHEROS);
@@ -76,6 +72,7 @@ FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent) {
 
 void FrmBuFic::Inicializa_Pantalla() {
     if (gsOperacion == QLatin1String("IMPORTAR")) {
+        // fixed words of the chooser, in both languages: not texts of the string table
         setWindowTitle(gsIdioma == QLatin1String("C") ? QStringLiteral("Entidades") : QStringLiteral("Entitateak"));
         Etiqueta_0->setText(Carga_Texto(263));
         Boton[0]->setText(Carga_Texto(9013));
@@ -87,6 +84,7 @@ void FrmBuFic::Inicializa_Pantalla() {
     } else if (gsOperacion == QLatin1String("UBICAR")) {
         setWindowTitle(Carga_Texto(265));
         Etiqueta_0->setText(Carga_Texto(264));
+        // the folder mode's buttons read "Aceptar" and "Cancelar" in either language
         Boton[0]->setText(QStringLiteral("Aceptar"));
         Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
         Boton[1]->setText(QStringLiteral("Cancelar"));

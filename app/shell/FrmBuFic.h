@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/Controls.h"
+
 class QLabel;
 
 namespace ui {
@@ -29,6 +31,7 @@ private:
     void DIRECTORIO_Change(const QString& carpeta);
     void Situa(const QString& carpeta);
 
+    ui::Controls controles_;
     QLabel* Etiqueta_0;
     ui::DriveList* UNIDAD;
     ui::FolderList* DIRECTORIO;

@@ -1,7 +1,6 @@
 #include "FrmIdioma.h"
 
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QScreen>
 
 #include "MDIQZ05.h"
@@ -11,42 +10,41 @@
 #include "TextosQt.h"
 #include "resources/Recursos.h"
 #include "ui/Modal.h"
+#include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
-FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent) {
+namespace {
+
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"FrameID", K::GroupBox, 120, 90, 3600, 1650, 107},
+    {"Idioma_0", K::OptionButton, 360, 480, 3000, 375, 105, nullptr, "FrameID"},
+    {"Idioma_1", K::OptionButton, 360, 1020, 3000, 375, 106, nullptr, "FrameID"},
+    {"Boton_0", K::PictureButton, 3900, 120, 2205, 810, 9006},
+    {"Boton_1", K::PictureButton, 3900, 990, 2205, 810, 9007},
+};
+
+}  // namespace
+
+FrmIdioma::FrmIdioma(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmIdioma"));
     ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(6225, 1860));  // a title bar with the caption alone
 
-    FrameID = new QGroupBox(this);
-    FrameID->setObjectName(QStringLiteral("FrameID"));
-    ui::setTwipsGeometry(FrameID, 120, 90, 3600, 1650);
+    FrameID = controles_.get<QGroupBox>(QStringLiteral("FrameID"));
     for (int i = 0; i < 2; ++i) {
-        Idioma[i] = new QRadioButton(FrameID);
-        Idioma[i]->setObjectName(QStringLiteral("Idioma_%1").arg(i));
-    }
-    ui::setTwipsGeometry(Idioma[0], 360, 480, 3000, 375);
-    ui::setTwipsGeometry(Idioma[1], 360, 1020, 3000, 375);
-
-    for (int i = 0; i < 2; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Idioma[i] = controles_.get<ui::OptionButton>(QStringLiteral("Idioma"), i);
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
-    ui::setTwipsGeometry(Boton[0], 3900, 120, 2205, 810);
-    ui::setTwipsGeometry(Boton[1], 3900, 990, 2205, 810);
     Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
     Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
     Boton[0]->setDefault(true);
 
     // texts in the current language
     setWindowTitle(Carga_Texto(108));
-    FrameID->setTitle(Carga_Texto(107));
-    Idioma[0]->setText(Carga_Texto(105));
-    Idioma[1]->setText(Carga_Texto(106));
-    Boton[0]->setText(Carga_Texto(9006));
-    Boton[1]->setText(Carga_Texto(9007));
+    controles_.loadCaptions(&Carga_Texto);
 
     Idioma[giIdioma == 1 ? 0 : 1]->setChecked(true);
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/Controls.h"
+
 class QGroupBox;
-class QRadioButton;
 
 namespace ui {
+class OptionButton;
 class PictureButton;
-}
+}  // namespace ui
 
 // Modal dialog in which the user chooses the language of the program. Accept
 // stores it for the user (Graba_Idioma), makes it the current language and
@@ -25,7 +27,8 @@ protected:
 private:
     void Boton_Click(int index);
 
+    ui::Controls controles_;
     QGroupBox* FrameID;
-    QRadioButton* Idioma[2];
+    ui::OptionButton* Idioma[2];
     ui::PictureButton* Boton[2];
 };

@@ -19,68 +19,63 @@
 #include "ui/TitleBar.h"
 #include "ui/Twips.h"
 
-FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent) {
+namespace {
+
+using K = ui::ControlKind;
+constexpr ui::ControlSpec kControles[] = {
+    {"BarraKW21", K::TitleBar, 0, 0, 10785, 450},
+    {"Frame1", K::GroupBox, 120, 540, 10545, 2100},
+    {"NETCONFIG_0", K::OptionButton, 180, 150, 10185, 540, 258, nullptr, "Frame1"},
+    {"NETCONFIG_1", K::OptionButton, 180, 720, 10185, 540, 259, nullptr, "Frame1"},
+    {"Etiqueta_0", K::Label, 180, 1440, 2250, 360, 260, "UBICA", "Frame1"},
+    {"UBICA", K::TextBox, 2460, 1440, 7200, 360, 0, nullptr, "Frame1"},
+    {"Buscar", K::Button, 9720, 1425, 420, 390, 0, nullptr, "Frame1"},
+    {"Boton_0", K::PictureButton, 3525, 2760, 1815, 720, 9013},
+    {"Boton_1", K::PictureButton, 5445, 2760, 1815, 720, 9017},
+};
+
+}  // namespace
+
+FrmUbiFich::FrmUbiFich(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmUbiFich"));
     ui::makeModal(this, ui::ModalFrame::None, ui::twipsSize(10785, 3600));  // no title bar
 
-    BarraKW21 = new ui::TitleBar(this);
-    BarraKW21->setObjectName(QStringLiteral("BarraKW21"));
+    BarraKW21 = controles_.get<ui::TitleBar>(QStringLiteral("BarraKW21"));
+    // the dialog's fixed title, the same in both languages: not a text of the string table
     BarraKW21->setTitulo(
         QStringLiteral("Configuración de la ubicación de los archivos de la aplicación de solicitudes."));
     BarraKW21->setTitleSize(10);
     BarraKW21->setColorScheme(2);
     setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
-    ui::setTwipsGeometry(BarraKW21, 0, 0, 10785, 450);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui::setTwipsGeometry(Frame1, 120, 540, 10545, 2100);
-
+    Frame1 = controles_.get<QGroupBox>(QStringLiteral("Frame1"));
     for (int i = 0; i < 2; ++i) {
-        NETCONFIG[i] = new ui::OptionButton(Frame1);
-        NETCONFIG[i]->setObjectName(QStringLiteral("NETCONFIG_%1").arg(i));
+        NETCONFIG[i] = controles_.get<ui::OptionButton>(QStringLiteral("NETCONFIG"), i);
         connect(NETCONFIG[i], &QAbstractButton::clicked, this, &FrmUbiFich::NETCONFIG_Click);
     }
-    ui::setTwipsGeometry(NETCONFIG[0], 180, 150, 10185, 540);
-    ui::setTwipsGeometry(NETCONFIG[1], 180, 720, 10185, 540);
 
-    Etiqueta_0 = new QLabel(Frame1);
-    Etiqueta_0->setObjectName(QStringLiteral("Etiqueta_0"));
+    Etiqueta_0 = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
     Etiqueta_0->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui::setTwipsGeometry(Etiqueta_0, 180, 1440, 2250, 360);
-
-    UBICA = new QLineEdit(Frame1);
-    UBICA->setObjectName(QStringLiteral("UBICA"));
+    UBICA = controles_.get<QLineEdit>(QStringLiteral("UBICA"));
     UBICA->setReadOnly(true);  // filled only through Buscar
-    ui::setTwipsGeometry(UBICA, 2460, 1440, 7200, 360);
-    Etiqueta_0->setBuddy(UBICA);
 
-    Buscar = new QPushButton(Frame1);
-    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar = controles_.get<QPushButton>(QStringLiteral("Buscar"));
     Buscar->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Buscar->setAutoDefault(false);
-    ui::setTwipsGeometry(Buscar, 9720, 1425, 420, 390);
     connect(Buscar, &QPushButton::clicked, this, &FrmUbiFich::Buscar_Click);
 
     for (int i = 0; i < 2; ++i) {
-        Boton[i] = new ui::PictureButton(this);
-        Boton[i]->setObjectName(QStringLiteral("Boton_%1").arg(i));
+        Boton[i] = controles_.get<ui::PictureButton>(QStringLiteral("Boton"), i);
         Boton[i]->setAutoDefault(false);
         connect(Boton[i], &QPushButton::clicked, this, [this, i] { Boton_Click(i); });
     }
     Boton[0]->setDefault(true);  // Enter accepts
-    ui::setTwipsGeometry(Boton[0], 3525, 2760, 1815, 720);
-    ui::setTwipsGeometry(Boton[1], 5445, 2760, 1815, 720);
 
     // texts in the current language
-    NETCONFIG[0]->setText(Carga_Texto(258));
-    NETCONFIG[1]->setText(Carga_Texto(259));
-    Etiqueta_0->setText(Carga_Texto(260));
+    controles_.loadCaptions(&Carga_Texto);
     Buscar->setAccessibleName(Etiqueta_0->text());
     Buscar->setToolTip(Etiqueta_0->text());
-    Boton[0]->setText(Carga_Texto(9013));
     Boton[0]->setIcon(Icono(QStringLiteral("ACEPTAR")));
-    Boton[1]->setText(Carga_Texto(9017));
     Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
 
     NETCONFIG[0]->setChecked(true);

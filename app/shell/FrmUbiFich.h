@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/Controls.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,7 @@ private:
     void Boton_Click(int index);
     void Pinta_UBICA(bool activo);
 
+    ui::Controls controles_;
     ui::TitleBar* BarraKW21;
     QGroupBox* Frame1;
     ui::OptionButton* NETCONFIG[2];

@@ -53,6 +53,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     const QList<int> numbers = TableNumbers();
     QSet<int> allowed(numbers.cbegin(), numbers.cend());
     allowed.insert(270);
+    for (int n : {173, 174, 175}) allowed.insert(n);  // the names of the chooser's three lists
     allowed.insert(5040);  // a worker's record that could not be stored
     allowed.insert(5041);  // the person page's read failure
     allowed.insert(5042);  // the complements sum that could not be read

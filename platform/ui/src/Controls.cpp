@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ui/FileLists.h"
 #include "ui/Grid.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"
@@ -53,6 +54,9 @@ QWidget* create(ControlKind kind, QWidget* parent) {
     case ControlKind::CheckBox: return new QCheckBox(parent);
     case ControlKind::Grid: return new Grid(parent);
     case ControlKind::TitleBar: return new TitleBar(parent);
+    case ControlKind::DriveList: return new DriveList(parent);
+    case ControlKind::FolderList: return new FolderList(parent);
+    case ControlKind::FileList: return new FileList(parent);
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignCenter);

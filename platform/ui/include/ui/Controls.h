@@ -25,6 +25,9 @@ enum class ControlKind {
     CheckBox,       // QCheckBox
     Grid,           // ui::Grid
     TitleBar,       // ui::TitleBar
+    DriveList,      // ui::DriveList
+    FolderList,     // ui::FolderList
+    FileList,       // ui::FileList
     Picture,        // QLabel that shows a picture
     ToolButton,     // a button of a toolbar: laid out by the toolbar, no place
     Separator,      // a separator of a toolbar
