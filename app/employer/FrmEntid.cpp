@@ -272,10 +272,15 @@ void FrmEntid::Abre_Linea(int piBoton) {
     // Reading and setting the in-use flag are one step: the flag is set only
     // where it is clear, and whether it was set decides.
     Reclamo reclamo = Reclamo::Fallo;
-    if (!gtProyecto.BSQZBLOQUEO) reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, linea.proyecto);
-    gbSoloLectura = !Edita_Linea(gtProyecto.BSQZBLOQUEO, gtProyecto.BSQZIDPRO != 0, reclamo);
+    const bool enUso = gtProyecto.BSQZBLOQUEO;
+    if (!enUso) reclamo = Reclama_Proyecto(base, gsBaseSys, gsClave, gsNIF, gsDiscri, linea.proyecto);
+    gbSoloLectura = !Edita_Linea(enUso, gtProyecto.BSQZIDPRO != 0, reclamo);
     if (gbSoloLectura) gtProyecto.BSQZBLOQUEO = true;
     giProyecto = linea.proyecto;
     if (MDIQZ05* mdi = principal()) mdi->Estado_Barra(false);
     Muestra_Pantalla(pantalla::kTrabajadores);
+    // A line that could not be marked in use (the cause is in the system log)
+    // says why it opened consult-only; one in use elsewhere opens so silently.
+    if (gbSoloLectura && !enUso && reclamo == Reclamo::Fallo)
+        Mensaje(linea.titulo, Carga_Texto(5050) + QChar(13) + base, mensajes::Aviso, mensajes::Aceptar);
 }

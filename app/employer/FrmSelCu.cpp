@@ -160,19 +160,19 @@ bool FrmSelCu::Recupera_Cuenta_Asignada() {
 }
 
 bool FrmSelCu::Graba_Cuenta_Asignada() {
+    const QString queSeHace = QStringLiteral("Storing the payment account in ") + gsUbica + gsBaseDatos;
     if (!Nuevo_ADO()) {
-        Registra_Fallo(QStringLiteral("Storing the payment account"), QStringLiteral("no QZADO05 object"));
+        Registra_Fallo(queSeHace, QStringLiteral("no QZADO05 object"));
         return false;
     }
     Conexion cn;
     ado::RecordsetPtr rs;
     if (const std::int32_t n = cn ? cn.Abre(rs, kCuentaAsignada, Sin_Bloqueo, Clave()) : cn.Error()) {
-        Registra_Fallo(QStringLiteral("Storing the payment account"), n,
-                       QStringLiteral("TBBS80CB could not be opened"));
+        Registra_Fallo(queSeHace, n, QStringLiteral("TBBS80CB could not be opened"));
         return false;
     }
     // a change that fails is dropped; the recordset closes with the connection
-    return Intenta(QStringLiteral("Storing the payment account"), [&] {
+    return Intenta(queSeHace, [&] {
         ado::StoreRow(*rs, [&](bool) {
             for (int i = 0; i < 8; ++i) rs->Fields()[kColumnas[i]] = ado::Variant(Dato[i]->text().toStdString());
         });
@@ -192,7 +192,12 @@ void FrmSelCu::Boton_Click(int index) {
                 return;
             }
         }
-        if (Graba_Cuenta_Asignada()) accept();
+        if (Graba_Cuenta_Asignada()) {
+            accept();
+            return;
+        }
+        // the choice stays in the boxes, to accept again or cancel
+        Mensaje(262, Carga_Texto(5051) + QChar(13) + gsUbica + gsBaseDatos, mensajes::Aviso, mensajes::Aceptar);
         return;
     default:  // cancel
         QDialog::reject();

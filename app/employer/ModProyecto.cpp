@@ -39,7 +39,7 @@ Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const Q
     const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
                                         ado::Variant(piProyecto)};
     Reclamo respuesta = Reclamo::Fallo;
-    Intenta(QStringLiteral("Claiming aid line %1").arg(piProyecto),
+    Intenta(QStringLiteral("Claiming aid line %1 in %2").arg(piProyecto).arg(psBase),
             [&] { respuesta = ado::RetryOnLock([&] { return reclama(params, key); }); });
     return respuesta;
 }

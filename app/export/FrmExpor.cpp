@@ -115,12 +115,7 @@ void FrmExpor::Carga_Literales() {
     BarraKW21->setPicture(Icono(QStringLiteral("ENVIO")));
     BarraKW21->setTitulo(Carga_Texto(9018));
     setAccessibleName(BarraKW21->titulo());  // the window has no title of its own
-    if (!Lee_Ultima_Exportacion()) {
-        msUbicacion.clear();
-        msFichero.clear();
-        msFechaExp.clear();
-    }
-    Muestra_Ultima();
+    Muestra_Registrada();
     Boton[0]->setIcon(Icono(QStringLiteral("PANPRIN")));
     Boton[1]->setIcon(Icono(QStringLiteral("ENVIO")));
     Boton[2]->setIcon(Icono(QStringLiteral("IMPRIMIR")));
@@ -129,6 +124,15 @@ void FrmExpor::Carga_Literales() {
 void FrmExpor::Muestra_Ultima() {
     Etiqueta[2]->setText(msFechaExp);
     Muestra_Ruta(Etiqueta[3], msUbicacion, msFichero);
+}
+
+void FrmExpor::Muestra_Registrada() {
+    if (!Lee_Ultima_Exportacion()) {
+        msUbicacion.clear();
+        msFichero.clear();
+        msFechaExp.clear();
+    }
+    Muestra_Ultima();
 }
 
 void FrmExpor::Carga_Grid() {
@@ -195,10 +199,28 @@ void FrmExpor::Boton_Click(int index) {
     msFichero = gsFicheroEnvio;
     msFechaExp = gsFechaHoraExp;
     Muestra_Ultima();
-    // The older archives go only once EXPORTA names the new one: at every
-    // moment the recorded export is a file in the folder.
-    if (Graba_Ultima_Exportacion() && envio == TipoEnvio::Carpeta) Borra_Envios_Anteriores();
-    Mensaje(9018, 5026, mensajes::Informacion, mensajes::Aceptar);
+    if (Graba_Ultima_Exportacion()) {
+        // The older archives go only once EXPORTA names the new one: at every
+        // moment the recorded export is a file in the folder.
+        if (envio == TipoEnvio::Carpeta) Borra_Envios_Anteriores();
+        // The working folder's plain copies go; one that stays is in the system
+        // log, and the next export empties the folder first.
+        Vacia_Temporal();
+        Mensaje(9018, 5026, mensajes::Informacion, mensajes::Aceptar);
+    } else {
+        // Done but not recorded: every archive of the sending folder stays.
+        // EXPORTA still names an older one, which must stay a file there; the
+        // new one is the export just done; and the others are told apart by a
+        // record that has just failed. The next recorded export clears them. The
+        // working folder stays too, until the next export empties it.
+        const QString archivo = msUbicacion + msFichero;
+        Muestra_Registrada();
+        const QChar linea(13);
+        Mensaje(9018,
+                Carga_Texto(5052) + linea + gsUbica + gsBaseDatos + linea + Carga_Texto(5053) + QLatin1Char(' ') +
+                    archivo + linea + Carga_Texto(5054),
+                mensajes::Aviso, mensajes::Aceptar);
+    }
     Imprime();
     Boton[2]->setEnabled(true);
 }
@@ -239,7 +261,9 @@ bool FrmExpor::Lee_Ultima_Exportacion() {
 
 bool FrmExpor::Graba_Ultima_Exportacion() {
     bool grabado = false;
-    Intenta(QStringLiteral("No se ha podido grabar la exportación en EXPORTA"), [this, &grabado] {
+    const QString queSeHace =
+        QStringLiteral("No se ha podido grabar la exportación en EXPORTA de ") + gsUbica + gsBaseDatos;
+    Intenta(queSeHace, [this, &grabado] {
         Conexion cn;
         ado::RecordsetPtr rs;
         const std::int32_t n = cn ? cn.Abre(rs, kUltima, Sin_Bloqueo, Clave()) : cn.Error();

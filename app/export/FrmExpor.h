@@ -41,6 +41,8 @@ private:
     // True when the row was written.
     bool Graba_Ultima_Exportacion();
     void Muestra_Ultima();
+    // The last export as EXPORTA holds it, read again; nothing when it cannot be read.
+    void Muestra_Registrada();
     void Imprime();
 
     ui::Controls controles_;

@@ -95,10 +95,17 @@ QFileInfoList Ficheros(const QString& carpeta, const QString& patron, bool ocult
     return out;
 }
 
-bool Borra(const QFileInfoList& ficheros, const QString& salvo = {}) {
+// Deletes a file; a failure goes to the system log with its cause.
+bool Borra_Fichero(const QFileInfo& f) {
+    if (::unlink(Local(f.absoluteFilePath()).c_str()) == 0) return true;
+    Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath(), Descripcion_Error(errno));
+    return false;
+}
+
+bool Borra(const QFileInfoList& ficheros) {
     bool ok = true;
     for (const QFileInfo& f : ficheros)
-        if (f.fileName() != salvo && !QFile::remove(f.absoluteFilePath())) ok = false;
+        if (!Borra_Fichero(f)) ok = false;
     return ok;
 }
 
@@ -173,9 +180,7 @@ bool Es_Temporal_De_Copia(const QString& nombre) {
 void Borra_Temporales(const QString& carpeta) {
     for (const QFileInfo& f :
          Ficheros(carpeta, QLatin1Char('.') + QLatin1String(kPrefijoEnvio) + QLatin1Char('*'), true)) {
-        if (!Es_Temporal_De_Copia(f.fileName())) continue;
-        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0)
-            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath(), Descripcion_Error(errno));
+        if (Es_Temporal_De_Copia(f.fileName())) Borra_Fichero(f);
     }
 }
 
@@ -247,10 +252,14 @@ bool Carpeta_Temporal_Segura(const QString& psCarpeta) {
     return true;
 }
 
+bool Vacia_Temporal() {
+    return Carpeta_Temporal_Segura(gsUbiTemporal) && Borra(Ficheros(gsUbiTemporal, QStringLiteral("*"), true));
+}
+
 bool Prepara_Temporal() {
     if (!Carpeta_Temporal_Segura(gsUbiTemporal)) return false;
     if (QFileInfo(gsUbiTemporal).isDir()) {
-        if (!Borra(Ficheros(gsUbiTemporal, QStringLiteral("*"), true))) return false;
+        if (!Vacia_Temporal()) return false;
     } else if (!Crea_Directorio(gsUbiTemporal, QString())) {
         return false;
     }
@@ -460,8 +469,7 @@ void Borra_Envios_Anteriores() {
     }
     for (const QFileInfo& f : Ficheros(gsUbicacionEnvio, QStringLiteral("*.S05"), true)) {
         if (f.fileName() == gsFicheroEnvio || registrados->contains(f.canonicalFilePath())) continue;
-        if (::unlink(Local(f.absoluteFilePath()).c_str()) != 0)
-            Registra_Fallo(QStringLiteral("No se ha podido borrar ") + f.absoluteFilePath(), Descripcion_Error(errno));
+        Borra_Fichero(f);
         Paso_Envio(QStringLiteral("borrado"));
     }
 }

@@ -28,6 +28,12 @@ bool Existe_Base_Exportacion();
 // fresh copy of the template. Refuses, deleting nothing, a working folder that
 // is not a safe place to empty (Carpeta_Temporal_Segura).
 bool Prepara_Temporal();
+// The working folder emptied of its files (hidden ones too; subfolders stay):
+// after an export recorded at its destination, the export copy, the document and
+// the archive there hold the entity's data in the clear, and nothing needs them.
+// Refuses, deleting nothing, a folder that is not safe to empty; a file that
+// cannot be deleted goes to the system log with its cause, and the answer is false.
+bool Vacia_Temporal();
 // The entity's rows of the twelve entity and project tables, and its worker
 // list as TBBSENVIO, copied into the export copy at psBase.
 bool Copia_Datos(const QString& psNIF, const QString& psDiscri, const QString& psBase);

@@ -31,6 +31,7 @@
 #include "Textos.h"
 #include "TextosQt.h"
 #include "ado/Connection.h"
+#include "ado/Retry.h"
 #include "com/Error.h"
 #include "com/Result.h"
 #include "com/Runtime.h"
@@ -253,10 +254,19 @@ void MDIQZ05::Carga_Idioma() {
 
 void MDIQZ05::Retiene_Base() {
     if (baseRetenida_) return;
+    const QString base = gsUbica + gsBaseDatos;
     try {
-        baseRetenida_ = std::make_unique<ado::ShareHold>((gsUbica + gsBaseDatos).toStdString());
-    } catch (const com::Error&) {
+        baseRetenida_ = std::make_unique<ado::ShareHold>(base.toStdString());
+    } catch (const com::Error& e) {
         // missing or held alone elsewhere: the start-up reports what follows from it
+        if (!ado::IsLockUnavailable(e)) return;
+        // A data folder that takes no locks: programs of other computers would
+        // not be kept apart there, so the start-up ends before anything is written.
+        Registra_Fallo(QStringLiteral("Holding the application database ") + base, e.number(),
+                       QString::fromStdString(e.description()));
+        // in Spanish while the user's language is not known yet
+        const QString texto = Texto_Id((giIdioma == 2 ? 20000 : 10000) + 5055);
+        throw com::Error(e.number(), (texto + QLatin1Char('\n') + base).toStdString());
     }
 }
 

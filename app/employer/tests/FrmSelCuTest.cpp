@@ -3,12 +3,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "FrmSelCu.h"
 #include "ImportaFixture.h"
 #include "ModImporta.h"
 #include "support/Controls.h"
+#include "support/DiscoLleno.h"
+#include "support/Registro.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
 #include "ui/TitleBar.h"
@@ -169,33 +173,65 @@ TEST_F(SelCu, AnAccountWithANullPartIsAnEmptyEntryAndCannotBeAccepted) {
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
 }
 
-TEST_F(SelCu, AStoreThatFailsLeavesTheDialogOpen) {
+// A store that fails says so, naming the database, and leaves the dialog open
+// with the choice; the cause is in the system log; nothing is stored.
+TEST_F(SelCu, AStoreThatFailsSaysSoAndLeavesTheDialogOpen) {
+    const std::string que = "Storing the payment account in " + Local(base_);
+    struct Caso {
+        const char* que;
+        std::function<void()> pulsa;  // accept, with the failure in place
+        std::string registro;         // the log line
+    } casos[] = {
+        {"held alone by another program",
+         [&] {
+             auto otro = ado::Connection::Create();
+             ado::ConnectionParams p;
+             p.dataSource = Local(base_);
+             p.password = gsClave.toStdString();
+             otro->SetMode(ado::adModeShareExclusive);
+             otro->Open(p);
+             Pulsa(1);
+         },
+         que + ": error -2147467259: TBBS80CB could not be opened"},
+        {"disk full",
+         [&] {
+             DiscoLleno disco;
+             Pulsa(1);
+         },
+         que + ": error -2147467259: Error de disco o de red."},
+        {"a row the table refuses (a key part too long for its column)",
+         [&] {
+             dato[6]->setText("DEMASIADO LARGO");
+             Pulsa(1);
+             dato[6]->setText("0");
+         },
+         que + ": error -2147467259: El campo es demasiado pequeño"},
+    };
     Abre();
     grid->SetRow(1);
     Pulsa(0);
-    {
-        // another program holds the database alone
-        auto otro = ado::Connection::Create();
-        ado::ConnectionParams p;
-        p.dataSource = Local(base_);
-        p.password = gsClave.toStdString();
-        otro->SetMode(ado::adModeShareExclusive);
-        otro->Open(p);
-        Pulsa(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        guion::Reinicia();
+        Registro registro;
+        c.pulsa();
         EXPECT_TRUE(dialogo->isVisible());
-        EXPECT_TRUE(Mensajes().empty());
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, "Cuenta bancaria");
+        EXPECT_EQ(Mensajes()[0].texto, "No se ha podido grabar la cuenta bancaria en la base de datos.\r" + base_);
+        EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
+        EXPECT_EQ(std::count_if(registro.lineas.begin(), registro.lineas.end(),
+                                [&](const std::string& l) { return l.starts_with(c.registro); }),
+                  1)
+            << testing::PrintToString(registro.lineas);
+        EXPECT_EQ(Cajas()[3], "9100012345");
+        EXPECT_TRUE(Guardadas().empty());
     }
-    EXPECT_TRUE(Guardadas().empty());
 
-    // a row the table refuses (a key part too long for its column)
-    dato[6]->setText("DEMASIADO LARGO");
-    Pulsa(1);
-    EXPECT_TRUE(dialogo->isVisible());
-    EXPECT_TRUE(Guardadas().empty());
-
-    dato[6]->setText("0");
+    guion::Reinicia();
     Pulsa(1);
     EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Guardadas().size(), 1u);
 }
 

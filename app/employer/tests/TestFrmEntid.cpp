@@ -9,19 +9,26 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "FrmEntid.h"
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModVar.h"
+#include "Textos.h"
 #include "dbbuild/DbBuild.h"
+#include "mensajes/ServicioMensajes.h"
 #include "qzdata/DataSql.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/DiscoLleno.h"
 #include "support/Instalado.h"
 #include "support/Muestra.h"
 #include "support/Pruebas.h"
+#include "support/Registro.h"
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"
@@ -349,6 +356,53 @@ TEST_F(Lista, AnAidLineInUseElsewhereOpensForConsultation) {
     EXPECT_EQ(Bandera(kEntidades[0], 3), 1);
     EXPECT_EQ(giProyecto, 3);
     EXPECT_TRUE(guion::Llamadas().empty());
+}
+
+// The in-use flag cannot be stored: the line opens consult-only, says why and
+// names the database; the cause is in the system log; the flag stays clear.
+TEST_F(Lista, AnAidLineThatCannotBeMarkedSaysWhyItOpensForConsultation) {
+    Importa();
+    struct Caso {
+        const char* que;
+        int boton;
+        const char* causa;  // the engine's description in the log line
+    } casos[] = {
+        {"disco lleno", 1, "Error de disco o de red."},
+        {"la tabla lo impide", 3, "Una regla de la tabla impide el cambio."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FrmEntid* lista = Arranca();
+        ASSERT_TRUE(lista);
+        guion::Reinicia();
+        const bool lleno = c.boton == 1;
+        if (!lleno) Ejecuta("CREATE TRIGGER NO_MARCA BEFORE UPDATE ON TBBS80PR BEGIN SELECT RAISE(ABORT, 'no'); END");
+        Registro registro;
+        {
+            std::optional<DiscoLleno> disco;
+            if (lleno) disco.emplace();
+            QTest::mouseClick(Boton(lista, c.boton), Qt::LeftButton);
+        }
+        EXPECT_EQ(trabajadores, 1);
+        EXPECT_TRUE(gbSoloLectura);
+        EXPECT_TRUE(gtProyecto.BSQZBLOQUEO);
+        EXPECT_EQ(giProyecto, c.boton);
+        EXPECT_EQ(Bandera(kEntidades[0], c.boton), 0);
+        const auto llamadas = guion::Llamadas();
+        ASSERT_EQ(llamadas.size(), 1u);
+        EXPECT_EQ(llamadas[0].titulo, Carga_Texto(kLineas[c.boton - 1].titulo).toStdString());
+        EXPECT_EQ(llamadas[0].mensaje,
+                  "La línea de ayuda se abre solo para consulta: no se ha podido anotar en la "
+                  "base de datos que está en uso.\r" +
+                      base.toStdString());
+        EXPECT_EQ(llamadas[0].tipo, mensajes::Aviso);
+        const std::string linea = "Claiming aid line " + std::to_string(c.boton) + " in " + base.toStdString() +
+                                  ": error -2147467259: " + c.causa;
+        EXPECT_EQ(std::count(registro.lineas.begin(), registro.lineas.end(), linea), 1)
+            << testing::PrintToString(registro.lineas);
+        ventana.reset();
+        trabajadores = 0;
+    }
 }
 
 TEST_F(Lista, AnAidLineWithoutProjectRowOpensForEditing) {

@@ -134,6 +134,8 @@ protected:
     }
 
     const std::string kFallo = "Exportar Solicitud|No se ha podido completar la exportación.|0";
+    // The working folder of a finished pipeline: the export copy, the archive and the document.
+    static QStringList Trabajo() { return {gsBaseExporta, gsFicheroEnvio, gsFicheroEnvio.left(18) + ".xml"}; }
 };
 
 }  // namespace qztest

@@ -4,8 +4,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ConectaImporta.h"
 #include "ExportaFixture.h"
@@ -17,6 +19,8 @@
 #include "report/LeePdf.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/DiscoLleno.h"
+#include "support/Registro.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
@@ -156,6 +160,10 @@ TEST_F(Expor, BasqueSortsByTheBasqueDescription) {
 
 TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     Abre();
+    QString hash;
+    Cambia_Paso_Envio([&](const QString& paso) {
+        if (paso == "copiado") hash = Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml");
+    });
     Exporta_Con(1);
     EXPECT_EQ(gsTipoEnvio, "2");
     ASSERT_EQ(Mensajes().size(), 1u);
@@ -170,7 +178,8 @@ TEST_F(Expor, ExportToTheFolderRecordsItAndPrints) {
     EXPECT_EQ(Filas("SELECT * FROM EXPORTA"),
               std::vector<std::string>{
                   (" 12345678|0|" + gsUbicacionEnvio + "|" + gsFicheroEnvio + "|" + gsFechaHoraExp).toStdString()});
-    EXPECT_EQ(gsHash, Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml"));
+    EXPECT_EQ(hash.size(), 32);
+    EXPECT_EQ(gsHash, hash);
 
     QTest::mouseClick(boton[2], Qt::LeftButton);
     EXPECT_EQ(impresiones, 2);
@@ -219,7 +228,138 @@ TEST_F(Expor, FailedCopyShowsTheFailureAndRecordsNothing) {
         EXPECT_EQ(Filas("SELECT * FROM EXPORTA"), std::vector<std::string>{anterior});
         EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80040101000000.S05");
         EXPECT_TRUE(QFile::exists(gsUbicacionEnvio + "BSQZ80040101000000.S05"));
+        // the working folder keeps what the export made, for the next one to empty
+        EXPECT_EQ(Lista(gsUbiTemporal), Trabajo());
     }
+}
+
+// A done and recorded export leaves nothing of the entity's in the working
+// folder, whatever its destination; the archive is there and recorded.
+TEST_F(Expor, ADoneExportEmptiesTheWorkingFolder) {
+    gsDisquete = dir_ + "floppy/";
+    Cambia_Disquete_Listo([](const std::string&) { return true; });
+    QStringList trabajo;  // the working folder as the archive is copied
+    Cambia_Copia_Disquete([&trabajo](const std::string& de, const std::string& a, int*) {
+        trabajo = Lista(gsUbiTemporal);
+        return QFile::copy(QString::fromStdString(de), QString::fromStdString(a));
+    });
+    Cambia_Paso_Envio([&trabajo](const QString& paso) {
+        if (paso == "copiado") trabajo = Lista(gsUbiTemporal);
+    });
+    for (const int opcion : {0, 1}) {
+        SCOPED_TRACE(opcion);
+        guion::Reinicia();
+        trabajo.clear();
+        pantalla.reset();
+        QDir(gsDisquete).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(gsDisquete));
+        Abre();
+        Exporta_Con(opcion);
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].texto, "Exportación completada.");
+        EXPECT_EQ(trabajo, Trabajo());
+        EXPECT_EQ(Lista(gsUbiTemporal), QStringList());
+        const QString destino = opcion == 0 ? gsDisquete : gsUbicacionEnvio;
+        EXPECT_EQ(Lista(destino), QStringList{gsFicheroEnvio});
+        EXPECT_EQ(Filas("SELECT UBICACION || FICHERO FROM EXPORTA"),
+                  std::vector<std::string>{(destino + gsFicheroEnvio).toStdString()});
+        EXPECT_EQ(impresiones, opcion + 1);
+    }
+}
+
+// The record of a done export fails: the export is done and printed, and the
+// message says it is not recorded, naming the database and the archive; the
+// cause is in the system log; the screen shows the last export as EXPORTA
+// holds it. The sending folder keeps every archive (the recorded one stays a
+// file) and the working folder its files, for the next export to empty.
+TEST_F(Expor, ARecordThatFailsSaysTheExportIsDoneButNotRecorded) {
+    const QString anterior = "BSQZ80040101000000.S05";
+    ASSERT_TRUE(QDir().mkpath(gsUbicacionEnvio));
+    Escribe(gsUbicacionEnvio + anterior, "PK");
+    Exec(base_, "INSERT INTO EXPORTA VALUES (' 12345678', '0', ?, ?, '01/01/2004 00:00:00')",
+         {gsUbicacionEnvio.toStdString(), anterior.toStdString()}, gsClave);
+    const std::vector<std::string> fila{
+        (" 12345678|0|" + gsUbicacionEnvio + "|" + anterior + "|01/01/2004 00:00:00").toStdString()};
+
+    std::optional<DiscoLleno> disco;
+    ado::ConnectionPtr otro;
+    struct Caso {
+        const char* que;
+        std::function<void()> falla;  // as the archive reaches the folder
+        const char* causa;            // in the log line
+        bool leida;                   // EXPORTA can be read again
+    } casos[] = {
+        {"disk full", [&] { disco.emplace(); }, "error -2147467259: Error de disco o de red.", true},
+        {"the table refuses the change",
+         [&] {
+             Exec(base_, "CREATE TRIGGER NO_GRABA BEFORE UPDATE ON EXPORTA BEGIN SELECT RAISE(ABORT, 'no'); END", {},
+                  gsClave);
+         },
+         "error -2147467259: Una regla de la tabla impide el cambio.", true},
+        {"held alone by another program",
+         [&] {
+             otro = ado::Connection::Create();
+             ado::ConnectionParams p;
+             p.dataSource = Local(base_);
+             p.password = gsClave.toStdString();
+             otro->SetMode(ado::adModeShareExclusive);
+             otro->Open(p);
+         },
+         "error -2147467259: no se puede abrir la tabla", false},
+    };
+    const Caso* actual = nullptr;
+    QStringList trabajo;
+    QString hash;
+    Cambia_Paso_Envio([&](const QString& paso) {
+        if (paso != "copiado") return;
+        trabajo = Lista(gsUbiTemporal);
+        hash = Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml");
+        actual->falla();
+    });
+    int segundo = 40;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        actual = &c;
+        guion::Reinicia();
+        impresiones = 0;
+        pantalla.reset();
+        Abre();
+        const QString archivo = QString("BSQZ800503050907%1.S05").arg(++segundo);
+        Registro registro;
+        Exporta_Con(1, [&] {
+            gsFechaHoraExp = QString("05/03/2005 09:07:%1").arg(segundo);
+            gsFicheroEnvio = archivo;
+        });
+        disco.reset();
+        if (otro) otro->Close();
+        otro.reset();
+        Exec(base_, "DROP TRIGGER IF EXISTS NO_GRABA", {}, gsClave);
+
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, "Exportar Solicitud");
+        EXPECT_EQ(Mensajes()[0].texto, "Exportación completada, pero no se ha podido anotar en la base de datos.\r" +
+                                           base_ + "\rArchivo exportado: " + gsUbicacionEnvio + archivo +
+                                           "\rSe muestra la última exportación que consta en la base de datos.");
+        EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
+        const std::string linea =
+            ("No se ha podido grabar la exportación en EXPORTA de " + base_ + ": ").toStdString() + c.causa;
+        EXPECT_EQ(std::count(registro.lineas.begin(), registro.lineas.end(), linea), 1)
+            << testing::PrintToString(registro.lineas);
+        EXPECT_EQ(Filas("SELECT * FROM EXPORTA"), fila);
+        EXPECT_EQ(etiqueta[2]->text(), c.leida ? "01/01/2004 00:00:00" : "");
+        EXPECT_EQ(etiqueta[3]->toolTip(), c.leida ? gsUbicacionEnvio + anterior : "");
+        // done all the same: printed with the new seal, print on
+        EXPECT_EQ(impresiones, 1);
+        EXPECT_TRUE(boton[2]->isEnabled());
+        EXPECT_EQ(hash.size(), 32);
+        EXPECT_EQ(gsHash, hash);
+        const QStringList envios = Lista(gsUbicacionEnvio);
+        EXPECT_TRUE(envios.contains(anterior) && envios.contains(archivo)) << envios.join(' ').toStdString();
+        EXPECT_EQ(trabajo, Trabajo());
+        EXPECT_EQ(Lista(gsUbiTemporal), Trabajo());
+    }
+    // every archive of the failed records is still there
+    EXPECT_EQ(Lista(gsUbicacionEnvio).size(), 4);
 }
 
 // Copy, record, then delete: at every step of an export to the sending folder
@@ -252,7 +392,7 @@ TEST_F(Expor, TheRecordedExportIsAFileAtEveryStep) {
             gsFicheroEnvio = QString("BSQZ800503050907%1.S05").arg(segundo);
         });
         ASSERT_EQ(Mensajes().size(), 1u);
-        EXPECT_EQ(Mensajes()[0].texto, "Exportación completada.");
+        EXPECT_TRUE(Mensajes()[0].texto.startsWith("Exportación completada")) << Mensajes()[0].texto.toStdString();
     };
 
     exporta("41");
@@ -267,7 +407,7 @@ TEST_F(Expor, TheRecordedExportIsAFileAtEveryStep) {
     EXPECT_EQ(pasos, QStringList{"copiado:BSQZ80050305090741.S05"});
     EXPECT_EQ(registrado(), "BSQZ80050305090741.S05");
     EXPECT_EQ(Lista(gsUbicacionEnvio), (QStringList{"BSQZ80050305090741.S05", "BSQZ80050305090742.S05"}));
-    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80050305090742.S05");
+    EXPECT_EQ(etiqueta[3]->toolTip(), gsUbicacionEnvio + "BSQZ80050305090741.S05");
 
     // The next export that is recorded leaves its archive alone.
     Exec(base_, "DROP TRIGGER NO_GRABA", {}, gsClave);
@@ -366,12 +506,15 @@ TEST_F(ExporImprime, AMissingQueueShowsTheMessageAndKeepsTheExport) {
 
 TEST_F(ExporImprime, PrintingTwiceToPdfGivesFourFilesWithTheExportsSeal) {
     Con_Impresora("PDF:" + pdf);
+    QString hash;  // the document's, read before the working folder is emptied
+    Cambia_Paso_Envio([&hash](const QString& paso) {
+        if (paso == "copiado") hash = Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml");
+    });
     Exporta_Con(1);
     EXPECT_EQ(reporttest::Pdfs(pdf).size(), 2u);
     QTest::mouseClick(boton[2], Qt::LeftButton);
     const QStringList ficheros = reporttest::Pdfs(pdf);
     ASSERT_EQ(ficheros.size(), 4);
-    const QString hash = Lee_Hash_XML(gsUbiTemporal + gsFicheroEnvio.left(18) + ".xml");
     ASSERT_EQ(hash.size(), 32);
     ASSERT_EQ(gsHash, hash);
     for (const QString& f : ficheros) {

@@ -108,6 +108,7 @@ TEST_F(Exporta, WorkingFolderRefusedWhereEmptyingItCouldHarm) {
         Escribe(marca);
         gsUbiTemporal = t;
         EXPECT_FALSE(Prepara_Temporal()) << t.toStdString();
+        EXPECT_FALSE(Vacia_Temporal()) << t.toStdString();
         EXPECT_TRUE(QFile::exists(marca)) << t.toStdString();
         guion::Reinicia();
         EXPECT_FALSE(Prepara_Exportacion());

@@ -57,6 +57,10 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     allowed.insert(5040);  // a worker's record that could not be stored
     allowed.insert(5041);  // the person page's read failure
     allowed.insert(5042);  // the complements sum that could not be read
+    allowed.insert(5050);  // an aid line that could not be marked in use
+    allowed.insert(5051);  // a payment account that could not be stored
+    for (int n : {5052, 5053, 5054}) allowed.insert(n);  // an export done but not recorded
+    allowed.insert(5055);                                // a data folder that takes no locks
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;

@@ -12,16 +12,21 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "FrmIdioma.h"
 #include "FrmUbiFich.h"
 #include "MDIQZ05.h"
 #include "ModIdioma.h"
 #include "Textos.h"
+#include "ado/Connection.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "resources/Recursos.h"
 #include "support/Instalado.h"
 #include "support/Pruebas.h"
+#include "support/Registro.h"
 #include "ui/Hourglass.h"
 #include "ui/Navigator.h"
 #include "ui/NoClose.h"
@@ -361,6 +366,41 @@ TEST_F(Arranque, DatabaseHeldAloneElsewhereEndsTheStartWithTheError) {
     EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
     EXPECT_TRUE(avisos[0].texto.contains("-2147467259")) << avisos[0].texto.toStdString();
     EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+}
+
+// A data folder whose file system takes no locks (the lock call fails): the
+// start-up ends with a message that says so and names the database, before
+// anything is written; the cause is in the system log.
+TEST_F(Arranque, ADataFolderThatTakesNoLocksEndsTheStart) {
+    Local();
+    Proyectos_En_Uso();
+    const QByteArray datos = Huella(base);
+    Registro registro;
+    ado::SimulateLockFailure(ENOLCK);
+    const bool cargada = Nueva().Carga();
+    ado::SimulateLockFailure(0);
+    EXPECT_FALSE(cargada);
+    EXPECT_EQ(fines, std::vector<int>{1});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
+    EXPECT_EQ(avisos[0].texto,
+              "Error -2147467259: La carpeta de datos no admite bloqueos de archivos: dos programas que la compartan "
+              "desde distintos equipos no quedarían separados. Utilice una carpeta de red montada con bloqueos (SMB 2 "
+              "o 3, NFS 4).\n" +
+                  base);
+    const std::string causa = ("Holding the application database " + base +
+                               ": error -2147467259: No se puede bloquear el archivo '" + base + "'")
+                                  .toStdString();
+    EXPECT_EQ(std::count_if(registro.lineas.begin(), registro.lineas.end(),
+                            [&](const std::string& l) {
+                                return l.starts_with(causa) &&
+                                       l.find("(error " + std::to_string(ENOLCK) + ": ") != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(registro.lineas);
+    EXPECT_EQ(Banderas(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Huella(base), datos);
+    EXPECT_FALSE(goADO);
 }
 
 TEST_F(Arranque, MissingDatabaseEndsWithTheErrorNumberAndDescription) {

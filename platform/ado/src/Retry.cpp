@@ -9,4 +9,8 @@ bool IsPassingLock(const com::Error& error) noexcept {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+bool IsLockUnavailable(const com::Error& error) noexcept {
+    return error.engineCode() == SQLITE_IOERR_LOCK;
+}
+
 }  // namespace ado

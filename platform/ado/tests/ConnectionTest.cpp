@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "TestUtil.h"
@@ -259,6 +260,53 @@ TEST_F(ConnectionTest, AShareHoldKeepsOtherProcessesFromExclusiveOpensOnly) {
         ASSERT_EQ(holder.Result(), 0);
         EXPECT_EQ(ErrorOf([&] { ShareHold refused(path); }), err::Unspecified);
     }
+}
+
+// A file system that takes no locks (the lock call fails): what is to keep other
+// processes out, a hold or an exclusive open, fails with the reason and the file;
+// a shared open goes on, as for a file only read.
+TEST_F(ConnectionTest, NoLocksOnTheFileSystemRefuseHoldsAndExclusiveOpens) {
+    const std::string path = dir.Path("nolocks.db");
+    adotest::MakeDatabase(path, kSchema);
+    struct Restore {
+        ~Restore() { SimulateLockFailure(0); }
+    } restore;
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(SimulateLockFailure(error), 0);
+        for (const bool hold : {true, false}) {
+            try {
+                if (hold) ShareHold refused(path);
+                else OpenDb(path, {}, adModeShareExclusive);
+                ADD_FAILURE() << "no error, hold " << hold;
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.number(), err::Unspecified);
+                EXPECT_TRUE(IsLockUnavailable(e));
+                EXPECT_FALSE(IsPassingLock(e));
+                EXPECT_NE(e.description().find("'" + path + "'"), std::string::npos) << e.description();
+                EXPECT_NE(e.description().find("error " + std::to_string(error) + ": "), std::string::npos)
+                    << e.description();
+            }
+        }
+        {
+            auto shared = OpenDb(path);
+            EXPECT_EQ(shared->Execute("SELECT COUNT(*) FROM CONFIGURA")->Fields()[0].Value().AsLong(), 1);
+            // the file's entry keeps what its file system told: no hold beside it either
+            SimulateLockFailure(0);
+            EXPECT_EQ(ErrorOf([&] { ShareHold refused(path); }), err::Unspecified);
+            SimulateLockFailure(error);
+        }
+        SimulateLockFailure(0);
+        // nothing is left behind: the file locks again as before
+        {
+            ShareHold hold(path);
+            EXPECT_EQ(OtherProcess("exclusive", path, false).Result(), err::Unspecified);
+        }
+        OpenDb(path, {}, adModeShareExclusive)->Close();
+    }
+    // other failures are not this one
+    EXPECT_FALSE(IsLockUnavailable(com::Error(err::Unspecified, "x", {}, SQLITE_BUSY)));
+    EXPECT_FALSE(IsLockUnavailable(com::Error(err::Unspecified, "x")));
 }
 
 // A lock is told by the engine's code, whatever the description's language.

@@ -25,7 +25,8 @@ class FileLock;
 //
 // Share modes: any mode but ShareExclusive (12), ShareDenyRead (4) or ShareDenyWrite (8)
 // shares the file; those three hold it alone, and fail with err::Unspecified while any
-// other connection (in any process) has it open.
+// other connection (in any process) has it open, or where the file system of the file
+// takes no locks (IsLockUnavailable, ado/Retry.h). A shared open goes on there.
 //
 // Every connection has a LIKE (wildcards % and _, case- and accent-insensitive, ñ a
 // letter of its own) and a collation SPANISH that orders text as Spanish does, letters
@@ -118,8 +119,9 @@ private:
 // Counts, for other processes, as a connection that has the file open, for the life
 // of the object (as a program that keeps its database open): their exclusive opens
 // fail meanwhile. This process's own exclusive opens still succeed while no other
-// connection of it has the file open. Raises when the file is missing or held
-// exclusively by another connection.
+// connection of it has the file open. Raises when the file is missing, held
+// exclusively by another connection, or on a file system that takes no locks
+// (IsLockUnavailable, ado/Retry.h): there other processes could not be kept out.
 class ShareHold {
 public:
     explicit ShareHold(const std::string& path);
@@ -130,5 +132,10 @@ public:
 private:
     std::unique_ptr<detail::FileLock> lock_;
 };
+
+// For the tests: while error is not 0, the layer's lock calls on a file that no
+// connection of this process holds fail with that errno, as on a file system that
+// takes no locks (ENOLCK, EOPNOTSUPP). Answers the value it replaces.
+int SimulateLockFailure(int error) noexcept;
 
 }  // namespace ado

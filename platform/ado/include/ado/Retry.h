@@ -11,6 +11,11 @@ namespace ado {
 // engine's result code, whatever the description says.
 bool IsPassingLock(const com::Error& error) noexcept;
 
+// Whether the error is a lock call that failed: the file system of the file takes
+// no locks, so that other programs cannot be kept apart on it. By the engine's
+// result code (an I/O error of the locking), also where the layer's own lock failed.
+bool IsLockUnavailable(const com::Error& error) noexcept;
+
 // Opening a file that another program is writing fails at once instead of waiting
 // for it: runs f and, while it fails with a passing lock, runs it again after a
 // pause, for about three seconds in all. Its result, or the last failure, raised.
