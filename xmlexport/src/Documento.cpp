@@ -256,6 +256,8 @@ public:
         const std::string::size_type barra = ruta.find_last_of('/');
         if (ruta.empty() || barra + 1 == ruta.size()) err::Raise(err::PathFileAccess);
         if (!fichero_.Open(ruta)) Falla();
+        // made again by the next export; the archive packed from it is what is kept
+        fichero_.Intermediate();
         pendiente_.reserve(kBloque + 4096);
         bytes_.reserve(2 * kBloque + 8192);
         bytes_.append("\xFF\xFE");
@@ -280,7 +282,7 @@ public:
         bytes_.clear();
     }
 
-    // Flushed to the disk once, when whole, and renamed.
+    // Renamed once whole.
     void Termina() {
         Vuelca();
         if (!fichero_.Commit()) Falla();

@@ -124,7 +124,7 @@ bool AtomicFile::Write(std::string_view data) {
 bool AtomicFile::Commit(bool noReplace) {
     if (fd_ < 0) return Fail(EBADF);
     int code = error_;
-    if (!code && ::fsync(fd_) != 0) code = errno;
+    if (!code && sync_ && ::fsync(fd_) != 0) code = errno;
     if (::close(fd_) != 0 && !code) code = errno;
     fd_ = -1;
     if (!code && !moveInto(temporary_, target_, noReplace)) code = errno ? errno : EIO;
@@ -134,7 +134,7 @@ bool AtomicFile::Commit(bool noReplace) {
         return Fail(code);
     }
     temporary_.clear();
-    if (const int folder = syncFolder(folderOf(target_))) return Fail(folder);
+    if (const int folder = sync_ ? syncFolder(folderOf(target_)) : 0) return Fail(folder);
     return true;
 }
 

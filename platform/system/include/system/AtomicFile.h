@@ -34,6 +34,9 @@ public:
     bool Commit(bool noReplace = false);
     // Removes the temporary file; the target stays as it was.
     void Abandon();
+    // For an intermediate file, made again whenever it is needed: Commit
+    // renames it whole but does not wait for the disk.
+    void Intermediate() { sync_ = false; }
 
     bool IsOpen() const { return fd_ >= 0; }
     // For writers that need the file itself (seeks, kernel copies); a failure
@@ -48,6 +51,7 @@ private:
     std::string target_, temporary_;
     int fd_ = -1;
     int error_ = 0;
+    bool sync_ = true;
 };
 
 // Replaces `target` with `data` through an AtomicFile. False on failure, with
