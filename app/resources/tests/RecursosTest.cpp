@@ -56,6 +56,8 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     allowed.insert(5040);  // a worker's record that could not be stored
     allowed.insert(5041);  // the person page's read failure
     allowed.insert(5042);  // the complements sum that could not be read
+    allowed.insert(5070);  // the start-up's data folder that is not there
+    allowed.insert(5071);  // after a move of the program folder
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;
