@@ -184,15 +184,6 @@ void Borra_Temporales(const QString& carpeta) {
     }
 }
 
-// Flushes a folder's entries to the disk.
-void Sincroniza_Carpeta(const QString& carpeta) {
-    const int fd = ::open(Local(carpeta).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        Registra_Fallo(QStringLiteral("No se ha podido asegurar en el disco la carpeta ") + carpeta,
-                       Descripcion_Error(errno));
-    if (fd >= 0) ::close(fd);
-}
-
 // The archives that EXPORTA names as the last export of an entity, as
 // canonical paths of existing files; with deOtras, those of the other
 // entities only. Nothing when EXPORTA cannot be read.
@@ -447,13 +438,13 @@ bool Copia_A_Carpeta() {
         }
     }
     // Through a hidden file beside it that takes its name once whole and on
-    // the disk, and the folder's entry too: only then may EXPORTA name it.
+    // the disk, and the folder's entry too (the copy syncs both): only then
+    // may EXPORTA name it.
     int error = 0;
     if (!sys::CopyFile(Local(gsUbiTemporal + gsFicheroEnvio), Local(destino), false, &error)) {
         Registra_Fallo(QStringLiteral("No se ha podido copiar el archivo a ") + destino, Descripcion_Error(error));
         return false;
     }
-    Sincroniza_Carpeta(gsUbicacionEnvio);
     Paso_Envio(QStringLiteral("copiado"));
     if (!msHashPendiente.isEmpty()) gsHash = msHashPendiente;
     return true;

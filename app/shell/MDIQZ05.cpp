@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -124,6 +125,20 @@ private:
     com::Ptr<_ServicioMensajes> servicio_;
 };
 
+// A data folder that is not there, told with the setting that names it: after
+// the program folder moved, the settings still name the old place. Spanish:
+// the user's language is stored in the database it leads to.
+QString Falta_Carpeta_Datos(const Instalacion& instalacion) {
+    if (gsUbica.isEmpty() || QFileInfo(gsUbica).isDir()) return {};
+    QString texto = Texto_Id(10000 + 5070)
+                        .arg(QStringLiteral("UBICA"), QStringLiteral("Parametros"), instalacion.ficheroIni, gsUbica);
+    // data on this computer, and the program folder holds the database the setting should name
+    if (gsNetConfig != QStringLiteral("R") &&
+        QFileInfo::exists(instalacion.carpeta + QStringLiteral("BASES/") + gsBaseDatos))
+        texto += QLatin1Char(' ') + Texto_Id(10000 + 5071);
+    return texto;
+}
+
 }  // namespace
 
 MDIQZ05::MDIQZ05(const Instalacion& instalacion) : instalacion_(instalacion) {
@@ -221,6 +236,12 @@ bool MDIQZ05::Carga() {
             return false;
         }
         Lee_Parametros(clave, instalacion_.ficheroIni);
+        if (const QString falta = Falta_Carpeta_Datos(instalacion_); !falta.isEmpty()) {
+            Registra_Fallo(QStringLiteral("Starting"), falta);
+            Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"), falta, QMessageBox::Critical);
+            Termina_Programa(1);
+            return false;
+        }
         Retiene_Base();
         Desbloquea_Proyectos(gsUbica + gsBaseDatos, Base_Sys_Ubicada(), gsClave);
         Carga_Idioma();

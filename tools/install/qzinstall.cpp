@@ -1,23 +1,32 @@
 // Lays out an installation's data around an installed program folder:
 // the cipher key, the settings file with the per-installation database
 // password, the data folders and the delivered databases. What exists is
-// user data and is never replaced.
+// user data and is never replaced. Run on a program folder that moved, it
+// points the settings of the folder's own layout and the registered
+// components at the new place.
 #include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ModIni.h"
 #include "ModUtil.h"
+#include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
+#include "system/AtomicFile.h"
+#include "system/Codepage.h"
+#include "system/System.h"
 
 namespace {
 
@@ -35,7 +44,12 @@ bool Fail(const QString& message) {
     return false;
 }
 
-// The key file, made with a new key when missing; readable by its owner alone.
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The key file, made with a new key when missing; readable by its owner alone
+// from the moment it exists.
 bool EnsureKey(const QString& file, QString& key) {
     if (QFile::exists(file)) {
         key = Lee_Clave_Cifrado(file);
@@ -43,13 +57,10 @@ bool EnsureKey(const QString& file, QString& key) {
         return true;
     }
     key = RandomText(9);
-    const QString temp = file + QStringLiteral(".tmp");
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Fail(QStringLiteral("cannot write ") + file);
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(key.toLatin1() + "\n");
-    f.close();
-    if (!QFile::rename(temp, file)) return Fail(QStringLiteral("cannot write ") + file);
+    int error = 0;
+    if (!sys::WriteFileAtomic(QFile::encodeName(file).toStdString(), (key.toLatin1() + "\n").toStdString(), 0600, false,
+                              &error))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(file, ErrorText(error)));
     return true;
 }
 
@@ -89,16 +100,87 @@ bool EnsureSettings(const QString& prefix, const QString& file, const QString& k
         {"Plataforma", "IMPRESORA", QString()},
         {"Plataforma", "DISQUETE", QStringLiteral("/media/floppy/")},
     };
-    // Written under a temporary name, so an interrupted install leaves none.
-    const QString temp = file + QStringLiteral(".tmp");
-    QFile::remove(temp);
+    // Written whole, as successive settings writes would leave it, so that an
+    // interrupted install leaves no settings file.
+    QByteArray text;
+    const char* section = nullptr;
     for (const auto& s : settings) {
-        if (!Escribe_Ini(QLatin1String(s.section), QLatin1String(s.key), s.value, temp)) {
-            QFile::remove(temp);
-            return Fail(QStringLiteral("cannot write ") + file);
-        }
+        if (s.value.contains(QLatin1Char('\r')) || s.value.contains(QLatin1Char('\n')))
+            return Fail(QStringLiteral("cannot write %1: a line break in %2").arg(file, s.value));
+        if (!section || qstrcmp(section, s.section) != 0) text += QByteArray("[") + s.section + "]\r\n";
+        section = s.section;
+        text += QByteArray(s.key) + "=" + QByteArray::fromStdString(sys::Utf8ToCp1252(s.value.toStdString())) + "\r\n";
     }
-    if (!QFile::rename(temp, file)) return Fail(QStringLiteral("cannot write ") + file);
+    int error = 0;
+    if (!sys::WriteFileAtomic(QFile::encodeName(file).toStdString(), text.toStdString(), sys::AtomicFile::kModeNew,
+                              false, &error))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(file, ErrorText(error)));
+    return true;
+}
+
+// A folder's path ending in "/", the real one when it exists, for comparisons.
+QString SameFolder(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    QString path = real.isEmpty() ? QDir::cleanPath(folder) : real;
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The settings that name places of the program folder's own layout. After the
+// folder moved they still name the old one; the install moves each that lies
+// inside it to the same place in the new one. The old folder is known from
+// the report folder (OLD/INFORMES/, which only the install writes), else from
+// a data folder that is not a network one (OLD/BASES/). A path elsewhere (a
+// network data folder, one the user chose) and every other setting (the
+// password, the names, the printer, the diskette) stay as they are.
+bool RelocateSettings(const QString& prefix, const QString& file) {
+    static const std::pair<const char*, const char*> kPaths[] = {
+        {"Parametros", "UBICA"}, {"Parametros", "UBIDISK"}, {"Parametros", "BASSYS"}, {"Importa", "RUTA"},
+        {"Exporta", "UBIEXP"},   {"Exporta", "UBITMP"},     {"Informe", "UBIRPT"},
+    };
+    const QString reports = QStringLiteral("INFORMES/"), data = QStringLiteral("BASES/");
+    const QString reportFolder = Lee_Ini(QStringLiteral("Informe"), QStringLiteral("UBIRPT"), file);
+    const QString dataFolder = Lee_Ini(QStringLiteral("Parametros"), QStringLiteral("UBICA"), file);
+    QString old;
+    if (reportFolder.endsWith(QLatin1Char('/') + reports)) old = reportFolder.chopped(reports.size());
+    else if (Lee_Ini(QStringLiteral("Parametros"), QStringLiteral("NETCONFIG"), file) != QStringLiteral("R") &&
+             dataFolder.endsWith(QLatin1Char('/') + data))
+        old = dataFolder.chopped(data.size());
+    if (!old.startsWith(QLatin1Char('/')) || SameFolder(old) == SameFolder(prefix)) return true;
+    for (const auto& [section, key] : kPaths) {
+        const QString value = Lee_Ini(QLatin1String(section), QLatin1String(key), file);
+        if (!value.startsWith(old)) continue;
+        const QString moved = prefix + value.mid(old.size());
+        if (!Escribe_Ini(QLatin1String(section), QLatin1String(key), moved, file))
+            return Fail(
+                QStringLiteral("cannot write %1 [%2] %3").arg(file, QLatin1String(section), QLatin1String(key)));
+        std::printf("qzinstall: [%s] %s: %s -> %s\n", section, key, value.toLocal8Bit().constData(),
+                    moved.toLocal8Bit().constData());
+    }
+    return true;
+}
+
+// The components of a program folder that moved: an entry whose library is no
+// longer there, where a library of its name lies in this folder, is registered
+// from here, and so recorded relative to the registry (older registries held
+// absolute paths).
+bool RegisterMovedComponents(const QString& prefix) {
+    const QString registry = prefix + QStringLiteral("components.reg");
+    if (!QFile::exists(registry)) return true;  // the install's registration makes it
+    ::setenv("QZ_COM_REGISTRY", QFile::encodeName(registry).constData(), 1);
+    std::vector<com::RegisteredClass> moved;
+    for (com::RegisteredClass c : com::RegisteredClasses()) {
+        if (sys::FileExists(c.library)) continue;
+        const std::string here =
+            QFile::encodeName(prefix).toStdString() + c.library.substr(c.library.find_last_of('/') + 1);
+        if (!sys::FileExists(here)) continue;
+        std::printf("qzinstall: %s: %s -> %s\n", c.progId.c_str(), c.library.c_str(), here.c_str());
+        c.library = here;
+        moved.push_back(std::move(c));
+    }
+    if (moved.empty()) return true;
+    if (const com::HRESULT h = com::RegisterClasses(moved); com::Failed(h))
+        return Fail(QStringLiteral("cannot register the components in %1: %2")
+                        .arg(registry, QString::fromStdString(com::ResultText(h))));
     return true;
 }
 
@@ -121,11 +203,10 @@ bool InstallReports(const QString& prefix, const QString& settings) {
     if (templates.isEmpty()) return Fail(QStringLiteral("no report templates in ") + source.path());
     for (const QString& name : templates) {
         const QString target = QDir(folder).filePath(name);
-        const QString temp = target + QStringLiteral(".tmp");
-        QFile::remove(temp);
-        if (!QFile::copy(source.filePath(name), temp)) return Fail(QStringLiteral("cannot write ") + target);
-        QFile::remove(target);
-        if (!QFile::rename(temp, target)) return Fail(QStringLiteral("cannot write ") + target);
+        int error = 0;
+        if (!sys::CopyFile(QFile::encodeName(source.filePath(name)).toStdString(),
+                           QFile::encodeName(target).toStdString(), false, &error))
+            return Fail(QStringLiteral("cannot write %1: %2").arg(target, ErrorText(error)));
     }
     return true;
 }
@@ -156,6 +237,7 @@ int main(int argc, char** argv) {
                      data.toLocal8Bit().constData());
     if (!EnsureKey(prefix + QLatin1String(kFicheroClave), key)) return 1;
     if (!EnsureSettings(prefix, prefix + QStringLiteral("QZ8005.ini"), key, password)) return 1;
+    if (!RelocateSettings(prefix, prefix + QStringLiteral("QZ8005.ini")) || !RegisterMovedComponents(prefix)) return 1;
 
     const std::string secret = password.toStdString();
     bool ok = EnsureDatabase(data + QStringLiteral("BASQZ.MDB"), secret, qzdata::applicationSql()) &&

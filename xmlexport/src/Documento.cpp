@@ -21,6 +21,7 @@
 #include "Texto.h"
 #include "clsMD5.h"
 #include "com/Error.h"
+#include "system/AtomicFile.h"
 
 namespace Ordoxa3 {
 
@@ -251,32 +252,16 @@ private:
 // Until then the target is untouched; a file never finished is removed.
 class FicheroDocumento {
 public:
-    explicit FicheroDocumento(const std::string& ruta) : ruta_(ruta) {
+    explicit FicheroDocumento(const std::string& ruta) {
         const std::string::size_type barra = ruta.find_last_of('/');
-        const std::string carpeta = barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
-        const std::string nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
-        if (nombre.empty()) err::Raise(err::PathFileAccess);
-        struct stat st {};
-        if (::stat(ruta.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) err::Raise(err::PathFileAccess);
-
-        static std::atomic<unsigned> serie{0};
-        for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
-            temporal_ =
-                carpeta + "." + nombre + "." + std::to_string(::getpid()) + "-" + std::to_string(serie++) + ".tmp";
-            fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) err::Raise(errno == ENOENT ? err::PathNotFound : err::DeErrno(errno));
+        if (ruta.empty() || barra + 1 == ruta.size()) err::Raise(err::PathFileAccess);
+        if (!fichero_.Open(ruta)) Falla();
+        // made again by the next export; the archive packed from it is what is kept
+        fichero_.Intermediate();
         pendiente_.reserve(kBloque + 4096);
         bytes_.reserve(2 * kBloque + 8192);
         bytes_.append("\xFF\xFE");
     }
-    ~FicheroDocumento() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!terminado_) ::unlink(temporal_.c_str());
-    }
-    FicheroDocumento(const FicheroDocumento&) = delete;
-    FicheroDocumento& operator=(const FicheroDocumento&) = delete;
 
     void append(std::string_view s) { pendiente_.append(s); }
     // At a line end the text holds whole characters and can be encoded.
@@ -291,50 +276,34 @@ public:
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(2 * kBloque, seccion.Bytes() - hecho));
             bytes_.resize(n);
             if (!seccion.Lee(bytes_.data(), n, hecho)) err::Raise(err::DeviceIO);
-            Escribe(bytes_);
+            if (!fichero_.Write(bytes_)) Falla();
             hecho += n;
         }
         bytes_.clear();
     }
 
-    // The document is an intermediate file of the export, made again by the
-    // next one: it is not flushed to the disk, only renamed once whole.
+    // Renamed once whole.
     void Termina() {
         Vuelca();
-        int fd = fd_;
-        fd_ = -1;
-        int fallo = 0;
-        if (::close(fd) != 0) fallo = errno;
-        if (!fallo && ::rename(temporal_.c_str(), ruta_.c_str()) != 0) fallo = errno;
-        if (fallo) err::Raise(err::DeErrno(fallo));
-        terminado_ = true;
+        if (!fichero_.Commit()) Falla();
     }
 
 private:
     static constexpr std::size_t kBloque = 1 << 16;
 
+    [[noreturn]] void Falla() {
+        const int fallo = fichero_.Error();
+        err::Raise(fallo == ENOENT ? err::PathNotFound : err::DeErrno(fallo));
+    }
+
     void Vuelca() {
         texto::AnadeUtf16LE(bytes_, pendiente_);
         pendiente_.clear();
-        Escribe(bytes_);
+        if (!fichero_.Write(bytes_)) Falla();
         bytes_.clear();
     }
 
-    void Escribe(std::string_view bytes) {
-        std::size_t hecho = 0;
-        while (hecho < bytes.size()) {
-            ssize_t w = ::write(fd_, bytes.data() + hecho, bytes.size() - hecho);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                err::Raise(err::DeErrno(errno));
-            }
-            hecho += static_cast<std::size_t>(w);
-        }
-    }
-
-    std::string ruta_, temporal_;
-    int fd_ = -1;
-    bool terminado_ = false;
+    sys::AtomicFile fichero_;
     std::string pendiente_, bytes_;
 };
 

@@ -15,6 +15,7 @@
 #include "clsMD5.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "system/AtomicFile.h"
 #include "system/System.h"
 
 namespace Ordoxa3 {
@@ -149,49 +150,37 @@ std::string clsXml3::Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& p
 }
 
 bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destino, Tipo_Copia tipo) {
-    // As the system's file copy does: a hidden file beside the target that
-    // takes its name once whole. It is not flushed to the disk: the packed
-    // copy is an intermediate file, which the program copies on to its target.
+    // A hidden file beside the target, with the archive's own mode, that takes
+    // the target's name once whole and on the disk.
     const int in = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
-    const std::string::size_type barra = destino.find_last_of('/');
-    const std::size_t corte = barra == std::string::npos ? 0 : barra + 1;
-    std::string temporal = destino.substr(0, corte) + "." + destino.substr(corte) + ".XXXXXX";
-    const int out = ::mkstemp(temporal.data());
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    for (off_t hecho = 0; ok && hecho < st.st_size;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(st.st_size - hecho), 0);
+    sys::AtomicFile out;
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && out.Open(destino, static_cast<int>(st.st_mode & 0777));
+    bool aMano = false;
+    for (off_t hecho = 0; ok && !aMano && hecho < st.st_size;) {
+        const ssize_t n =
+            ::copy_file_range(in, nullptr, out.Descriptor(), nullptr, static_cast<std::size_t>(st.st_size - hecho), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // Another file system, or none that copies in the kernel: by hand.
-            ok = n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) && hecho == 0 &&
-                 sys::CopyFile(origen, temporal, false);
-            hecho = st.st_size;
-        } else {
+        if (n > 0) {
             hecho += n;
+        } else if (n < 0 && hecho == 0 &&
+                   (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            aMano = true;  // another file system, or none that copies in the kernel
+        } else {
+            ok = out.Fail(n < 0 ? errno : EIO);
         }
     }
-    ::close(in);
-    if (::fchmod(out, st.st_mode & 0777) != 0) ok = false;  // the archive's own mode
-    if (::close(out) != 0) ok = false;
-    if (ok && tipo != Sobreescribir) {
-        // fails when the target exists
-        ok = ::link(temporal.c_str(), destino.c_str()) == 0;
-        ::unlink(temporal.c_str());
-        return ok;
+    char buf[65536];
+    while (ok && aMano) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = out.Fail(errno);
+        else if (n == 0) break;
+        else ok = out.Write({buf, static_cast<std::size_t>(n)});
     }
-    if (ok) ok = ::rename(temporal.c_str(), destino.c_str()) == 0;
-    if (!ok) ::unlink(temporal.c_str());
-    return ok;
+    ::close(in);
+    return ok && out.Commit(tipo != Sobreescribir);
 }
 
 bool clsXml3::Comprime_XML(T_XML& psFichXML) {

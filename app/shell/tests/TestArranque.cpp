@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -451,6 +452,51 @@ TEST_F(SinServicio, AServiceWhoseLibraryIsMissingEndsTheStart) {
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].texto, "Error -2147024770: No se puede encontrar el módulo especificado.");
     EXPECT_FALSE(goMensaje);
+}
+
+// An installation whose data access library lies beside the registry.
+class Movida : public Arranque {
+protected:
+    Movida() { registraLib = false; }
+};
+
+TEST_F(Movida, AMovedProgramFolderNamesTheSettingAndStartsOnceInstalledThere) {
+    Local();
+    ASSERT_TRUE(QFile::copy(QZ8005LIB_SO, carpeta + "QZ8005LIB.so"));
+    ASSERT_EQ(com::S_OK, com::RegisterServer((carpeta + "QZ8005LIB.so").toStdString()));
+    const QByteArray datos = Huella(base);
+    const QString baspwd = Lee_Ini("Parametros", "BASPWD", instalacion.ficheroIni);
+
+    const QString nueva = tmp.path() + "/otro sitio/QZ8005/";
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/otro sitio"));
+    ASSERT_TRUE(QDir().rename(carpeta, nueva));
+    setenv("QZ_COM_REGISTRY", QFile::encodeName(nueva + "components.reg").constData(), 1);
+    instalacion = Instalacion::En(nueva);
+    {
+        Registro registro;
+        EXPECT_FALSE(Nueva().Carga());
+        EXPECT_EQ(fines, std::vector<int>{1});
+        ASSERT_EQ(avisos.size(), 1u);
+        EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
+        EXPECT_EQ(avisos[0].texto, "No existe la carpeta de datos " + carpeta +
+                                       "BASES/, que indica la clave UBICA de la sección [Parametros] de " + nueva +
+                                       "QZ8005.ini. Si ha movido la carpeta del programa, instálelo de nuevo en la "
+                                       "nueva ubicación: se conservan las bases de datos y la configuración.");
+        ASSERT_EQ(registro.lineas.size(), 1u);
+        EXPECT_NE(registro.lineas[0].find(avisos[0].texto.toStdString()), std::string::npos) << registro.lineas[0];
+    }
+
+    ASSERT_EQ(0, QProcess::execute(QZINSTALL, {nueva}));
+    EXPECT_EQ(Huella(nueva + "BASES/BASQZ.MDB"), datos);
+    EXPECT_EQ(Lee_Ini("Parametros", "BASPWD", instalacion.ficheroIni), baspwd);
+    EXPECT_EQ(Lee_Ini("Parametros", "NETCONFIG", instalacion.ficheroIni), "L");
+    EXPECT_EQ(Lee_Ini("Parametros", "UBICA", instalacion.ficheroIni), nueva + "BASES/");
+    avisos.clear();
+    fines.clear();
+    ASSERT_TRUE(Nueva().Carga());
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(fines.empty());
+    EXPECT_TRUE(goADO);
 }
 
 TEST_F(Arranque, ChoosingBasqueChangesTheWindowAndReloadsTheList) {

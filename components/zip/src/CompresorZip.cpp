@@ -11,56 +11,66 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <random>
 #include <thread>
 
 #include "Deflate.h"
 #include "com/Module.h"
+#include "system/AtomicFile.h"
 
 namespace compresor {
 namespace {
 
 // An archive written to a hidden file beside its path, which takes the path's
-// name only once it is whole: on any failure an earlier archive stays.
+// name only once it is whole and on the disk: on any failure an earlier
+// archive stays. Created as an archive is, with the mode that the umask leaves.
 class ArchivoNuevo {
 public:
-    explicit ArchivoNuevo(const std::string& archivo) : archivo_(archivo) {
-        const std::string::size_type barra = archivo.find_last_of('/');
-        const std::string carpeta = barra == std::string::npos ? std::string() : archivo.substr(0, barra + 1);
-        const std::string nombre = barra == std::string::npos ? archivo : archivo.substr(barra + 1);
-        // Created as an archive is, with the mode that the umask leaves.
-        std::random_device azar;
-        for (int intento = 0; intento < 100; ++intento) {
-            const std::string nombreTemporal = carpeta + "." + nombre + "." + std::to_string(azar());
-            const int fd = ::open(nombreTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                temporal_ = nombreTemporal;
-                return;
-            }
-            if (errno != EEXIST) return;
-        }
-    }
+    explicit ArchivoNuevo(const std::string& archivo) { fichero_.Open(archivo); }
     ~ArchivoNuevo() {
         if (zf_) zipClose(zf_, nullptr);
-        if (!temporal_.empty()) ::unlink(temporal_.c_str());
     }
     ArchivoNuevo(const ArchivoNuevo&) = delete;
     ArchivoNuevo& operator=(const ArchivoNuevo&) = delete;
 
-    bool Abre() { return !temporal_.empty() && (zf_ = zipOpen64(temporal_.c_str(), APPEND_STATUS_CREATE)); }
+    bool Abre() {
+        if (!fichero_.IsOpen()) return false;
+        zlib_filefunc64_def funciones{};
+        funciones.zopen64_file = [](voidpf opaco, const void*, int) -> voidpf { return opaco; };
+        funciones.zread_file = [](voidpf, voidpf, void*, uLong) -> uLong { return 0; };
+        funciones.zwrite_file = [](voidpf, voidpf flujo, const void* datos, uLong n) -> uLong {
+            auto* f = static_cast<sys::AtomicFile*>(flujo);
+            return f->Write({static_cast<const char*>(datos), n}) ? n : 0;
+        };
+        funciones.ztell64_file = [](voidpf, voidpf flujo) -> ZPOS64_T {
+            const off_t p = ::lseek(static_cast<sys::AtomicFile*>(flujo)->Descriptor(), 0, SEEK_CUR);
+            return p < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(p);
+        };
+        funciones.zseek64_file = [](voidpf, voidpf flujo, ZPOS64_T desde, int origen) -> long {
+            const int donde = origen == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                              : origen == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                                 : SEEK_SET;
+            auto* f = static_cast<sys::AtomicFile*>(flujo);
+            return ::lseek(f->Descriptor(), static_cast<off_t>(desde), donde) < 0 ? (f->Fail(errno), -1) : 0;
+        };
+        // The file is closed by Commit, after the archive's last byte.
+        funciones.zclose_file = [](voidpf, voidpf) -> int { return 0; };
+        funciones.zerror_file = [](voidpf, voidpf flujo) -> int {
+            return static_cast<sys::AtomicFile*>(flujo)->Error();
+        };
+        funciones.opaque = &fichero_;
+        zf_ = zipOpen2_64(fichero_.TemporaryPath().c_str(), APPEND_STATUS_CREATE, nullptr, &funciones);
+        return zf_ != nullptr;
+    }
     zipFile zf() const { return zf_; }
 
     bool Termina() {
         const int cierre = zipClose(zf_, nullptr);
         zf_ = nullptr;
-        if (cierre != ZIP_OK || ::rename(temporal_.c_str(), archivo_.c_str()) != 0) return false;
-        temporal_.clear();
-        return true;
+        return cierre == ZIP_OK && fichero_.Commit();
     }
 
 private:
-    std::string archivo_, temporal_;
+    sys::AtomicFile fichero_;
     zipFile zf_ = nullptr;
 };
 

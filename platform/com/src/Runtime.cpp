@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,8 @@
 #include <sstream>
 
 #include "com/Module.h"
+#include "system/AtomicFile.h"
+#include "system/EventLog.h"
 
 namespace com {
 
@@ -50,18 +53,34 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return parts;
 }
 
+// The folder of the registry file, ending in "/": a library in it (or below
+// it) is recorded relative to it, so that the folder can move as a whole.
+std::string RegistryFolder(const std::string& registry) {
+    std::string folder = std::filesystem::path(AbsolutePath(registry)).parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string RecordedLibrary(const std::string& library, const std::string& folder) {
+    const std::string file = AbsolutePath(library);
+    if (file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0) return file.substr(folder.size());
+    return file;
+}
+
 // One line per class: identity, prog id, library, interfaces, checksum.
-std::string FormatEntry(const RegisteredClass& c) {
+std::string FormatEntry(const RegisteredClass& c, const std::string& folder) {
     std::string ifaces;
     for (const auto& i : c.interfaces) {
         if (!ifaces.empty()) ifaces += ',';
         ifaces += i.toString();
     }
-    std::string body = c.clsid.toString() + '\t' + c.progId + '\t' + c.library + '\t' + ifaces;
+    std::string body = c.clsid.toString() + '\t' + c.progId + '\t' + RecordedLibrary(c.library, folder) + '\t' + ifaces;
     return body + '\t' + Checksum(body);
 }
 
-bool ParseEntry(const std::string& rawLine, RegisteredClass& out) {
+// An entry read with its library as an absolute path: a relative one is taken
+// from the registry's folder, an absolute one (as older registries hold) as it is.
+bool ParseEntry(const std::string& rawLine, const std::string& folder, RegisteredClass& out) {
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto fields = Split(line, '\t');
@@ -73,7 +92,7 @@ bool ParseEntry(const std::string& rawLine, RegisteredClass& out) {
     RegisteredClass c;
     c.clsid = *clsid;
     c.progId = fields[1];
-    c.library = fields[2];
+    c.library = fields[2].front() == '/' ? fields[2] : AbsolutePath(folder + fields[2]);
     if (!fields[3].empty()) {
         for (const auto& text : Split(fields[3], ',')) {
             auto iid = Guid::parse(text);
@@ -87,11 +106,12 @@ bool ParseEntry(const std::string& rawLine, RegisteredClass& out) {
 
 std::vector<RegisteredClass> ReadRegistry(const std::string& path) {
     std::vector<RegisteredClass> entries;
+    const std::string folder = RegistryFolder(path);
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (in && std::getline(in, line)) {
         RegisteredClass c;
-        if (ParseEntry(line, c)) entries.push_back(std::move(c));
+        if (ParseEntry(line, folder, c)) entries.push_back(std::move(c));
     }
     return entries;
 }
@@ -109,17 +129,16 @@ HRESULT UpdateRegistry(Change change) {
     }
     auto entries = ReadRegistry(path);
     change(entries);
-    const std::string temp = path + ".tmp";
+    const std::string folder = RegistryFolder(path);
+    std::string text = "; Component registry: identity, prog id, library, interfaces, checksum\n";
+    for (const auto& e : entries) text += FormatEntry(e, folder) + '\n';
     HRESULT result = S_OK;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "; Component registry: identity, prog id, library, interfaces, checksum\n";
-        for (const auto& e : entries) out << FormatEntry(e) << '\n';
-        out.flush();
-        if (!out) result = REGDB_E_WRITEREGDB;
+    int error = 0;
+    if (!sys::WriteFileAtomic(path, text, sys::AtomicFile::kModeOfTarget, false, &error)) {
+        result = REGDB_E_WRITEREGDB;
+        sys::ReportEvent("qzcom", sys::EventType::Error,
+                         "Cannot write the component registry " + path + ": " + std::strerror(error));
     }
-    if (result == S_OK && std::rename(temp.c_str(), path.c_str()) != 0) result = REGDB_E_WRITEREGDB;
-    if (result != S_OK) std::remove(temp.c_str());
     ::flock(lockFd, LOCK_UN);
     ::close(lockFd);
     return result;

@@ -186,3 +186,36 @@ TEST(Error, CarriesNumberAndDescription) {
     }
     EXPECT_EQ("Clase no registrada.", ResultText(REGDB_E_CLASSNOTREG));
 }
+
+TEST_F(Runtime, AFolderThatMovesTakesTheLibrariesBesideItsRegistry) {
+    const fs::path folder = dir_ / "QZ8005";
+    fs::create_directories(folder / "lib");
+    fs::copy_file(TEST_COMPONENT, folder / "lib" / "calc.so");
+    setenv("QZ_COM_REGISTRY", (folder / "components.reg").c_str(), 1);
+    // Entries outside the registry's folder, as older registries held every one, stay absolute.
+    const Guid foreign = makeGuid("{44444444-2222-3333-4444-555555555555}");
+    ASSERT_EQ(S_OK, RegisterClasses({{foreign, "QzTest.Foreign", "/opt/elsewhere/foreign.so", {ICalculator::IID}}}));
+    ASSERT_EQ(S_OK, RegisterServer((folder / "lib" / "calc.so").string()));
+    const std::string text = ReadFile(folder / "components.reg");
+    EXPECT_NE(std::string::npos, text.find("\tlib/calc.so\t")) << text;
+    EXPECT_NE(std::string::npos, text.find("\t/opt/elsewhere/foreign.so\t")) << text;
+    EXPECT_EQ(std::string::npos, text.find(dir_.string())) << text;
+
+    const fs::path moved = dir_ / "elsewhere" / "QZ8005";
+    fs::create_directories(moved.parent_path());
+    fs::rename(folder, moved);
+    setenv("QZ_COM_REGISTRY", (moved / "components.reg").c_str(), 1);
+    RegisteredClass entry;
+    ASSERT_TRUE(LookupClass(CLSID_Calculator, entry));
+    EXPECT_EQ((moved / "lib" / "calc.so").string(), entry.library);
+    ASSERT_TRUE(LookupClass(foreign, entry));
+    EXPECT_EQ("/opt/elsewhere/foreign.so", entry.library);
+    Ptr<ICalculator> calc;
+    ASSERT_EQ(S_OK, CreateInstance(CLSID_Calculator, calc));
+    EXPECT_EQ(5, calc->Add(2, 3));
+    calc.reset();
+    // Unregistering from the new place removes the entries read from the old one.
+    ASSERT_EQ(S_OK, UnregisterLibrary((moved / "lib" / "calc.so").string()));
+    ASSERT_EQ(1u, RegisteredClasses().size());
+    EXPECT_EQ(foreign, RegisteredClasses()[0].clsid);
+}

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <random>
 
-namespace sys::detail {
+#include "system/AtomicFile.h"
+
+namespace sys {
 
 namespace {
 
@@ -39,7 +41,118 @@ std::string randomSuffix() {
     return s;
 }
 
+// Moves `from` to `to`; with noReplace an existing `to` makes it fail.
+bool moveInto(const std::string& from, const std::string& to, bool noReplace) {
+    if (!noReplace) return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot refuse to replace: a hard link can.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Flushes a folder's entries. A folder that cannot be opened for it, or a file
+// system that does not sync folders, is not a failure: nothing is lost.
+int syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int code = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
 }  // namespace
+
+bool AtomicFile::Fail(int error) {
+    if (!error_) error_ = error ? error : EIO;
+    return false;
+}
+
+bool AtomicFile::Open(const std::string& target, int mode, bool throughLink) {
+    Abandon();
+    error_ = 0;
+    if (target.empty() || nameOf(target).empty()) return Fail(ENOENT);
+    target_ = target;
+    struct stat st {};
+    if (throughLink && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(target.c_str(), real)) target_ = real;
+    }
+    if ((throughLink ? ::stat(target_.c_str(), &st) : ::lstat(target_.c_str(), &st)) == 0) {
+        if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
+        if (mode == kModeOfTarget && !S_ISLNK(st.st_mode)) mode = static_cast<int>(st.st_mode & 07777);
+    }
+    if (mode < 0) mode = kModeNew;
+    // A name of the most bytes a folder entry takes, whatever the target's.
+    std::string name = nameOf(target_);
+    if (name.size() > NAME_MAX - 10) name.resize(NAME_MAX - 10);
+    const std::string base = folderOf(target_) + "/." + name + ".";
+    const mode_t created = mode == kModeNew ? 0666 : static_cast<mode_t>(mode) & 0777;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = base + randomSuffix();
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temporary_.clear();
+        return Fail(errno);
+    }
+    // An exact mode that the umask narrowed is given before any byte is written.
+    if (mode != kModeNew && ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) != static_cast<mode_t>(mode) &&
+        ::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+        const int code = errno;
+        Abandon();
+        return Fail(code);
+    }
+    return true;
+}
+
+bool AtomicFile::Write(std::string_view data) {
+    if (fd_ < 0) return Fail(EBADF);
+    if (error_) return false;
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd_, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(errno);
+        if (n == 0) return Fail(ENOSPC);
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool AtomicFile::Commit(bool noReplace) {
+    if (fd_ < 0) return Fail(EBADF);
+    int code = error_;
+    if (!code && sync_ && ::fsync(fd_) != 0) code = errno;
+    if (::close(fd_) != 0 && !code) code = errno;
+    fd_ = -1;
+    if (!code && !moveInto(temporary_, target_, noReplace)) code = errno ? errno : EIO;
+    if (code) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        return Fail(code);
+    }
+    temporary_.clear();
+    if (const int folder = sync_ ? syncFolder(folderOf(target_)) : 0) return Fail(folder);
+    return true;
+}
+
+void AtomicFile::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool WriteFileAtomic(const std::string& target, std::string_view data, int mode, bool throughLink, int* error) {
+    AtomicFile file;
+    const bool ok = file.Open(target, mode, throughLink) && file.Write(data) && file.Commit();
+    if (error) *error = file.Error();
+    return ok;
+}
+
+namespace detail {
 
 ReadStatus readFile(const std::string& path, std::string& data) {
     data.clear();
@@ -66,48 +179,6 @@ ReadStatus readFile(const std::string& path, std::string& data) {
     return ReadStatus::Ok;
 }
 
-TempFile createTempBeside(const std::string& target) {
-    const std::string base = folderOf(target) + "/." + nameOf(target) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TempFile t;
-        t.path = base + randomSuffix();
-        t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (t.fd >= 0) return t;
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
+}  // namespace detail
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool replaceFile(const std::string& path, std::string_view data) {
-    std::string target = path;
-    struct stat st {};
-    bool existed = false;
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char real[PATH_MAX];
-            if (::realpath(path.c_str(), real)) target = real;
-        }
-        existed = ::stat(target.c_str(), &st) == 0;
-    }
-    TempFile tmp = createTempBeside(target);
-    if (tmp.fd < 0) return false;
-    bool ok = writeAll(tmp.fd, data);
-    if (ok && existed) ok = ::fchmod(tmp.fd, st.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(tmp.fd) == 0;
-    ok = (::close(tmp.fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.path.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tmp.path.c_str());
-    return ok;
-}
-
-}  // namespace sys::detail
+}  // namespace sys

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "system/AtomicFile.h"
 
 namespace sys {
 
@@ -220,7 +221,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         if (insertKey && i == p.last) out.append(keyLine).append(nl);
     }
     if (!p.header) out.append("[").append(sec).append("]").append(nl).append(keyLine).append(nl);
-    return detail::replaceFile(file, out);
+    return WriteFileAtomic(file, out, AtomicFile::kModeOfTarget, true);
 }
 
 }  // namespace sys

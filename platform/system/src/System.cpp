@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Files.h"
+#include "system/AtomicFile.h"
 
 namespace sys {
 
@@ -29,17 +29,6 @@ std::string asFolder(std::string path) {
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Moves `from` to `to`; with noReplace an existing `to` makes it fail.
-bool moveInto(const std::string& from, const std::string& to, bool noReplace) {
-    if (!noReplace) return ::rename(from.c_str(), to.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot refuse to replace: a hard link can.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
 }
 
 }  // namespace
@@ -87,35 +76,20 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists,
         ::close(in);
         return fail(code);
     }
-    detail::TempFile tmp = detail::createTempBeside(to);
-    if (tmp.fd < 0) {
-        const int code = errno;
+    AtomicFile out;
+    if (!out.Open(to)) {
         ::close(in);
-        return fail(code);
+        return fail(out.Error());
     }
-    int code = 0;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(in, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) code = errno ? errno : EIO;
-            break;
-        }
-        errno = 0;
-        if (!detail::writeAll(tmp.fd, {buf, static_cast<std::size_t>(n)})) {
-            code = errno ? errno : ENOSPC;
-            break;
-        }
+        if (n < 0) out.Fail(errno);
+        if (n <= 0 || !out.Write({buf, static_cast<std::size_t>(n)})) break;
     }
     ::close(in);
-    if (!code && ::fsync(tmp.fd) != 0) code = errno;
-    if (::close(tmp.fd) != 0 && !code) code = errno;
-    if (!code && !moveInto(tmp.path, to, failIfExists)) code = errno;
-    if (code) {
-        ::unlink(tmp.path.c_str());
-        return fail(code);
-    }
+    if (!out.Commit(failIfExists)) return fail(out.Error());
     return true;
 }
 

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
 #include "ModIni.h"
 #include "ModVar.h"
+#include "com/Runtime.h"
 
 namespace {
 
@@ -146,4 +148,81 @@ TEST(Install, InstallingAgainReplacesNothing) {
     const QString key = Lee_Clave_Cifrado(prefix + kFicheroClave);
     Lee_Parametros(key, prefix + "QZ8005.ini");
     EXPECT_GT(TableCount(prefix + "BASES/BASAX.MDB", gsClave), 0);  // with the same password
+}
+
+// A registry line as older registries held every entry: the library's absolute path.
+QByteArray AbsoluteEntry(const QString& clsid, const QString& library) {
+    const QByteArray body = (clsid + "\tQZ8005LIB.QZADO05\t").toUtf8() + QFile::encodeName(library) + "\t";
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : body) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return body + "\t" + QByteArray::number(h, 16).toUpper().rightJustified(8, '0') + "\n";
+}
+
+// The program folder moved whole, then installed again at its new place: the
+// settings of its own layout and its registered components follow it; the
+// databases, the key, the password and every choice of the user stay.
+TEST(Install, AMovedProgramFolderIsPointedAtItsNewPlace) {
+    struct Case {
+        const char* name;
+        const char* netconfig;
+        const char* ubica;  // "" for the installed one
+    } cases[] = {{"local", "L", ""}, {"network", "R", "/srv/red/BASES/"}};
+    const QString clsid = "{11111111-2222-3333-4444-555555555555}";
+    for (const auto& c : cases) {
+        QTemporaryDir tmp;
+        const QString before = tmp.path() + "/antes/QZ8005/", after = tmp.path() + "/después/QZ8005/";
+        ASSERT_EQ(0, Install(before)) << c.name;
+        const QString ini = before + "QZ8005.ini";
+        ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", c.netconfig, ini));
+        if (*c.ubica) {
+            ASSERT_TRUE(Escribe_Ini("Parametros", "UBICA", c.ubica, ini));
+        }
+        ASSERT_TRUE(Escribe_Ini("Exporta", "UBIEXP", "/media/usb/", ini));  // chosen elsewhere
+        ASSERT_TRUE(Escribe_Ini("Plataforma", "IMPRESORA", "PDF:" + before + "PDF/", ini));
+        for (const auto& [file, bytes] :
+             {std::pair{QString("QZ8005LIB.so"), QByteArray("library")},
+              std::pair{QString("components.reg"), AbsoluteEntry(clsid, before + "QZ8005LIB.so")}}) {
+            QFile f(before + file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const auto kept = Snapshot(before);
+        const QString password = Lee_Ini("Parametros", "BASPWD", ini);
+        ASSERT_TRUE(QDir().mkpath(tmp.path() + "/después"));
+        ASSERT_TRUE(QDir().rename(before, after));
+
+        ASSERT_EQ(0, Install(after)) << c.name;
+        const QString moved = after + "QZ8005.ini";
+        EXPECT_EQ(Lee_Ini("Parametros", "NETCONFIG", moved), c.netconfig) << c.name;
+        EXPECT_EQ(Lee_Ini("Parametros", "UBICA", moved), *c.ubica ? QString(c.ubica) : after + "BASES/") << c.name;
+        EXPECT_EQ(Lee_Ini("Parametros", "UBIDISK", moved), after + "BASES/DISK/") << c.name;
+        EXPECT_EQ(Lee_Ini("Importa", "RUTA", moved), after + "BASES/IMPORTA/") << c.name;
+        EXPECT_EQ(Lee_Ini("Exporta", "UBITMP", moved), after + "BASES/TEMP/") << c.name;
+        EXPECT_EQ(Lee_Ini("Informe", "UBIRPT", moved), after + "INFORMES/") << c.name;
+        EXPECT_EQ(Lee_Ini("Exporta", "UBIEXP", moved), "/media/usb/") << c.name;
+        EXPECT_EQ(Lee_Ini("Plataforma", "IMPRESORA", moved), "PDF:" + before + "PDF/") << c.name;
+        // Nothing but the settings and the registry changed: databases, key, password.
+        auto now = Snapshot(after);
+        now.erase("components.reg.lock");  // the registry's lock, made by its first change
+        auto then = kept;
+        for (const char* file : {"QZ8005.ini", "components.reg"}) {
+            EXPECT_NE(now[file], then[file]) << c.name << " " << file;
+            now.erase(file);
+            then.erase(file);
+        }
+        EXPECT_EQ(now, then) << c.name;
+        EXPECT_EQ(Lee_Ini("Parametros", "BASPWD", moved), password) << c.name;
+
+        setenv("QZ_COM_REGISTRY", QFile::encodeName(after + "components.reg").constData(), 1);
+        com::RegisteredClass entry;
+        ASSERT_TRUE(com::LookupClass(*com::Guid::parse(clsid.toStdString()), entry)) << c.name;
+        EXPECT_EQ(entry.library, QFile::encodeName(after + "QZ8005LIB.so").toStdString()) << c.name;
+        unsetenv("QZ_COM_REGISTRY");
+        QFile reg(after + "components.reg");
+        ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(reg.readAll().contains("\tQZ8005LIB.so\t")) << c.name;
+    }
 }

@@ -14,7 +14,8 @@ std::string RegistryPath();
 struct RegisteredClass {
     Guid clsid;
     std::string progId;
-    std::string library;           // absolute path of the library file
+    std::string library;           // absolute path of the library file (recorded relative to
+                                   // the registry's folder when it lies in it)
     std::vector<Guid> interfaces;  // interfaces the class implements
 };
 

@@ -16,10 +16,11 @@ void Sleep(unsigned milliseconds);
 // cannot be made.
 bool CreateDirectory(const std::string& path);
 
-// Copies the regular file `from` to `to` through a temporary file in the target
-// folder, so that a failed copy leaves no partial file. With failIfExists an
-// existing `to` is kept and false returned; otherwise it is replaced. On
-// failure *error (when given) holds the errno of the step that failed.
+// Copies the regular file `from` to `to` through an AtomicFile: a failed copy
+// leaves no partial file, and a done one is on the disk with the folder's
+// entry. With failIfExists an existing `to` is kept and false returned;
+// otherwise it is replaced. On failure *error (when given) holds the errno of
+// the step that failed.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, int* error = nullptr);
 
 std::string CurrentDirectory();
