@@ -368,10 +368,15 @@ TEST_F(Persona, AWorkerThatCannotBeReadGoesBackToAFreshList) {
         Lista()->findChild<ui::Grid*>("GridPro")->SetRow(1);
         QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
         ESPERA(Lista() && !Pagina());
-        ASSERT_EQ(Mensajes().size(), 1u) << exclusiva;
+        // held: the fresh list cannot be read either, and says so
+        ASSERT_EQ(Mensajes().size(), exclusiva ? 2u : 1u) << exclusiva;
         EXPECT_TRUE(Es(Mensajes()[0], 200, 5041)) << exclusiva;
         EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
         EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
+        if (exclusiva) {
+            EXPECT_EQ(Mensajes()[1].titulo, Carga_Texto(158).toStdString());
+            EXPECT_EQ(Mensajes()[1].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+        }
         EXPECT_EQ(Lista()->findChild<ui::Grid*>("GridPro")->RowCount(), 0);
         if (otra) otra->Close();
         EXPECT_EQ(Columna("SELECT BSQZNOMBRE FROM TBBS80DT").size(), exclusiva ? 1u : 0u);

@@ -295,7 +295,7 @@ TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
 
 TEST_F(CamposTest, CodeLists) {
     Abre();
-    Carga_Lista(lista, QStringLiteral("TBAXSECT"), 3);
+    EXPECT_TRUE(Carga_Lista(lista, QStringLiteral("TBAXSECT"), 3));
     ASSERT_GT(lista->count(), 2);
     EXPECT_EQ(lista->itemText(0), QString());
     const QString segundo = lista->itemText(1);
@@ -311,9 +311,10 @@ TEST_F(CamposTest, CodeLists) {
     Muestra_Codigo(lista, QString(), 3);
     EXPECT_EQ(lista->currentIndex(), 0);
 
-    Carga_Lista(lista, QStringLiteral("TBAXNOHAY"), 3);
+    // a list that cannot be read says so to its caller, which tells the user
+    EXPECT_FALSE(Carga_Lista(lista, QStringLiteral("TBAXNOHAY"), 3));
     EXPECT_EQ(lista->count(), 0);
-    Carga_Lista(lista, QStringLiteral("TBAXSECT; DROP TABLE TBBS80DT"), 3);
+    EXPECT_FALSE(Carga_Lista(lista, QStringLiteral("TBAXSECT; DROP TABLE TBBS80DT"), 3));
     EXPECT_EQ(lista->count(), 0);
     EXPECT_TRUE(Mensajes().empty());
 
