@@ -237,13 +237,14 @@ TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving) {
     EXPECT_EQ(lbl->text(), QString());
     EXPECT_TRUE(Mensajes().empty());
 
-    // without the auxiliary database
+    // without the auxiliary database: it cannot tell, and says so
     ASSERT_TRUE(QFile::remove(gsUbica + gsBaseAux));
     Foco(kMunicipio);
     Dato(kMunicipio)->setText(QStringLiteral("48044"));
     Sale(kMunicipio);
     ASSERT_EQ(Mensajes().size(), 1u);
-    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5002));
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5044) + QChar(13) + gsUbica + gsBaseAux);
+    EXPECT_EQ(lbl->text(), QString());
 }
 
 TEST_F(CamposTest, ABadCodeIsToldOnceAndTheNextClickActs) {
