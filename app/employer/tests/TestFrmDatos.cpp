@@ -160,6 +160,13 @@ protected:
 
     static ui::Grid* Rejilla(QWidget* pagina) { return pagina->findChild<ui::Grid*>(); }
 
+    // Whether the one message shown is the pages' read failure: text n, then the file.
+    static bool Aviso_Lectura(int n, const QString& fichero) {
+        const auto llamadas = guion::Llamadas();
+        return llamadas.size() == 1 && llamadas[0].titulo == Carga_Texto(9005).toStdString() &&
+               llamadas[0].mensaje == (Carga_Texto(n) + QChar(13) + fichero).toStdString();
+    }
+
     std::unique_ptr<MDIQZ05> ventana;
     bool importado_ = false;
 };
@@ -516,10 +523,7 @@ TEST_F(Datos, AddressPagesWithoutTheirDataStayEmptyAndQuiet) {
     EXPECT_EQ(Texto(p, "LblMUNICIPIO"), "");
     EXPECT_EQ(Texto(p, "LblPROVINCIA"), "");
     EXPECT_EQ(Texto(p, "Dato_0"), "Kale Nagusia, 14 - 2º izda.");
-    const auto llamadas = guion::Llamadas();
-    ASSERT_EQ(llamadas.size(), 1u);
-    EXPECT_EQ(llamadas[0].titulo, Carga_Texto(9005).toStdString());
-    EXPECT_EQ(llamadas[0].mensaje, (Carga_Texto(5044) + QChar(13) + gsUbica + gsBaseAux).toStdString());
+    EXPECT_TRUE(Aviso_Lectura(5044, gsUbica + gsBaseAux));
     EXPECT_TRUE(registro.Tiene({"Looking municipality 48053 up in ", (gsUbica + gsBaseAux).toStdString()}));
 }
 
@@ -565,10 +569,7 @@ TEST_F(Datos, APageWhoseTableCannotBeReadSaysSo) {
         FrmDatos* p = antes ? Pulsa(Siguiente(c.pagina - 1)) : Consulta(Construcciones);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->Pagina(), c.pagina);
-        const auto llamadas = guion::Llamadas();
-        ASSERT_EQ(llamadas.size(), 1u);
-        EXPECT_EQ(llamadas[0].titulo, Carga_Texto(9005).toStdString());
-        EXPECT_EQ(llamadas[0].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+        EXPECT_TRUE(Aviso_Lectura(5043, base));
         EXPECT_TRUE(registro.Tiene({c.paso, "Formato de base de datos"}));
         if (ui::Grid* g = Rejilla(p)) EXPECT_EQ(g->RowCount(), 0);
         else EXPECT_EQ(Texto(p, "Dato_0"), "");
@@ -837,10 +838,7 @@ TEST_F(Actividades, NoAuxiliaryDatabaseLeavesTheLineEmptyAndIsToldOnce) {
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(Texto(p, "Etiqueta_3"), "Locales");
-    const auto llamadas = guion::Llamadas();
-    ASSERT_EQ(llamadas.size(), 1u);
-    EXPECT_EQ(llamadas[0].titulo, Carga_Texto(9005).toStdString());
-    EXPECT_EQ(llamadas[0].mensaje, (Carga_Texto(5044) + QChar(13) + gsUbica + gsBaseAux).toStdString());
+    EXPECT_TRUE(Aviso_Lectura(5044, gsUbica + gsBaseAux));
     EXPECT_TRUE(registro.Tiene({"Looking CNAE-93 activity 70 up in ", (gsUbica + gsBaseAux).toStdString()}));
 }
 
