@@ -12,6 +12,7 @@
 #include "ModFallos.h"
 #include "ModIni.h"
 #include "ModUtil.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Connection.h"
@@ -160,7 +161,7 @@ void Frm80Comp::Carga_Rejilla(std::int32_t plIdCom) {
                                       " BSQZIDCOM, BSQZDESC, BSQZCOMP FROM TBBS80DCC%1 ORDER BY BSQZIDCOM")
                            .arg(QString::fromStdString(Condicion_Complementos())),
                        Clave_Complementos());
-    GridComp->Rebind();
+    leida_ = Lee_Rejilla(GridComp, gsTipoComplemento == QLatin1String("S") ? 241 : 242);
     for (int c = 1; c <= 7; ++c) GridComp->Columns(c).SetVisible(false);
     GridComp->Columns(8).SetCaption(Carga_Texto(247));
     GridComp->Columns(9).SetCaption(Carga_Texto(248));
@@ -176,6 +177,7 @@ void Frm80Comp::Carga_Rejilla(std::int32_t plIdCom) {
     const bool filas = GridComp->RowCount() > 0;
     Boton[1]->setEnabled(filas);
     Boton[2]->setEnabled(filas);
+    if (!leida_) Boton[0]->setEnabled(false);
     GridComp_RowChange();
 }
 
@@ -188,7 +190,8 @@ void Frm80Comp::GridComp_RowChange() {
 
 void Frm80Comp::Estado_Edicion(bool pbEditando) {
     const bool filas = GridComp->RowCount() > 0;
-    Boton[0]->setEnabled(!pbEditando);
+    // nothing is stored over complements that could not be read
+    Boton[0]->setEnabled(!pbEditando && leida_);
     Boton[1]->setEnabled(!pbEditando && filas);
     Boton[2]->setEnabled(!pbEditando && filas);
     Boton[3]->setEnabled(pbEditando);

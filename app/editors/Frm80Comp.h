@@ -56,6 +56,7 @@ private:
 
     QString msModo;
     std::int32_t mlIdCom = 0;  // the complement that Modificar took
+    bool leida_ = true;        // whether the list could be read
 
     ui::Controls controles_;
     Campos* campos_;

@@ -16,6 +16,10 @@
 
 #include "CajaLineas.h"
 #include "FrmRel80.h"
+#include "Lineas.h"
+#include "ListasCodigo.h"
+#include "ModFallos.h"
+#include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -175,6 +179,7 @@ void FrmContrato::Inicializa_Pantalla() {
 }
 
 void FrmContrato::Carga_Listas() {
+    listas_ = true;
     const std::span<const Lista> listas = linea_.listas;
     auto lista = [this](const Lista& l) { return findChild<QComboBox*>(QLatin1String(l.nombre)); };
     for (auto it = listas.begin(); it != listas.end(); ++it) {
@@ -184,16 +189,22 @@ void FrmContrato::Carga_Listas() {
             return std::string_view(l.tabla) == it->tabla && l.ancho == it->ancho;
         });
         if (leida == it) {
-            Carga_Lista(destino, QLatin1String(it->tabla), it->ancho);
+            if (!Carga_Lista(destino, QLatin1String(it->tabla), it->ancho)) listas_ = false;
             continue;
         }
         const QComboBox* origen = lista(*leida);
         destino->clear();
         for (int i = 0; i < origen->count(); ++i) destino->addItem(origen->itemText(i), origen->itemData(i));
     }
+    // told once for the page: its lists lie in one file
+    if (!listas_)
+        if (const Linea* l = Linea_Abierta())
+            Avisa_Lectura(l->titulo, 5043, QString::fromStdString(Datos_Aplicacion(gsBaseSys).dataSource));
 }
 
 void FrmContrato::Modo_Consulta() {
+    // a list that could not be read would store an empty code over the worker's own
+    if (!listas_ && !gbSoloLectura) Boton[1]->setEnabled(false);
     if (!gbSoloLectura) return;
     campos_->Bloquea();
     Boton[1]->setText(Carga_Texto(9001));
@@ -210,7 +221,7 @@ void FrmContrato::Situa_Foco() {
 }
 
 void FrmContrato::Boton_Click(int index) {
-    if (index == 0) Vuelve_Persona(*this);
+    if (index == 0) Vuelve_Persona(*this, listas_);
     else Graba_Contrato(*this);
 }
 

@@ -231,6 +231,7 @@ private:
     void Boton_Click(int index);
 
     const PaginaLinea& linea_;
+    bool listas_ = true;  // whether every code list could be read
     std::array<ui::PictureButton*, 2> Boton{};
     QLabel* LblMUNICIPIO;
 };

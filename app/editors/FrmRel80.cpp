@@ -7,6 +7,7 @@
 #include "ModConexion.h"
 #include "ModFallos.h"
 #include "ModIni.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Pantallas.h"
 #include "Textos.h"
@@ -109,7 +110,7 @@ void FrmRel80::Carga_Rejilla() {
                                      " WHERE BSQZNIF = ? AND BSQZDISCRI = ? ORDER BY BSQZIDEC")
                           .arg(QLatin1String(l->tabla)),
                       {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())});
-    GridPro->Rebind();
+    leida_ = Lee_Rejilla(GridPro, l->titulo);
     for (int c = 1; c <= 4; ++c) GridPro->Columns(c).SetVisible(false);
     GridPro->Columns(5).SetCaption(Carga_Texto(169));
     GridPro->Columns(5).AutoSize();
@@ -143,6 +144,9 @@ void FrmRel80::Estado_Botones() {
     // the person page opens from Nuevo, Modificar and Consultar
     if (!Hay_Persona())
         for (int i : {0, 1, 3}) Boton[i]->setEnabled(false);
+    // nothing is stored over workers that could not be read
+    if (!leida_)
+        for (int i = 0; i <= 3; ++i) Boton[i]->setEnabled(false);
 }
 
 void FrmRel80::GridPro_RowChange() {

@@ -42,6 +42,7 @@ private:
     ui::TitleBar* BarraKW22;
     ui::Grid* GridPro;
     std::array<ui::PictureButton*, 5> Boton{};
+    bool leida_ = true;  // whether the list could be read
 };
 
 // The title bar of the open aid line's screens (gsOperacion): the line's title

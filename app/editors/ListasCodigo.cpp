@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "ModConexion.h"
 #include "ModFallos.h"
@@ -27,24 +26,24 @@ QString Codigo_Item(const QString& item, int ancho) {
 
 }  // namespace
 
-void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
-    if (!pcLista) return;
+bool Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
+    if (!pcLista) return false;
     pcLista->clear();
-    if (!Es_Codigo_Tabla(psTabla) || !Nuevo_ADO()) return;
     const QString paso = QStringLiteral("Reading the code list ") + psTabla;
-    Conexion cn;
-    ado::RecordsetPtr rs;
-    const std::int32_t n =
-        cn ? cn.Abre(rs, ("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString(), QZ8005LIB::Solo_Lectura)
-           : cn.Error();
-    if (n != 0) {
-        Registra_Fallo(paso, n, cn ? QStringLiteral("RsADO") : QStringLiteral("ConectaADO"));
-        return;
+    if (!Es_Codigo_Tabla(psTabla)) {
+        Registra_Fallo(paso, QStringLiteral("not a table name"));
+        return false;
+    }
+    if (!Nuevo_ADO()) {
+        Registra_Fallo(paso, QStringLiteral("no QZADO05 object"));
+        return false;
     }
     const char* descripcion = gsIdioma == QLatin1String("C") ? "DESCC" : "DESCE";
     QStringList items;
     QStringList codigos;
     const bool leida = Intenta(paso, [&] {
+        Conexion cn;
+        const ado::RecordsetPtr rs = cn.Lee(("SELECT * FROM " + psTabla + " ORDER BY rowid").toStdString());
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString codigo = QString::fromStdString(rs->Fields()["ID_COD"].Value().AsText());
             const QString texto = QString::fromStdString(rs->Fields()[descripcion].Value().AsText());
@@ -52,9 +51,10 @@ void Carga_Lista(QComboBox* pcLista, const QString& psTabla, int piAncho) {
             codigos << codigo;
         }
     });
-    if (!leida) return;
+    if (!leida) return false;
     pcLista->addItem(QString(), QString());
     for (qsizetype i = 0; i < items.size(); ++i) pcLista->addItem(items[i], codigos[i]);
+    return true;
 }
 
 void Muestra_Codigo(QComboBox* pcLista, const QString& psCodigo, int piAncho) {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModMunicipio.h"
 #include "ModUtil.h"
@@ -233,9 +234,18 @@ void Campos::Sale_Municipio(int indice) {
 
 void Campos::Busca_Municipio(int indice, const QString& psCodigo) {
     QString municipio, provincia;
-    if (!::Busca_Municipio(psCodigo, municipio, provincia)) {
-        Rechaza_Municipio(indice, psCodigo, 5002);
+    switch (::Busca_Municipio(psCodigo, municipio, provincia)) {
+    case Consulta::NoExiste: Rechaza_Municipio(indice, psCodigo, 5002); return;
+    case Consulta::Ilegible: {
+        // Told once, as a wrong code is, but the code may well be right: the
+        // focus goes on.
+        Vacia_Municipio();
+        const Linea* l = Linea_Abierta();
+        Avisa_Codigos_Ilegibles(l ? l->titulo : 1);
+        rechazados_[indice] = psCodigo;
         return;
+    }
+    case Consulta::Hallado: break;
     }
     rechazados_.erase(indice);
     Muestra_Municipio(municipio, provincia);

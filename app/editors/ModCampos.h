@@ -140,7 +140,8 @@ public:
     // with the same text tells nothing more and keeps the focus where it goes.
     void Sale_Municipio(int indice);
     // Looks a municipality code up and shows it in the labels; a code that the
-    // auxiliary database does not have gives message 5002 and the focus back.
+    // auxiliary database does not have gives message 5002 and the focus back,
+    // a database that cannot be read message 5044, told once as well.
     void Busca_Municipio(int indice, const QString& psCodigo);
     // The municipality picker for the code box, through the main window
     // (pantalla::kMunicipios); none without one. On a choice the box takes the

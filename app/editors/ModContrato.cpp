@@ -88,8 +88,8 @@ void Graba_Contrato(PaginaContrato& pagina) {
     Cierra_Paginas(pagina);
 }
 
-void Vuelve_Persona(PaginaContrato& pagina) {
-    if (!gbSoloLectura) pagina.Guarda_Datos();
+void Vuelve_Persona(PaginaContrato& pagina, bool pbGuarda) {
+    if (!gbSoloLectura && pbGuarda) pagina.Guarda_Datos();
     ui::Navigator* nav = pagina.Pantalla().navigator();
     Frm80DP* persona = nav ? nav->find<Frm80DP>() : nullptr;
     if (nav) nav->close(&pagina.Pantalla());

@@ -34,6 +34,6 @@ bool Graba_Registro(bool pbCorrecto);
 // a fresh workers list.
 void Graba_Contrato(PaginaContrato& pagina);
 
-// The back button: the boxes into the record (unless consult-only), the page
-// closes and the person page shows again as it was left.
-void Vuelve_Persona(PaginaContrato& pagina);
+// The back button: the boxes into the record (unless consult-only or not
+// pbGuarda), the page closes and the person page shows again as it was left.
+void Vuelve_Persona(PaginaContrato& pagina, bool pbGuarda = true);

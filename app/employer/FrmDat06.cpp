@@ -5,6 +5,7 @@
 #include "ModConexion.h"
 #include "ModFallos.h"
 #include "ModIni.h"
+#include "ModMunicipio.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/Recordset.h"
@@ -98,13 +99,19 @@ void FrmDat06::GridCNAE_RowChange() {
 
 void FrmDat06::Busca_CNAE93(const QString& psCodigo) {
     QString linea;
-    Conexion cn(Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave));
-    Intenta(QStringLiteral("Looking CNAE-93 activity ") + psCodigo + QStringLiteral(" up"), [&] {
-        const ado::RecordsetPtr rs = cn.Lee(kSqlCNAE93, {ado::Variant(psCodigo.toStdString())});
-        if (rs->Eof()) return;
-        QStringList partes;
-        for (int i = 0; i < 3; ++i) partes << QString::fromStdString(rs->Fields()[i].Value().AsText());
-        linea = partes.join(QStringLiteral(" - "));
-    });
+    const bool leida =
+        Intenta(QStringLiteral("Looking CNAE-93 activity ") + psCodigo + QStringLiteral(" up in ") + Fichero_Codigos(),
+                [&] {
+                    Conexion cn(Datos_Conexion(Fichero_Codigos(), gsBaseSys, gsClave));
+                    const ado::RecordsetPtr rs = cn.Lee(kSqlCNAE93, {ado::Variant(psCodigo.toStdString())});
+                    if (rs->Eof()) return;
+                    QStringList partes;
+                    for (int i = 0; i < 3; ++i) partes << QString::fromStdString(rs->Fields()[i].Value().AsText());
+                    linea = partes.join(QStringLiteral(" - "));
+                });
     Etiqueta[2]->setText(linea);
+    if (!leida && !avisado_) {
+        avisado_ = true;
+        Avisa_Codigos_Ilegibles(kTituloLectura);
+    }
 }

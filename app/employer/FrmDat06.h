@@ -23,9 +23,10 @@ private:
     void GridCNAE_RowChange();
     // The CNAE-93 line of a code in Etiqueta_2: code, group and description;
     // empty when the code is not in TBBSCNAE93 or the auxiliary database
-    // cannot be read (logged).
+    // cannot be read (logged, and told once for the page).
     void Busca_CNAE93(const QString& psCodigo);
 
     ui::Grid* GridCNAE;
     std::array<QLabel*, 4> Etiqueta{};
+    bool avisado_ = false;  // whether the code tables' failure has been told
 };

@@ -7,6 +7,7 @@
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
 #include "ModIni.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "resources/Recursos.h"
@@ -130,7 +131,7 @@ void FrmDatos::Carga_Lista(ui::Grid* rejilla, const char* psSql) {
     // The application database, with no workgroup file.
     rejilla->SetDatos(Datos_Aplicacion({}), QString::fromLatin1(psSql),
                       {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())});
-    rejilla->Rebind();
+    Lee_Rejilla(rejilla, kTituloLectura);
 }
 
 void FrmDatos::Boton_Click(int index) {

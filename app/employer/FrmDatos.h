@@ -51,9 +51,12 @@ protected:
 
     // Binds a list of the page to its statement on the selected entity's rows,
     // whose two markers take gsNIF and gsDiscri: the rows are read afresh and
-    // the columns laid out anew, for the page to hide, caption and size.
+    // the columns laid out anew, for the page to hide, caption and size. A
+    // list that cannot be read is told (Lee_Rejilla).
     static void Carga_Lista(ui::Grid* rejilla, const char* psSql);
 
+    // The title of the pages' messages.
+    static constexpr int kTituloLectura = 9005;
     static constexpr int kAltoMarco = 5160;
     // A list that fills the page's frame.
     static constexpr ui::ControlSpec Lista(const char* psNombre) {

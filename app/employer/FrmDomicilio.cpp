@@ -3,9 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ModConexion.h"
+#include "ModFallos.h"
 #include "ModIni.h"
 #include "ModMunicipio.h"
 #include "ModVar.h"
+#include "ado/Recordset.h"
+#include "com/Error.h"
+#include "com/Result.h"
 #include "ui/ConsultLock.h"
 
 namespace {
@@ -87,19 +92,34 @@ QZ8005LIB::T_clsDG FrmDomicilio::Datos_Entidad() {
     // an empty department: the key's first row, whatever its department
     QZ8005LIB::T_clsDG registro;
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goRQ05)
-        goRQ05->Recuperar_Datos_Entidad(gsNIF.toStdString(), gsDiscri.toStdString(), datos.dataSource, registro,
-                                        datos.systemDatabase, datos.password, {});
+    if (goRQ05 && !goRQ05->Recuperar_Datos_Entidad(gsNIF.toStdString(), gsDiscri.toStdString(), datos.dataSource,
+                                                   registro, datos.systemDatabase, datos.password, {}))
+        Comprueba_Registro("TBBSDAGE", "DAGENIF", "DAGEDISCRI");
     return registro;
 }
 
 QZ8005LIB::T_clsPC FrmDomicilio::Datos_Persona_Contacto() {
     QZ8005LIB::T_clsPC registro;
     const ado::ConnectionParams datos = Datos_Aplicacion(gsBaseSys);
-    if (goRQ05)
-        goRQ05->Recuperar_Datos_Persona_Contacto(gsNIF.toStdString(), gsDiscri.toStdString(), datos.dataSource,
-                                                 registro, datos.systemDatabase, datos.password);
+    if (goRQ05 &&
+        !goRQ05->Recuperar_Datos_Persona_Contacto(gsNIF.toStdString(), gsDiscri.toStdString(), datos.dataSource,
+                                                  registro, datos.systemDatabase, datos.password))
+        Comprueba_Registro("TBBSPECO", "PECONIF", "PECODISCRI");
     return registro;
+}
+
+void FrmDomicilio::Comprueba_Registro(const char* psTabla, const char* psNif, const char* psDiscri) {
+    const std::string sql =
+        std::string("SELECT * FROM ") + psTabla + " WHERE " + psNif + " = ? AND " + psDiscri + " = ?";
+    Intenta_Lectura(kTituloLectura, QString::fromStdString(Datos_Aplicacion(gsBaseSys).dataSource),
+                    QStringLiteral("Reading the entity's row of ") + QLatin1String(psTabla), [&] {
+                        Conexion cn;
+                        const ado::RecordsetPtr rs =
+                            cn.Lee(sql, {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString())});
+                        if (rs->Eof()) return;  // none: the page shows empty boxes
+                        for (int i = 0; i < static_cast<int>(rs->Fields().Count()); ++i) rs->Fields()[i].Value();
+                        throw com::Error(com::E_FAIL, "The data library could not read the row, which reads here");
+                    });
 }
 
 void FrmDomicilio::Muestra_Campos(const std::vector<std::string>& campos) {
@@ -113,10 +133,12 @@ void FrmDomicilio::Muestra_Campos(const std::vector<std::string>& campos) {
 void FrmDomicilio::Busca_Municipio(const QString& psCodigo) {
     QString municipio;
     QString provincia;
-    const bool hallado = ::Busca_Municipio(psCodigo, municipio, provincia);
+    const Consulta consulta =
+        psCodigo.isEmpty() ? Consulta::NoExiste : ::Busca_Municipio(psCodigo, municipio, provincia);
     LblMUNICIPIO->setText(municipio);
     LblPROVINCIA->setText(provincia);
-    if (hallado && municipio_ >= 0) {
+    if (consulta == Consulta::Ilegible) Avisa_Codigos_Ilegibles(kTituloLectura);
+    if (consulta == Consulta::Hallado && municipio_ >= 0) {
         QLineEdit* caja = Dato[static_cast<size_t>(municipio_)];
         QPalette blanco = caja->palette();
         blanco.setColor(QPalette::Base, Qt::white);

@@ -36,7 +36,8 @@ protected:
     FrmDomicilio(int piPagina, ui::ControlTable controles, std::span<const Linea> lineas, QWidget* parent);
 
     // The records of the selected entity (gsNIF, gsDiscri), read afresh: its
-    // first TBBSDAGE row and its TBBSPECO row; an empty record when there is none.
+    // first TBBSDAGE row and its TBBSPECO row; an empty record when there is
+    // none or it cannot be read, which is told.
     static QZ8005LIB::T_clsDG Datos_Entidad();
     static QZ8005LIB::T_clsPC Datos_Persona_Contacto();
 
@@ -44,7 +45,8 @@ protected:
     // code box, its name and province.
     void Muestra_Campos(const std::vector<std::string>& campos);
     // Shows the name and province of a municipality code; both empty when the
-    // code is empty or unknown or the auxiliary database cannot be read.
+    // code is empty or unknown or the auxiliary database cannot be read, which
+    // is told.
     void Busca_Municipio(const QString& psCodigo);
     // Every box refuses typing and is left out of the Tab order; its text can
     // still be selected.
@@ -56,5 +58,10 @@ protected:
     QLabel* LblPROVINCIA;
 
 private:
+    // The data library answers alike for a row that is not there and for one
+    // it cannot read: the row is read here, so that a failure is logged with
+    // its cause and told.
+    static void Comprueba_Registro(const char* psTabla, const char* psNif, const char* psDiscri);
+
     int municipio_ = -1;  // the municipality code box
 };

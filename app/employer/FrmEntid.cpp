@@ -10,6 +10,7 @@
 #include "Lineas.h"
 #include "MDIQZ05.h"
 #include "ModIni.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Pantallas.h"
 #include "Textos.h"
@@ -207,7 +208,7 @@ void FrmEntid::Estado_Botones() {
 void FrmEntid::Carga_Entidades() {
     // The application database with its password; no workgroup file.
     Entidades->SetDatos(Datos_Aplicacion({}), QString::fromLatin1(kSqlEntidades));
-    Entidades->Rebind();
+    leida_ = Lee_Rejilla(Entidades, 101);
     for (int c = 1; c <= 7; ++c) Entidades->Columns(c).SetVisible(false);
     Entidades->SetRowHeight(499);
     Entidades->Columns(8).SetCaption(Carga_Texto(102));
@@ -218,7 +219,8 @@ void FrmEntid::Carga_Entidades() {
 
 void FrmEntid::Entidades_RowChange() {
     if (Entidades->RowCount() == 0) {
-        Etiqueta[0]->show();
+        // a list that could not be read does not ask for an import
+        Etiqueta[0]->setVisible(leida_);
         return;
     }
     gsFJ = Entidades->Text(1);

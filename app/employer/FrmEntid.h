@@ -59,6 +59,7 @@ private:
     ui::Grid* Entidades;
     std::array<ui::PictureButton*, 4> Boton{};
     std::array<QLabel*, 1> Etiqueta{};
+    bool leida_ = true;  // whether the list could be read
     QFrame* Marco_0;
     QFrame* Marco_1;
     QLabel* Imagen;

@@ -7,6 +7,7 @@
 #include "ModConexion.h"
 #include "ModFallos.h"
 #include "ModIni.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Textos.h"
 #include "ado/ConnectionString.h"
@@ -114,9 +115,15 @@ FrmSelCu::FrmSelCu(QWidget* parent) : QDialog(parent), controles_(this, kControl
 
     // Load
     Carga_Textos();
-    Carga_Cuentas();
-    if (!Recupera_Cuenta_Asignada())
+    const bool cuentas = Carga_Cuentas();
+    const bool asignada = Recupera_Cuenta_Asignada();
+    if (!asignada) {
         for (QLineEdit* d : Dato) d->clear();
+        if (cuentas) Avisa_Lectura(9021, 5043, QString::fromStdString(Datos_Aplicacion(gsBaseSys).dataSource));
+    }
+    // no account is chosen or stored over accounts that could not be read
+    if (!cuentas || !asignada)
+        for (int i : {0, 1}) Boton[i]->setEnabled(false);
 
     ui::centerModal(this, ui::CenterOn::Screen);
 }
@@ -130,18 +137,19 @@ void FrmSelCu::Carga_Textos() {
     Boton[2]->setIcon(Icono(QStringLiteral("CANCELAR")));
 }
 
-void FrmSelCu::Carga_Cuentas() {
+bool FrmSelCu::Carga_Cuentas() {
     // "||" gives Null when any part is Null: such an account shows an empty entry
     GridCuba->SetDatos(Datos_Aplicacion({}),
                        QStringLiteral("SELECT CUBACEF || ' ' || CUBACS || ' ' || CUBADIGC || ' ' || CUBANCB "
                                       "AS CUENTA, TBBSCUBA.* FROM TBBSCUBA "
                                       "WHERE CUBANIF = ? AND CUBADISCRI = ? AND CUBAACT <> 0 ORDER BY CUBANCU"),
                        Clave());
-    GridCuba->Rebind();
+    const bool leida = Lee_Rejilla(GridCuba, 9021);
     GridCuba->Columns(1).SetCaption(Carga_Texto(262));
     GridCuba->Columns(1).SetWidth(GridCuba->WidthTwips() - 300);
     for (int i = 2; i <= 11; ++i) GridCuba->Columns(i).SetVisible(false);
     GridCuba->SetBold(true);
+    return leida;
 }
 
 bool FrmSelCu::Recupera_Cuenta_Asignada() {

@@ -30,7 +30,8 @@ public:
 
 private:
     void Carga_Textos();
-    void Carga_Cuentas();
+    // Whether each could be read. Both log a failure; the list tells the user too.
+    bool Carga_Cuentas();
     bool Recupera_Cuenta_Asignada();
     bool Graba_Cuenta_Asignada();
     void Boton_Click(int index);

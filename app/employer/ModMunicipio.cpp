@@ -11,22 +11,32 @@
 #include "ado/Recordset.h"
 #include "ui/Controls.h"
 
-bool Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia) {
+QString Fichero_Codigos() {
+    return gsUbica + gsBaseAux;
+}
+
+void Avisa_Codigos_Ilegibles(int piTitulo) {
+    Avisa_Lectura(piTitulo, 5044, Fichero_Codigos());
+}
+
+Consulta Busca_Municipio(const QString& psCodigo, QString& psMunicipio, QString& psProvincia) {
     psMunicipio.clear();
     psProvincia.clear();
-    Conexion cn(Datos_Conexion(gsUbica + gsBaseAux, gsBaseSys, gsClave));
-    bool hallado = false;
-    Intenta(QStringLiteral("Looking municipality ") + psCodigo + QStringLiteral(" up"), [&] {
-        const ado::RecordsetPtr rs = cn.Lee("SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?",
-                                            {ado::Variant(psCodigo.toStdString())});
-        if (rs->Bof() && rs->Eof()) return;
-        const QString municipio = QString::fromStdString(rs->Fields()["MUNIMUNI"].Value().AsText());
-        const QString provincia = QString::fromStdString(rs->Fields()["MUNIPROV"].Value().AsText());
-        psMunicipio = municipio;
-        psProvincia = provincia;
-        hallado = true;
-    });
-    return hallado;
+    Consulta consulta = Consulta::NoExiste;
+    const bool leida =
+        Intenta(QStringLiteral("Looking municipality ") + psCodigo + QStringLiteral(" up in ") + Fichero_Codigos(),
+                [&] {
+                    Conexion cn(Datos_Conexion(Fichero_Codigos(), gsBaseSys, gsClave));
+                    const ado::RecordsetPtr rs = cn.Lee("SELECT MUNIMUNI, MUNIPROV FROM TBBSMUNI WHERE MUNICINE = ?",
+                                                        {ado::Variant(psCodigo.toStdString())});
+                    if (rs->Bof() && rs->Eof()) return;
+                    const QString municipio = QString::fromStdString(rs->Fields()["MUNIMUNI"].Value().AsText());
+                    const QString provincia = QString::fromStdString(rs->Fields()["MUNIPROV"].Value().AsText());
+                    psMunicipio = municipio;
+                    psProvincia = provincia;
+                    consulta = Consulta::Hallado;
+                });
+    return leida ? consulta : Consulta::Ilegible;
 }
 
 void Estilo_Municipio(QLabel* plEtiqueta) {

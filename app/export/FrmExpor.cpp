@@ -14,6 +14,7 @@
 #include "ModExporta.h"
 #include "ModFallos.h"
 #include "ModIni.h"
+#include "ModUtilGui.h"
 #include "ModVar.h"
 #include "Pantallas.h"
 #include "QZ8005LIB/QZ8005LIB.h"
@@ -140,7 +141,7 @@ void FrmExpor::Carga_Grid() {
                       QStringLiteral("SELECT * FROM ENVIO WHERE BSQZNIF = ? AND BSQZDISCRI = ? "
                                      "ORDER BY BSQZIDPRO, BSQZIDEC"),
                       Clave());
-    GridPro->Rebind();
+    if (!Lee_Rejilla(GridPro, 9018)) return;
     if (GridPro->ColumnCount() < 13) return;
     GridPro->SetSortKey(giIdioma == 1 ? 2 : 3);
     for (int c = 1; c <= 7; ++c) GridPro->Columns(c).SetVisible(false);

@@ -10,7 +10,7 @@
 Conexion::Conexion() : Conexion(Datos_Aplicacion(gsBaseSys)) {}
 
 Conexion::Conexion(const ado::ConnectionParams& datos, const com::Ptr<QZ8005LIB::_QZADO05>& ado)
-    : ado_(ado ? ado : goADO) {
+    : ado_(ado ? ado : goADO), fichero_(datos.dataSource) {
     error_ = ado_ ? ado_->ConectaADO(cn_, datos.dataSource, datos.systemDatabase, datos.password) : com::E_POINTER;
     if (error_ == 0 && !cn_) error_ = com::E_POINTER;
 }
@@ -48,9 +48,11 @@ ado::Variant Conexion::Valor(const std::string& psSql, const std::vector<ado::Va
 }
 
 ado::RecordsetPtr Conexion::Lee(const std::string& psSql, const std::vector<ado::Variant>& pvParametros) {
-    if (!Abierta()) throw com::Error(error_, "The database could not be opened");
-    ado::RecordsetPtr rs;
-    if (const std::int32_t n = Abre(rs, psSql, QZ8005LIB::Solo_Lectura, pvParametros))
-        throw com::Error(n, "The statement could not be run: " + psSql);
+    if (!Abierta()) throw com::Error(error_, "The database " + fichero_ + " could not be opened");
+    // Opened as RsADO opens a read-only recordset (forward, read once), here so
+    // that a failure raises the data layer's error whole, description and all.
+    ado::RecordsetPtr rs = ado::Recordset::Create();
+    recordsets_.push_back(rs);
+    rs->Open(psSql, cn_, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, pvParametros);
     return rs;
 }

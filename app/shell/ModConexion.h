@@ -38,7 +38,8 @@ public:
     ado::Variant Valor(const std::string& psSql, const std::vector<ado::Variant>& pvParametros = {});
     // A read-only recordset of a statement, for rows read at once; closed
     // with the connection if not before. A connection that is not open raises
-    // its own error, a statement that cannot be run the data layer's.
+    // its own error (naming the file), a statement that cannot be run the data layer's, with the
+    // engine's description.
     ado::RecordsetPtr Lee(const std::string& psSql, const std::vector<ado::Variant>& pvParametros = {});
 
     const ado::ConnectionPtr& cn() const { return cn_; }
@@ -47,5 +48,6 @@ private:
     com::Ptr<QZ8005LIB::_QZADO05> ado_;
     ado::ConnectionPtr cn_;
     std::vector<ado::RecordsetPtr> recordsets_;
+    std::string fichero_;
     std::int32_t error_ = 0;
 };

@@ -1,10 +1,15 @@
 #include "ModFallos.h"
 
+#include <QChar>
+
 #include <exception>
 #include <new>
 
+#include "ModVar.h"
+#include "Textos.h"
 #include "com/Error.h"
 #include "com/Result.h"
+#include "mensajes/ServicioMensajes.h"
 #include "system/EventLog.h"
 
 namespace {
@@ -37,5 +42,16 @@ bool Intenta(const QString& psQueSeHace, const std::function<void()>& pfPaso) {
     } catch (const std::exception& e) {
         Registra_Fallo(psQueSeHace, com::E_FAIL, QString::fromLocal8Bit(e.what()));
     }
+    return false;
+}
+
+void Avisa_Lectura(int piTitulo, int piTexto, const QString& psFichero) {
+    Mensaje(piTitulo, Carga_Texto(piTexto) + QChar(13) + psFichero, mensajes::Aviso, mensajes::Aceptar);
+}
+
+bool Intenta_Lectura(int piTitulo, const QString& psFichero, const QString& psQueSeHace,
+                     const std::function<void()>& pfPaso) {
+    if (Intenta(psQueSeHace, pfPaso)) return true;
+    Avisa_Lectura(piTitulo, 5043, psFichero);
     return false;
 }

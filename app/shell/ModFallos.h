@@ -15,3 +15,11 @@ void Registra_Fallo(const QString& psQueSeHacia, const QString& psCausa);
 // description, another exception's text under E_FAIL) is written to the system
 // log with psQueSeHace, and the answer is false; true when it ran through.
 bool Intenta(const QString& psQueSeHace, const std::function<void()>& pfPaso);
+
+// Tells the user that data could not be read: text piTexto under title
+// piTitulo (texts of the string table), the file named on a line of its own.
+void Avisa_Lectura(int piTitulo, int piTexto, const QString& psFichero);
+// Runs a read as Intenta does; when it throws, the user is told as
+// Avisa_Lectura tells, with text 5043.
+bool Intenta_Lectura(int piTitulo, const QString& psFichero, const QString& psQueSeHace,
+                     const std::function<void()>& pfPaso);

@@ -7,7 +7,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "ModFallos.h"
 #include "ui/ConsultLock.h"
+#include "ui/Grid.h"
 #include "ui/NoClose.h"
 
 void Bloquea_Controles(QWidget* pfPantalla) {
@@ -30,4 +32,13 @@ void Bloquea_Controles(QWidget* pfPantalla) {
 
 void Quita_Cerrar(QWidget* pwVentana) {
     ui::removeCloseButton(pwVentana);
+}
+
+bool Lee_Rejilla(ui::Grid* pgRejilla, int piTitulo) {
+    if (pgRejilla->Rebind()) return true;
+    const QString fichero = QString::fromStdString(pgRejilla->Connection().dataSource);
+    Registra_Fallo(QStringLiteral("Reading the list ") + pgRejilla->objectName() + QStringLiteral(" from ") + fichero,
+                   pgRejilla->LastErrorNumber(), pgRejilla->LastError());
+    Avisa_Lectura(piTitulo, 5043, fichero);
+    return false;
 }

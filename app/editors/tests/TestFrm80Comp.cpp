@@ -4,6 +4,7 @@
 #include "LineaCFixture.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
 #include "system/EventLog.h"
 #include "ui/Grid.h"
 #include "ui/TextBox.h"
@@ -326,4 +327,18 @@ TEST_F(Complementos, Basque) {
     guion::Responde(mensajes::RespuestaNo);
     Pulsa(2);
     EXPECT_EQ(Ultimo().second, "Hautatu duzun osagarria ezabatu nahi duzu?");
+}
+
+TEST_F(Complementos, AListThatCannotBeReadSaysSoAndOffersNothingToStore) {
+    Complemento(4, "A", "S", 1, 10);
+    qztest::Dana_Tabla(base, contrasena, "TBBS80DCC");
+    Registro registro;
+    Abre();
+    ASSERT_EQ(guion::Llamadas().size(), 1u);
+    EXPECT_EQ(Ultimo(), std::make_pair(Carga_Texto(241), Carga_Texto(5043) + QChar(13) + base));
+    EXPECT_EQ(
+        registro.lineas.filter("Reading the list GridComp from " + base).filter("Formato de base de datos").size(), 1);
+    EXPECT_EQ(Lista()->RowCount(), 0);
+    for (int i : {0, 1, 2, 3, 4}) EXPECT_FALSE(Boton(i)->isEnabled()) << i;
+    EXPECT_TRUE(Boton(5)->isEnabled());
 }

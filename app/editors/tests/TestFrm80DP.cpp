@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 #include "EligeMunicipio.h"
 #include "Frm80DP.h"
 #include "LineaFixture.h"
@@ -16,6 +18,8 @@
 #include "Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
+#include "support/Registro.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
 #include "ui/TextBox.h"
@@ -368,10 +372,15 @@ TEST_F(Persona, AWorkerThatCannotBeReadGoesBackToAFreshList) {
         Lista()->findChild<ui::Grid*>("GridPro")->SetRow(1);
         QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
         ESPERA(Lista() && !Pagina());
-        ASSERT_EQ(Mensajes().size(), 1u) << exclusiva;
+        // held: the fresh list cannot be read either, and says so
+        ASSERT_EQ(Mensajes().size(), exclusiva ? 2u : 1u) << exclusiva;
         EXPECT_TRUE(Es(Mensajes()[0], 200, 5041)) << exclusiva;
         EXPECT_EQ(Mensajes()[0].tipo, mensajes::Aviso);
         EXPECT_NE(Mensajes()[0].puntero, int(Qt::WaitCursor));
+        if (exclusiva) {
+            EXPECT_EQ(Mensajes()[1].titulo, Carga_Texto(158).toStdString());
+            EXPECT_EQ(Mensajes()[1].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+        }
         EXPECT_EQ(Lista()->findChild<ui::Grid*>("GridPro")->RowCount(), 0);
         if (otra) otra->Close();
         EXPECT_EQ(Columna("SELECT BSQZNOMBRE FROM TBBS80DT").size(), exclusiva ? 1u : 0u);
@@ -446,5 +455,41 @@ TEST_F(Persona, BasqueCaptions) {
     for (QLabel* l : Pagina()->findChildren<QLabel*>()) {
         if (!l->objectName().startsWith("Etiqueta_")) continue;
         EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString();
+    }
+}
+
+TEST_F(Persona, AMunicipalityThatCannotBeLookedUpIsToldAsSuchOnce) {
+    struct Caso {
+        const char* caso;
+        std::function<void(const QString&)> falla;
+        const char* causa;  // in the log
+    };
+    const Caso casos[] = {
+        {"no code tables' file", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, "could not be opened"},
+        {"a damaged page", [this](const QString& f) { qztest::Dana_Tabla(f, contrasena, "TBBSMUNI"); },
+         "Formato de base de datos"},
+    };
+    const QString auxiliar = carpeta + "BASES/BASAX.MDB";
+    const qztest::Copia sana(auxiliar);
+    Trabajador(3, 4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ventana.reset();
+        contratos[3] = 0;
+        sana.Restaura();
+        c.falla(auxiliar);
+        guion::Reinicia();
+        Registro registro;
+        ASSERT_TRUE(Abre_Persona(3, 1));
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, Carga_Texto(160).toStdString());
+        EXPECT_EQ(Mensajes()[0].mensaje, (Carga_Texto(5044) + QChar(13) + auxiliar).toStdString());
+        EXPECT_TRUE(registro.Tiene({"Looking municipality 48020 up in ", auxiliar.toStdString(), c.causa}));
+        EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), QString());
+        // the code may well be right: told once, and it goes into the record
+        Pulsa(0);
+        EXPECT_EQ(contratos[3], 1);
+        EXPECT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(gt80C.BSQZMUNICIPIO, "48020");
     }
 }

@@ -13,6 +13,8 @@
 #include "ModVar.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
+#include "support/Registro.h"
 #include "ui/ConsultLock.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
@@ -525,4 +527,48 @@ TEST_F(Paginas, PickerFillsTheCentresMunicipalityAndMovesOn) {
     ESPERA(Control("BotonMun")->hasFocus());
     EXPECT_EQ(Control<QLabel>("LblMUNICIPIO")->text(), "Amezti - MORVEDA");
     EXPECT_TRUE(Mensajes().empty());
+}
+
+TEST_F(Paginas, CodeListsThatCannotBeReadAreToldOnceAndStoreNothing) {
+    struct Fallo {
+        const char* caso;
+        std::function<void()> falla;
+        const char* lista;  // the list that cannot be read
+        const char* causa;  // the engine's words in the log
+    };
+    const Fallo casos[] = {
+        {"a damaged page", [this] { Dana_Tabla(base, contrasena, "TBAXTICT"); }, "TBAXTICT",
+         "Formato de base de datos"},
+        {"no table", [this] { Ejecuta("ALTER TABLE TBAXSECT RENAME TO TBAXSECT_FUERA"); }, "TBAXSECT", "TBAXSECT"},
+    };
+    const Copia sana(base);
+    for (const Fallo& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ventana.reset();
+        sana.Restaura();
+        Trabajador(1);
+        Ejecuta("UPDATE TBBS80DT SET BSQZTIPCON = '401', BSQZCENTRASEC = '02'");
+        c.falla();
+        ASSERT_TRUE(Abre_Linea(1));
+        Frm80DP* persona = Abre_Persona(1);
+        ASSERT_TRUE(persona);
+        guion::Reinicia();
+        Registro registro;
+        ventana->Muestra_Pantalla("Frm80T");
+        pagina = Pagina();
+        ASSERT_TRUE(pagina);
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, Texto(158));
+        EXPECT_EQ(Mensajes()[0].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+        EXPECT_TRUE(registro.Tiene({"Reading the code list ", c.lista, c.causa}));
+        EXPECT_FALSE(Boton(1)->isEnabled());  // no store over codes that could not be read
+        // back: the record keeps its codes for the next showing
+        Pulsa(0);
+        ESPERA(!pagina);
+        EXPECT_TRUE(Nav()->isShown(persona));
+        EXPECT_EQ(gt80T.BSQZTIPCON, "401");
+        EXPECT_EQ(gt80T.BSQZCENTRASEC, "02");
+        EXPECT_EQ(Valor("BSQZTIPCON", 1).AsText(), "401");
+        EXPECT_EQ(Mensajes().size(), 1u);
+    }
 }

@@ -5,10 +5,14 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
+
 #include "LineaFixture.h"
 #include "Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
+#include "support/Registro.h"
 #include "ui/Grid.h"
 #include "ui/TitleBar.h"
 
@@ -289,4 +293,35 @@ TEST_F(Trabajadores, LeavingClearsTheFlagUnlessConsultOnly) {
     ESPERA(ventana->Navegador()->find<FrmEntid>());
     EXPECT_EQ(Bandera(1), 1);
     EXPECT_TRUE(Barra(true));
+}
+
+TEST_F(Trabajadores, AListThatCannotBeReadSaysSoAndOffersNothingToStore) {
+    struct Caso {
+        const char* caso;
+        std::function<void()> falla;
+        const char* causa;  // the engine's words in the log
+    };
+    const Caso casos[] = {
+        {"a damaged page", [this] { qztest::Dana_Tabla(base, contrasena, "TBBS80DT"); }, "Formato de base de datos"},
+        {"no table", [this] { Ejecuta("ALTER TABLE TBBS80DT RENAME TO TBBS80DT_FUERA"); }, "TBBS80DT"},
+    };
+    const qztest::Copia sana(base);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ventana.reset();
+        sana.Restaura();
+        Trabajador("TBBS80DT", 1, "ANE", 1);
+        c.falla();
+        guion::Reinicia();
+        Registro registro;
+        ASSERT_TRUE(Abre_Linea(1));
+        const auto mensajes = guion::Llamadas();
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0].titulo, Carga_Texto(158).toStdString());
+        EXPECT_EQ(mensajes[0].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+        EXPECT_TRUE(registro.Tiene({"Reading the list GridPro", base.toStdString(), c.causa}));
+        EXPECT_EQ(Rejilla()->RowCount(), 0);
+        for (int i = 0; i <= 3; ++i) EXPECT_FALSE(Boton(i)->isEnabled()) << i;
+        EXPECT_TRUE(Boton(4)->isEnabled());
+    }
 }

@@ -237,13 +237,14 @@ TEST_F(CamposTest, MunicipalityCodeIsCheckedOnLeaving) {
     EXPECT_EQ(lbl->text(), QString());
     EXPECT_TRUE(Mensajes().empty());
 
-    // without the auxiliary database
+    // without the auxiliary database: it cannot tell, and says so
     ASSERT_TRUE(QFile::remove(gsUbica + gsBaseAux));
     Foco(kMunicipio);
     Dato(kMunicipio)->setText(QStringLiteral("48044"));
     Sale(kMunicipio);
     ASSERT_EQ(Mensajes().size(), 1u);
-    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5002));
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5044) + QChar(13) + gsUbica + gsBaseAux);
+    EXPECT_EQ(lbl->text(), QString());
 }
 
 TEST_F(CamposTest, ABadCodeIsToldOnceAndTheNextClickActs) {
@@ -295,7 +296,7 @@ TEST_F(CamposTest, PickerChoiceFillsTheBoxAndMovesOn) {
 
 TEST_F(CamposTest, CodeLists) {
     Abre();
-    Carga_Lista(lista, QStringLiteral("TBAXSECT"), 3);
+    EXPECT_TRUE(Carga_Lista(lista, QStringLiteral("TBAXSECT"), 3));
     ASSERT_GT(lista->count(), 2);
     EXPECT_EQ(lista->itemText(0), QString());
     const QString segundo = lista->itemText(1);
@@ -311,9 +312,10 @@ TEST_F(CamposTest, CodeLists) {
     Muestra_Codigo(lista, QString(), 3);
     EXPECT_EQ(lista->currentIndex(), 0);
 
-    Carga_Lista(lista, QStringLiteral("TBAXNOHAY"), 3);
+    // a list that cannot be read says so to its caller, which tells the user
+    EXPECT_FALSE(Carga_Lista(lista, QStringLiteral("TBAXNOHAY"), 3));
     EXPECT_EQ(lista->count(), 0);
-    Carga_Lista(lista, QStringLiteral("TBAXSECT; DROP TABLE TBBS80DT"), 3);
+    EXPECT_FALSE(Carga_Lista(lista, QStringLiteral("TBAXSECT; DROP TABLE TBBS80DT"), 3));
     EXPECT_EQ(lista->count(), 0);
     EXPECT_TRUE(Mensajes().empty());
 

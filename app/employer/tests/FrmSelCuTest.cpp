@@ -11,6 +11,7 @@
 #include "ImportaFixture.h"
 #include "ModImporta.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
 #include "support/DiscoLleno.h"
 #include "support/Registro.h"
 #include "ui/ConsultLock.h"
@@ -242,10 +243,43 @@ TEST_F(SelCu, AnUnreadableDatabaseGivesEmptyBoxesAndCancelStillWorks) {
     Abre();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_EQ(Cajas(), QStringList(8, QString()));
-    EXPECT_TRUE(Mensajes().empty());
+    ASSERT_EQ(Mensajes().size(), 1u);  // told once, though neither could be read
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5043) + QChar(13) + base_);
+    EXPECT_FALSE(boton[1]->isEnabled());
     QTest::keyClick(dialogo.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(dialogo->result(), QDialog::Rejected);
 }
 
 }  // namespace
+
+TEST_F(SelCu, AccountsThatCannotBeReadAreToldAndNothingIsStored) {
+    Exec(base_, "INSERT INTO TBBS80CB VALUES ('B', ' 95123456', '0', '2', '3035', '0150', '03', '1500067890')", {},
+         gsClave);
+    struct Caso {
+        const char* tabla;
+        const char* paso;  // what the log says was being done
+    };
+    const Caso casos[] = {
+        {"TBBSCUBA", "Reading the list GridCuba"},
+        {"TBBS80CB", "Reading the payment account"},
+    };
+    const Copia sana(base_);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        sana.Restaura();
+        Dana_Tabla(base_, gsClave, c.tabla);
+        guion::Reinicia();
+        Registro registro;
+        Abre();
+        ASSERT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(Mensajes()[0].titulo, Carga_Texto(9021));
+        EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5043) + QChar(13) + base_);
+        EXPECT_TRUE(registro.Tiene({c.paso, "Formato de base de datos"}));
+        // neither a choice nor a store: only the way out
+        EXPECT_FALSE(boton[0]->isEnabled());
+        EXPECT_FALSE(boton[1]->isEnabled());
+        EXPECT_TRUE(boton[2]->isEnabled());
+        dialogo.reset();
+    }
+}

@@ -28,12 +28,15 @@
 #include "FrmEntid.h"
 #include "MDIQZ05.h"
 #include "ModVar.h"
+#include "Textos.h"
 #include "resources/Recursos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
 #include "support/Instalado.h"
 #include "support/Muestra.h"
 #include "support/Pruebas.h"
+#include "support/Registro.h"
 #include "ui/Grid.h"
 #include "ui/Navigator.h"
 #include "ui/TitleBar.h"
@@ -156,6 +159,13 @@ protected:
     }
 
     static ui::Grid* Rejilla(QWidget* pagina) { return pagina->findChild<ui::Grid*>(); }
+
+    // Whether the one message shown is the pages' read failure: text n, then the file.
+    static bool Aviso_Lectura(int n, const QString& fichero) {
+        const auto llamadas = guion::Llamadas();
+        return llamadas.size() == 1 && llamadas[0].titulo == Carga_Texto(9005).toStdString() &&
+               llamadas[0].mensaje == (Carga_Texto(n) + QChar(13) + fichero).toStdString();
+    }
 
     std::unique_ptr<MDIQZ05> ventana;
     bool importado_ = false;
@@ -501,16 +511,20 @@ TEST_F(Datos, AddressPagesWithoutTheirDataStayEmptyAndQuiet) {
     EXPECT_EQ(Texto(p, "Dato_2"), "");
     EXPECT_EQ(Texto(p, "LblMUNICIPIO"), "");
 
-    // no auxiliary database
+    EXPECT_TRUE(guion::Llamadas().empty());
+
+    // no auxiliary database: the page says that it cannot tell
     Pulsa(Principal(3));
     ASSERT_TRUE(QFile::rename(gsUbica + gsBaseAux, gsUbica + gsBaseAux + ".fuera"));
+    Registro registro;
     p = Hasta(Construcciones, 2);
     ASSERT_TRUE(p);
     EXPECT_EQ(Texto(p, "Dato_2"), "48053");
     EXPECT_EQ(Texto(p, "LblMUNICIPIO"), "");
     EXPECT_EQ(Texto(p, "LblPROVINCIA"), "");
     EXPECT_EQ(Texto(p, "Dato_0"), "Kale Nagusia, 14 - 2º izda.");
-    EXPECT_TRUE(guion::Llamadas().empty());
+    EXPECT_TRUE(Aviso_Lectura(5044, gsUbica + gsBaseAux));
+    EXPECT_TRUE(registro.Tiene({"Looking municipality 48053 up in ", (gsUbica + gsBaseAux).toStdString()}));
 }
 
 TEST_F(Datos, ComingBackToThePageReadsAgain) {
@@ -525,6 +539,44 @@ TEST_F(Datos, ComingBackToThePageReadsAgain) {
     EXPECT_EQ(p->Pagina(), 4);
     EXPECT_EQ(Texto(p, "Dato_2"), "OTRA PERSONA");
     EXPECT_EQ(Texto(p, "LblMUNICIPIO"), "Zubiaur");
+}
+
+// --- Read failures ---------------------------------------------------------------
+
+TEST_F(Datos, APageWhoseTableCannotBeReadSaysSo) {
+    struct Caso {
+        int pagina;
+        const char* tabla;
+        const char* paso;  // what the log says was being done
+    };
+    const Caso casos[] = {
+        {1, "TBBSREPR", "Reading the list GridRepr"},
+        {2, "TBBSDAGE", "Reading the entity's row of TBBSDAGE"},
+        {4, "TBBSPECO", "Reading the entity's row of TBBSPECO"},
+        {5, "TBBSCUBA", "Reading the list GridCuba"},
+        {6, "TBBSCNAE", "Reading the list GridCNAE"},
+        {7, "TBBSDOCU", "Reading the list GridDoc"},
+    };
+    Arranca();
+    const qztest::Copia sana(base);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        // the page before is read whole; the damage comes on the way to the page
+        FrmDatos* antes = c.pagina > 1 ? Hasta(Construcciones, c.pagina - 1) : nullptr;
+        qztest::Dana_Tabla(base, contrasena, c.tabla);
+        guion::Reinicia();
+        Registro registro;
+        FrmDatos* p = antes ? Pulsa(Siguiente(c.pagina - 1)) : Consulta(Construcciones);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Pagina(), c.pagina);
+        EXPECT_TRUE(Aviso_Lectura(5043, base));
+        EXPECT_TRUE(registro.Tiene({c.paso, "Formato de base de datos"}));
+        if (ui::Grid* g = Rejilla(p)) EXPECT_EQ(g->RowCount(), 0);
+        else EXPECT_EQ(Texto(p, "Dato_0"), "");
+        // the file whole again, then back to the list
+        sana.Restaura();
+        Pulsa(Principal(c.pagina));
+    }
 }
 
 // --- List pages ----------------------------------------------------------------
@@ -769,14 +821,25 @@ TEST_F(Actividades, CaptionsLayoutAndBasque) {
     EXPECT_EQ(p->findChild<QLabel*>("Etiqueta_3")->height(), ui::twipsToPixels(735));
 }
 
-TEST_F(Actividades, NoAuxiliaryDatabaseLeavesTheLineEmpty) {
+TEST_F(Actividades, NoAuxiliaryDatabaseLeavesTheLineEmptyAndIsToldOnce) {
     Arranca();
+    Pon({{"45", "Obras", false}, {"70", "Locales", true}});
     ASSERT_TRUE(QFile::rename(gsUbica + gsBaseAux, gsUbica + gsBaseAux + ".fuera"));
-    FrmDatos* p = Hasta(Fundacion, 6);
+    FrmDatos* p = Hasta(Fundacion, 5);
+    ASSERT_TRUE(p);
+    guion::Reinicia();
+    Registro registro;
+    p = Pulsa(Siguiente(5));
     ASSERT_TRUE(p);
     EXPECT_EQ(Texto(p, "Etiqueta_2"), "");
-    EXPECT_EQ(Texto(p, "Etiqueta_3"), U("Formación profesional para el empleo"));
-    EXPECT_TRUE(guion::Llamadas().empty());
+    EXPECT_EQ(Texto(p, "Etiqueta_3"), "Locales");
+    // moving to another row tells nothing more
+    ui::Grid* g = p->findChild<ui::Grid*>("GridCNAE");
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(Texto(p, "Etiqueta_3"), "Locales");
+    EXPECT_TRUE(Aviso_Lectura(5044, gsUbica + gsBaseAux));
+    EXPECT_TRUE(registro.Tiene({"Looking CNAE-93 activity 70 up in ", (gsUbica + gsBaseAux).toStdString()}));
 }
 
 }  // namespace

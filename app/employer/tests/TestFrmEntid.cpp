@@ -24,6 +24,7 @@
 #include "qzdata/DataSql.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
 #include "support/DiscoLleno.h"
 #include "support/Instalado.h"
 #include "support/Muestra.h"
@@ -159,6 +160,24 @@ TEST_F(Lista, EmptyDatabaseAsksForAnImportAndOffersNothing) {
     // the globals keep what they held
     EXPECT_TRUE(gsRazon.isEmpty());
     EXPECT_EQ(ventana->Texto_Panel(2), QString());
+}
+
+TEST_F(Lista, AListThatCannotBeReadSaysSoAndAsksForNoImport) {
+    Importa();
+    qztest::Dana_Tabla(base, contrasena, "TBBSDAGE");
+    Registro registro;
+    FrmEntid* lista = Arranca();
+    ASSERT_TRUE(lista);
+    const auto llamadas = guion::Llamadas();
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].titulo, Carga_Texto(101).toStdString());
+    EXPECT_EQ(llamadas[0].mensaje, (Carga_Texto(5043) + QChar(13) + base).toStdString());
+    EXPECT_TRUE(registro.Tiene({"Reading the list Entidades from ", base.toStdString(), "Formato de base de datos"}));
+    EXPECT_EQ(Rejilla(lista)->RowCount(), 0);
+    EXPECT_FALSE(Etiqueta(lista)->isVisible());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Boton(lista, i)->isEnabled()) << i;
+    EXPECT_FALSE(Accion("EXPORTA")->isEnabled());
+    EXPECT_FALSE(Accion("CUENTA")->isEnabled());
 }
 
 TEST_F(Lista, LanguageChangeKeepsExportAndAccountOffOnAnEmptyList) {

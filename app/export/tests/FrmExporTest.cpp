@@ -19,6 +19,7 @@
 #include "report/LeePdf.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
+#include "support/Dana.h"
 #include "support/DiscoLleno.h"
 #include "support/Registro.h"
 #include "ui/Grid.h"
@@ -444,6 +445,20 @@ TEST_F(Expor, NoWorkersNoExport) {
     Abre();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_FALSE(boton[1]->isEnabled());
+}
+
+TEST_F(Expor, AListThatCannotBeReadSaysSoAndOffersNoExport) {
+    Dana_Tabla(base_, gsClave, "TBBS80DT");
+    Registro registro;
+    Abre();
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(Mensajes()[0].titulo, Carga_Texto(9018));
+    EXPECT_EQ(Mensajes()[0].texto, Carga_Texto(5043) + QChar(13) + base_);
+    EXPECT_TRUE(registro.Tiene({"Reading the list GridPro from ", base_.toStdString(), "Formato de base de datos"}));
+    EXPECT_EQ(grid->RowCount(), 0);
+    EXPECT_FALSE(boton[1]->isEnabled());
+    EXPECT_FALSE(boton[2]->isEnabled());
+    EXPECT_TRUE(boton[0]->isEnabled());
 }
 
 // After an export, the forms printed through the main window's report control

@@ -57,6 +57,8 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     allowed.insert(5040);  // a worker's record that could not be stored
     allowed.insert(5041);  // the person page's read failure
     allowed.insert(5042);  // the complements sum that could not be read
+    allowed.insert(5043);  // data that could not be read, the file named
+    allowed.insert(5044);  // a code lookup whose table could not be read
     allowed.insert(5050);  // an aid line that could not be marked in use
     allowed.insert(5051);  // a payment account that could not be stored
     for (int n : {5052, 5053, 5054}) allowed.insert(n);  // an export done but not recorded
@@ -90,6 +92,10 @@ TEST(StringTable, KeepsTheTextsExactly) {
         {kSpanish + 130, "Nº Cuenta"},
         {kBasque + 265, "Configuración de la ubicación de archivos de la aplicación de solicitudes._E"},
         {kSpanish + 5031, "Se ha producido un error al realizar la operación: "},
+        {kSpanish + 5043, "No se han podido leer los datos del fichero:"},
+        {kBasque + 5043, "Ezinezkoa izan da fitxategiko datuak irakurtzea:"},
+        {kSpanish + 5044, "No se ha podido leer la tabla de códigos: no se sabe si el código existe. Fichero:"},
+        {kBasque + 5044, "Ezinezkoa izan da kodeen taula irakurtzea: ezin da jakin kodea badagoen. Fitxategia:"},
         {kSpanish + 110, "D.N.I.:"},
         {kSpanish + 270, "No se han podido importar los datos de la entidad. La base de datos no se ha modificado."},
         {kBasque + 270, "Ezin izan dira erakundearen datuak inportatu. Datu basea ez da aldatu."},

@@ -75,10 +75,12 @@ TEST_F(ConexionTest, AConnectionThatCannotOpenSaysSoAndOpensNothing) {
 }
 
 TEST_F(ConexionTest, ReadingRaisesTheConnectionsOwnErrorOrTheStatements) {
-    auto numero = [](Conexion& cn, const char* sql) {
+    std::string descripcion;
+    auto numero = [&descripcion](Conexion& cn, const char* sql) {
         try {
             cn.Lee(sql);
         } catch (const com::Error& e) {
+            descripcion = e.description();
             return e.number();
         }
         return 0L;
@@ -88,7 +90,8 @@ TEST_F(ConexionTest, ReadingRaisesTheConnectionsOwnErrorOrTheStatements) {
 
     Conexion cn;
     ASSERT_TRUE(cn.Abierta()) << cn.Error();
-    EXPECT_NE(numero(cn, "SELECT NADA FROM NINGUNA"), 0);
+    EXPECT_EQ(numero(cn, "SELECT NADA FROM NINGUNA"), ado::err::NoSuchTable);
+    EXPECT_NE(descripcion.find("NINGUNA"), std::string::npos) << descripcion;  // the engine's own words
     ado::RecordsetPtr rs = cn.Lee("SELECT ID_COD FROM TBAXSECT ORDER BY ID_COD");
     EXPECT_FALSE(rs->Eof());
     EXPECT_THROW(rs->AddNew(), com::Error);  // read-only

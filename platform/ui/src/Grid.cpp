@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <numeric>
 
 #include "ado/Connection.h"
@@ -17,6 +18,7 @@
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
 #include "com/Error.h"
+#include "com/Result.h"
 #include "ui/Twips.h"
 
 namespace ui {
@@ -486,11 +488,19 @@ bool Grid::fetch(bool keepLayout) {
         });
         ok = true;
     } catch (const com::Error& e) {
+        lastErrorNumber_ = e.number();
         lastError_ = QString::fromStdString(e.description());
+    } catch (const std::bad_alloc&) {
+        lastErrorNumber_ = com::E_OUTOFMEMORY;
+        lastError_ = QStringLiteral("out of memory");
     } catch (const std::exception& e) {
+        lastErrorNumber_ = com::E_FAIL;
         lastError_ = QString::fromLocal8Bit(e.what());
     }
-    if (ok) lastError_.clear();
+    if (ok) {
+        lastErrorNumber_ = 0;
+        lastError_.clear();
+    }
     if (!ok) {
         // an empty list, under the same columns when re-fetching
         cells = {};

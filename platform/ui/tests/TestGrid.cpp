@@ -162,6 +162,7 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason) {
         EXPECT_EQ(grid_.ColumnCount(), 0) << c.what;
         EXPECT_EQ(grid_.Row(), 0) << c.what;
         EXPECT_FALSE(grid_.LastError().isEmpty()) << c.what;
+        EXPECT_LT(grid_.LastErrorNumber(), 0) << c.what;  // the data layer's number
         EXPECT_TRUE(grid_.Text(1).isEmpty()) << c.what;
     }
     // a failed re-fetch keeps the columns, with no rows
@@ -176,6 +177,7 @@ TEST_F(GridTest, FailuresGiveAnEmptyListAndTheirReason) {
     grid_.SetDatos(conexion(), kStatement, {ado::Variant("A")});
     EXPECT_TRUE(grid_.Refetch());
     EXPECT_TRUE(grid_.LastError().isEmpty());
+    EXPECT_EQ(grid_.LastErrorNumber(), 0);
     EXPECT_EQ(grid_.RowCount(), 5);
 }
 

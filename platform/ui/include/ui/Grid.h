@@ -78,11 +78,14 @@ public:
     // Reads the rows and lays the columns out afresh from the record source (every
     // column shown, captioned with its field name, at the default width). False
     // when the database or the statement cannot be read: the grid is then empty
-    // and LastError() tells why.
+    // and LastErrorNumber() and LastError() tell why.
     bool Rebind();
     // Reads the rows again, keeping the columns' layout while the record source
     // gives the same columns.
     bool Refetch();
+    // The error of the last read: the data layer's number (E_FAIL for another
+    // failure) and description; 0 and "" when it read through.
+    long LastErrorNumber() const { return lastErrorNumber_; }
     QString LastError() const { return lastError_; }
 
     int ColumnCount() const;
@@ -162,6 +165,7 @@ private:
     ado::ConnectionParams connection_;
     QString recordSource_;
     std::vector<ado::Variant> params_;
+    long lastErrorNumber_ = 0;
     QString lastError_;
     std::vector<int> widthTwips_;  // per column, as set
     int sortColumn_ = 0;
