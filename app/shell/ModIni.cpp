@@ -12,8 +12,8 @@
 
 namespace {
 
-// Settings hold at most 254 characters (a buffer of 255 with its terminating zero).
-constexpr std::size_t kBuffer = 255;
+// A buffer of a path's size with its terminating zero.
+constexpr std::size_t kBuffer = kLargoIni + 1;
 
 std::string cp1252(const QString& texto) {
     return sys::Utf8ToCp1252(texto.toStdString());
@@ -40,8 +40,18 @@ QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString&
     return Lee_Ini(sys::ProfileFile(ruta(psFichero)), psSeccion, psClave);
 }
 
+bool Cabe_En_Ini(const QString& psValor) {
+    if (psValor.contains(QLatin1Char('\n')) || psValor.contains(QLatin1Char('\r'))) return false;
+    const std::string utf8 = psValor.toStdString();
+    const std::string valor = sys::Utf8ToCp1252(utf8);
+    return valor.size() <= static_cast<std::size_t>(kLargoIni) && sys::Cp1252ToUtf8(valor) == utf8;
+}
+
 bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero) {
-    return sys::WritePrivateProfileString(cp1252(psSeccion), cp1252(psClave), cp1252(psValor), ruta(psFichero));
+    const std::string valor = cp1252(psValor);
+    // a longer value would be read back cut
+    if (valor.size() > static_cast<std::size_t>(kLargoIni)) return false;
+    return sys::WritePrivateProfileString(cp1252(psSeccion), cp1252(psClave), valor, ruta(psFichero));
 }
 
 QString Fichero_Ini() {

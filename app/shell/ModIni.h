@@ -8,11 +8,19 @@
 // The settings file QZ8005.ini beside the program. Its values are Windows-1252
 // bytes; here they are text.
 
-// One value; a missing file, section or key gives "". At most 254 characters.
+// A value holds at most as many bytes as a path can (the terminating zero
+// excluded): settings are read and written whole up to that length.
+inline constexpr int kLargoIni = 4095;
+
+// Whether the settings file holds the value as given: no line break, every
+// character one of Windows-1252, at most kLargoIni bytes.
+bool Cabe_En_Ini(const QString& psValor);
+
+// One value; a missing file, section or key gives "".
 QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero);
 
 // Writes one value, creating the section or the file when missing; false when
-// the file cannot be written.
+// the file cannot be written or the value is longer than kLargoIni bytes.
 bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero);
 
 // The settings file of the installation: the program's folder + "QZ8005.ini".
