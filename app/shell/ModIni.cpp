@@ -1,8 +1,11 @@
 #include "ModIni.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 #include <string>
+#include <utility>
 
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -63,11 +66,33 @@ QString Fichero_Clave() {
 }
 
 QString Lee_Clave_Cifrado(const QString& psFichero) {
+    return Lee_Fichero_Clave(psFichero).clave;
+}
+
+Lectura_Clave Lee_Fichero_Clave(const QString& psFichero) {
+    Lectura_Clave l;
+    const auto falla = [&l](Lectura_Clave::Fallo fallo, const QString& causa) {
+        l.clave.clear();
+        l.fallo = fallo;
+        l.causa = causa;
+        return l;
+    };
     QFile f(psFichero);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!QFileInfo::exists(psFichero)) return falla(Lectura_Clave::Falta, QStringLiteral("the file does not exist"));
+    if (!f.open(QIODevice::ReadOnly)) return falla(Lectura_Clave::Ilegible, f.errorString());
     QByteArray line = f.readLine(256);
+    if (f.error() != QFileDevice::NoError) return falla(Lectura_Clave::Ilegible, f.errorString());
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return QString::fromUtf8(line);
+    if (line.isEmpty()) return falla(Lectura_Clave::Vacio, QStringLiteral("its first line is empty"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    l.clave = utf8(line);
+    if (utf8.hasError()) return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line is not UTF-8 text"));
+    for (const QChar c : std::as_const(l.clave))
+        if (c.category() == QChar::Other_Control)
+            return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line holds control characters"));
+    if (l.clave.size() < 2)
+        return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line holds fewer than two characters"));
+    return l;
 }
 
 void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni) {

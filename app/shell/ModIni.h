@@ -34,6 +34,17 @@ QString Fichero_Clave();
 // The cipher key read from that file (its first line); "" when it cannot be read.
 QString Lee_Clave_Cifrado(const QString& psFichero = Fichero_Clave());
 
+// The key file as read: the key, or why there is none.
+struct Lectura_Clave {
+    enum Fallo { Ninguno, Falta, Vacio, Ilegible, No_Valido };
+    QString clave;
+    Fallo fallo = Ninguno;
+    QString causa;  // for the log: what the file system or the check said
+};
+// A key of fewer than two characters, or holding control characters or bytes
+// that are not UTF-8, is no key the installation makes.
+Lectura_Clave Lee_Fichero_Clave(const QString& psFichero);
+
 // Loads every setting into the globals of ModVar (gsFicheroIni first). The
 // stored password is deciphered with psClaveCifrado, the installation's cipher
 // key, which is kept outside the settings file.

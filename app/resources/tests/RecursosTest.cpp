@@ -56,6 +56,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     allowed.insert(5040);  // a worker's record that could not be stored
     allowed.insert(5041);  // the person page's read failure
     allowed.insert(5042);  // the complements sum that could not be read
+    for (int n = 5060; n <= 5064; ++n) allowed.insert(n);  // the key file and database that end the start-up
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;
