@@ -55,6 +55,11 @@ constexpr long kEnUso = -2147467259;  // exclusive open of a database that is op
 
 MDIQZ05* gVentana = nullptr;
 
+// A start-up message: in the user's language once it is known, else in Spanish.
+QString Texto_Arranque(int n) {
+    return Texto_Id((giIdioma == 2 ? 20000 : 10000) + n);
+}
+
 // The toolbar's buttons, by their keys.
 using K = ui::ControlKind;
 constexpr ui::ControlSpec kBotones[] = {
@@ -219,7 +224,13 @@ bool MDIQZ05::Carga() {
     try {
         Aplica_Idioma_Qt();  // Spanish until the user's language is known
         gsUsuario = Nombre_Usuario();
-        const QString clave = Lee_Clave_Cifrado(instalacion_.ficheroClave);
+        // no key, no password: the start-up ends before it asks or opens anything
+        const Lectura_Clave lectura = Lee_Fichero_Clave(instalacion_.ficheroClave);
+        if (lectura.fallo != Lectura_Clave::Ninguno) {
+            Fallo_Clave(lectura);
+            return false;
+        }
+        const QString& clave = lectura.clave;
         Lee_Parametros(clave, instalacion_.ficheroIni);
         mbSalir = false;
         if (gsNetConfig.isEmpty()) {
@@ -244,7 +255,16 @@ bool MDIQZ05::Carga() {
         }
         Retiene_Base();
         Desbloquea_Proyectos(gsUbica + gsBaseDatos, Base_Sys_Ubicada(), gsClave);
-        Carga_Idioma();
+        try {
+            Carga_Idioma();
+        } catch (const com::Error& e) {
+            // the engine cannot tell a wrong password from a damaged file (the
+            // flag clearing logged its words); the password comes from the
+            // settings through the key file
+            if (e.number() != ado::err::NotValidPassword) throw;
+            Error_Fatal(e.number(), Texto_Arranque(5064).arg(gsUbica + gsBaseDatos, instalacion_.ficheroClave));
+            return false;
+        }
         Retiene_Base();  // another copy may have held it alone a moment before
         Prepara_Ventana();
         Crea(QZ8005LIB::CLSID_QZADO05, goADO);
@@ -262,8 +282,24 @@ bool MDIQZ05::Carga() {
 }
 
 void MDIQZ05::Error_Fatal(long plNumero, const QString& psDescripcion) {
+    Registra_Fallo(QStringLiteral("Starting the program"), plNumero, psDescripcion);
     Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"),
                            QStringLiteral("Error %1: %2").arg(plNumero).arg(psDescripcion), QMessageBox::Critical);
+    Termina_Programa(1);
+}
+
+void MDIQZ05::Fallo_Clave(const Lectura_Clave& plLectura) {
+    int texto = 5063;
+    switch (plLectura.fallo) {
+    case Lectura_Clave::Falta: texto = 5060; break;
+    case Lectura_Clave::Vacio: texto = 5061; break;
+    case Lectura_Clave::Ilegible: texto = 5062; break;
+    default: break;
+    }
+    Registra_Fallo(QStringLiteral("Starting the program: reading the key file ") + instalacion_.ficheroClave,
+                   plLectura.causa);
+    Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"), Texto_Arranque(texto).arg(instalacion_.ficheroClave),
+                           QMessageBox::Critical);
     Termina_Programa(1);
 }
 

@@ -12,6 +12,8 @@
 #include "Programa.h"
 #include "ui/Navigator.h"
 
+struct Lectura_Clave;
+
 class QMdiArea;
 class QTimer;
 class QToolBar;
@@ -114,7 +116,10 @@ private:
     void Centra();
     void Sigue_Marco();
     void Foco_Cambiado(QWindow* ventana);
+    // Shows the failure that ends the start-up and writes it to the system log.
     void Error_Fatal(long plNumero, const QString& psDescripcion);
+    // The key file that could not be read ends the start-up.
+    void Fallo_Clave(const Lectura_Clave& plLectura);
 
     Instalacion instalacion_;
     bool mbSalir = false;

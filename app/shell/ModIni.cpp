@@ -1,8 +1,11 @@
 #include "ModIni.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 #include <string>
+#include <utility>
 
 #include "ModUtil.h"
 #include "ModVar.h"
@@ -12,8 +15,8 @@
 
 namespace {
 
-// Settings hold at most 254 characters (a buffer of 255 with its terminating zero).
-constexpr std::size_t kBuffer = 255;
+// A buffer of a path's size with its terminating zero.
+constexpr std::size_t kBuffer = kLargoIni + 1;
 
 std::string cp1252(const QString& texto) {
     return sys::Utf8ToCp1252(texto.toStdString());
@@ -40,8 +43,18 @@ QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString&
     return Lee_Ini(sys::ProfileFile(ruta(psFichero)), psSeccion, psClave);
 }
 
+bool Cabe_En_Ini(const QString& psValor) {
+    if (psValor.contains(QLatin1Char('\n')) || psValor.contains(QLatin1Char('\r'))) return false;
+    const std::string utf8 = psValor.toStdString();
+    const std::string valor = sys::Utf8ToCp1252(utf8);
+    return valor.size() <= static_cast<std::size_t>(kLargoIni) && sys::Cp1252ToUtf8(valor) == utf8;
+}
+
 bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero) {
-    return sys::WritePrivateProfileString(cp1252(psSeccion), cp1252(psClave), cp1252(psValor), ruta(psFichero));
+    const std::string valor = cp1252(psValor);
+    // a longer value would be read back cut
+    if (valor.size() > static_cast<std::size_t>(kLargoIni)) return false;
+    return sys::WritePrivateProfileString(cp1252(psSeccion), cp1252(psClave), valor, ruta(psFichero));
 }
 
 QString Fichero_Ini() {
@@ -53,11 +66,33 @@ QString Fichero_Clave() {
 }
 
 QString Lee_Clave_Cifrado(const QString& psFichero) {
+    return Lee_Fichero_Clave(psFichero).clave;
+}
+
+Lectura_Clave Lee_Fichero_Clave(const QString& psFichero) {
+    Lectura_Clave l;
+    const auto falla = [&l](Lectura_Clave::Fallo fallo, const QString& causa) {
+        l.clave.clear();
+        l.fallo = fallo;
+        l.causa = causa;
+        return l;
+    };
     QFile f(psFichero);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!QFileInfo::exists(psFichero)) return falla(Lectura_Clave::Falta, QStringLiteral("the file does not exist"));
+    if (!f.open(QIODevice::ReadOnly)) return falla(Lectura_Clave::Ilegible, f.errorString());
     QByteArray line = f.readLine(256);
+    if (f.error() != QFileDevice::NoError) return falla(Lectura_Clave::Ilegible, f.errorString());
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return QString::fromUtf8(line);
+    if (line.isEmpty()) return falla(Lectura_Clave::Vacio, QStringLiteral("its first line is empty"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    l.clave = utf8(line);
+    if (utf8.hasError()) return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line is not UTF-8 text"));
+    for (const QChar c : std::as_const(l.clave))
+        if (c.category() == QChar::Other_Control)
+            return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line holds control characters"));
+    if (l.clave.size() < 2)
+        return falla(Lectura_Clave::No_Valido, QStringLiteral("its first line holds fewer than two characters"));
+    return l;
 }
 
 void Lee_Parametros(const QString& psClaveCifrado, const QString& psFicheroIni) {

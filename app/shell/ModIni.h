@@ -8,11 +8,19 @@
 // The settings file QZ8005.ini beside the program. Its values are Windows-1252
 // bytes; here they are text.
 
-// One value; a missing file, section or key gives "". At most 254 characters.
+// A value holds at most as many bytes as a path can (the terminating zero
+// excluded): settings are read and written whole up to that length.
+inline constexpr int kLargoIni = 4095;
+
+// Whether the settings file holds the value as given: no line break, every
+// character one of Windows-1252, at most kLargoIni bytes.
+bool Cabe_En_Ini(const QString& psValor);
+
+// One value; a missing file, section or key gives "".
 QString Lee_Ini(const QString& psSeccion, const QString& psClave, const QString& psFichero);
 
 // Writes one value, creating the section or the file when missing; false when
-// the file cannot be written.
+// the file cannot be written or the value is longer than kLargoIni bytes.
 bool Escribe_Ini(const QString& psSeccion, const QString& psClave, const QString& psValor, const QString& psFichero);
 
 // The settings file of the installation: the program's folder + "QZ8005.ini".
@@ -25,6 +33,17 @@ QString Fichero_Clave();
 
 // The cipher key read from that file (its first line); "" when it cannot be read.
 QString Lee_Clave_Cifrado(const QString& psFichero = Fichero_Clave());
+
+// The key file as read: the key, or why there is none.
+struct Lectura_Clave {
+    enum Fallo { Ninguno, Falta, Vacio, Ilegible, No_Valido };
+    QString clave;
+    Fallo fallo = Ninguno;
+    QString causa;  // for the log: what the file system or the check said
+};
+// A key of fewer than two characters, or holding control characters or bytes
+// that are not UTF-8, is no key the installation makes.
+Lectura_Clave Lee_Fichero_Clave(const QString& psFichero);
 
 // Loads every setting into the globals of ModVar (gsFicheroIni first). The
 // stored password is deciphered with psClaveCifrado, the installation's cipher

@@ -1,5 +1,6 @@
 #pragma once
 // The library's three classes.
+#include "Failure.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "com/Unknown.h"
 
@@ -14,6 +15,15 @@ public:
     std::int32_t DesConectaADO(ado::ConnectionPtr& pcConADO) override;
     std::int32_t RsADO(ado::RecordsetPtr& pcRs, const ado::ConnectionPtr& pcConADO, const std::string& psSql,
                        T_Bloqueo pbBloqueo, const std::vector<ado::Variant>& pvParametros) override;
+
+    // The error of the last call that failed, number and description, for the
+    // library's own log: the interface answers the number alone.
+    const Failure& LastFailure() const { return lastFailure_; }
+
+private:
+    std::int32_t HandledErrorNumber();
+
+    Failure lastFailure_;
 };
 
 class QZRQ05 final : public com::Object<_QZRQ05> {

@@ -1,9 +1,7 @@
-#include <new>
-
 #include "Classes.h"
+#include "Failure.h"
 #include "ado/ConnectionString.h"
 #include "ado/Types.h"
-#include "com/Error.h"
 
 namespace qz8005lib {
 
@@ -12,20 +10,13 @@ namespace {
 // What VB reports for a method called on an empty object variable.
 constexpr std::int32_t kObjectNotSet = 91;
 
-// The number of the error being handled; call only inside a catch block.
-std::int32_t HandledErrorNumber() {
-    try {
-        throw;
-    } catch (const com::Error& e) {
-        return static_cast<std::int32_t>(e.number());
-    } catch (const std::bad_alloc&) {
-        return com::E_OUTOFMEMORY;
-    } catch (...) {
-        return com::E_FAIL;
-    }
-}
-
 }  // namespace
+
+// Keeps the error being handled and answers its number; call only inside a catch block.
+std::int32_t QZADO05::HandledErrorNumber() {
+    lastFailure_ = HandledFailure();
+    return lastFailure_.number;
+}
 
 std::int32_t QZADO05::ConectaADO(ado::ConnectionPtr& pcConADO, const std::string& psBase, const std::string& psBasSys,
                                  const std::string& psContrasena) {

@@ -19,7 +19,7 @@ struct Database {
 class Session {
 public:
     // The class of this library, made directly: no registry is needed for it.
-    Session() : ado_(com::Ptr<_QZADO05>::attach(new QZADO05())) {}
+    Session() : object_(new QZADO05()), ado_(com::Ptr<_QZADO05>::attach(object_)) {}
     ~Session() {
         recordset_.reset();  // releasing a recordset closes it
         if (connected_) ado_->DesConectaADO(connection_);
@@ -37,10 +37,14 @@ public:
         return ado_->RsADO(recordset_, connection_, sql, lock, params) == 0;
     }
 
+    // The error of the Connect or Open that failed.
+    const Failure& LastFailure() const { return object_->LastFailure(); }
+
     ado::Recordset& Recordset() const { return *recordset_; }
     ado::Connection& Connection() const { return *connection_; }
 
 private:
+    QZADO05* object_;  // owned by ado_
     com::Ptr<_QZADO05> ado_;
     ado::ConnectionPtr connection_;
     ado::RecordsetPtr recordset_;

@@ -8,8 +8,10 @@
 
 #include "Classes.h"
 #include "Columns.h"
+#include "Failure.h"
 #include "Session.h"
 #include "com/Error.h"
+#include "system/EventLog.h"
 
 namespace qz8005lib {
 
@@ -209,7 +211,32 @@ std::string SelectSql(const char* table, const Key& key) {
     return std::string("SELECT * FROM ") + table + key.Filter();
 }
 
-// Closes the recordset, dropping the pending change; errors do not matter here.
+constexpr const char* kSource = "QZ8005LIB";
+
+// The library runs unattended: a call that fails writes itself, its database
+// and key, and the error to the event log, and answers its neutral value.
+void ReportFailure(const char* call, const Database& db, const Key& key, const std::string& cause) noexcept {
+    try {
+        std::string text = std::string("cls8005.") + call + "(" + db.base + ", \"" + key.nif + "\", \"" + key.discri +
+                           "\", " + std::to_string(key.proyec);
+        if (key.idec) text += ", " + std::to_string(*key.idec);
+        text += "): " + cause;
+        sys::ReportEvent(kSource, sys::EventType::Error, text);
+    } catch (...) {
+        // nowhere left to tell: the call still answers its neutral value
+    }
+}
+
+void ReportFailure(const char* call, const Database& db, const Key& key, const Failure& failure) noexcept {
+    try {
+        ReportFailure(call, db, key, "error " + std::to_string(failure.number) + ": " + failure.description);
+    } catch (...) {
+        // as above
+    }
+}
+
+// Closes the recordset, dropping the pending change; its errors do not matter
+// here, the one that made it necessary is reported.
 void Abandon(ado::Recordset& rs) noexcept {
     try {
         if (rs.State() == ado::adStateOpen) {
@@ -223,17 +250,20 @@ void Abandon(ado::Recordset& rs) noexcept {
 // The record of the key's row; the zero record when there is none or the
 // database or the row cannot be read.
 template <class R>
-R ReadRow(const Table<R>& table, const Database& db, const Key& key, T_Bloqueo lock) {
+R ReadRow(const char* call, const Table<R>& table, const Database& db, const Key& key, T_Bloqueo lock) {
     try {
         Session session;
-        if (!session.Connect(db)) return R{};
-        if (!session.Open(SelectSql(table.name, key), lock, key.Values())) return R{};
+        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.Values())) {
+            ReportFailure(call, db, key, session.LastFailure());
+            return R{};
+        }
         ado::Recordset& rs = session.Recordset();
         if (rs.Bof() && rs.Eof()) return R{};
         R record;
         ReadRecord(rs.Fields(), table.columns, record);
         return record;
     } catch (...) {
+        ReportFailure(call, db, key, HandledFailure());
         return R{};
     }
 }
@@ -241,11 +271,14 @@ R ReadRow(const Table<R>& table, const Database& db, const Key& key, T_Bloqueo l
 // Stores the record as the key's row, a new one when there is none. A value
 // that the table refuses stores nothing.
 template <class R>
-bool WriteRow(const Table<R>& table, const Database& db, const Key& key, const R& record, T_Bloqueo lock) {
+bool WriteRow(const char* call, const Table<R>& table, const Database& db, const Key& key, const R& record,
+              T_Bloqueo lock) {
     try {
         Session session;
-        if (!session.Connect(db)) return false;
-        if (!session.Open(SelectSql(table.name, key), lock, key.Values())) return false;
+        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.Values())) {
+            ReportFailure(call, db, key, session.LastFailure());
+            return false;
+        }
         ado::Recordset& rs = session.Recordset();
         try {
             if (rs.Bof() && rs.Eof()) rs.AddNew();
@@ -253,20 +286,26 @@ bool WriteRow(const Table<R>& table, const Database& db, const Key& key, const R
             rs.Update();
             return true;
         } catch (...) {
+            const Failure failure = HandledFailure();
             Abandon(rs);
+            ReportFailure(call, db, key, failure);
             return false;
         }
     } catch (...) {
+        ReportFailure(call, db, key, HandledFailure());
         return false;
     }
 }
 
 // Deletes the key's rows. False when the database cannot be opened; a
 // failing statement raises its error to the caller.
-bool DeleteRows(const char* table, const Database& db, const Key& key) {
+bool DeleteRows(const char* call, const char* table, const Database& db, const Key& key) {
     try {
         Session session;
-        if (!session.Connect(db)) return false;
+        if (!session.Connect(db)) {
+            ReportFailure(call, db, key, session.LastFailure());
+            return false;
+        }
         session.Connection().Execute(std::string("DELETE FROM ") + table + key.Filter(), key.Values());
         return true;
     } catch (const com::Error&) {
@@ -280,18 +319,25 @@ bool DeleteRows(const char* table, const Database& db, const Key& key) {
 
 // Largest contract id of the entity and aid line plus 1; 1 when there is
 // none yet, 0 on failure. The id is not reserved.
-std::int32_t NextId(const char* table, const Database& db, const Key& key, T_Bloqueo lock) {
+std::int32_t NextId(const char* call, const char* table, const Database& db, const Key& key, T_Bloqueo lock) {
     try {
         Session session;
-        if (!session.Connect(db)) return 0;
-        if (!session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock, key.Values()))
+        if (!session.Connect(db) ||
+            !session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock,
+                          key.Values())) {
+            ReportFailure(call, db, key, session.LastFailure());
             return 0;
+        }
         const ado::Variant largest = session.Recordset().Fields()["IDEC"].Value();
         if (largest.IsNull()) return 1;
         const std::int64_t next = std::int64_t{largest.AsLong()} + 1;
-        if (next > std::numeric_limits<std::int32_t>::max()) return 0;
+        if (next > std::numeric_limits<std::int32_t>::max()) {
+            ReportFailure(call, db, key, "the largest id stored is the largest an id can be");
+            return 0;
+        }
         return static_cast<std::int32_t>(next);
     } catch (...) {
+        ReportFailure(call, db, key, HandledFailure());
         return 0;
     }
 }
@@ -301,37 +347,52 @@ std::int32_t NextId(const char* table, const Database& db, const Key& key, T_Blo
 T_clsPR80 cls8005::Recupera_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                                      std::int32_t psPROYEC, T_Bloqueo pBloqueo, const std::string& psBasSys,
                                      const std::string& psPWD) {
-    return ReadRow(kProyecto, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo);
+    return ReadRow("Recupera_Proyecto", kProyecto, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}},
+                   pBloqueo);
 }
 
 bool cls8005::Graba_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                              std::int32_t psPROYEC, const T_clsPR80&, bool pbBloquear, const std::string& psBasSys,
                              const std::string& psPWD) {
+    constexpr const char* kCall = "Graba_Proyecto";
+    const Database db{psBase, psBasSys, psPWD};
     const Key key{psNIF, psDISCRI, psPROYEC, {}};
     try {
         Session session;
-        if (!session.Connect({psBase, psBasSys, psPWD})) return false;
-        if (!session.Open(SelectSql(kProyecto.name, key), Sin_Bloqueo, key.Values())) return false;
+        if (!session.Connect(db) || !session.Open(SelectSql(kProyecto.name, key), Sin_Bloqueo, key.Values())) {
+            ReportFailure(kCall, db, key, session.LastFailure());
+            return false;
+        }
         ado::Recordset& rs = session.Recordset();
-        if (rs.Bof() && rs.Eof()) return false;
+        if (rs.Bof() && rs.Eof()) {
+            ReportFailure(kCall, db, key, "no project row has the key");
+            return false;
+        }
         try {
             rs.Fields()["BSQZBLOQUEO"].SetValue(ado::Variant(pbBloquear));
             rs.Update();
             return true;
         } catch (...) {
+            const Failure failure = HandledFailure();
             Abandon(rs);
+            ReportFailure(kCall, db, key, failure);
             return false;
         }
     } catch (...) {
+        ReportFailure(kCall, db, key, HandledFailure());
         return false;
     }
 }
 
 bool cls8005::Borra_Proyecto(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI,
                              std::int32_t psPROYEC, const std::string& psBasSys, const std::string& psPWD) {
+    constexpr const char* kCall = "Borra_Proyecto";
+    const Database db{psBase, psBasSys, psPWD};
+    const Key key{psNIF, psDISCRI, psPROYEC, {}};
     try {
-        return DeleteRows(kProyecto.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}});
+        return DeleteRows(kCall, kProyecto.name, db, key);
     } catch (...) {
+        ReportFailure(kCall, db, key, HandledFailure());
         return false;
     }
 }
@@ -341,22 +402,25 @@ bool cls8005::Borra_Proyecto(const std::string& psBase, const std::string& psNIF
     T_cls80##L cls8005::Recupera_80##L(const std::string& psBase, const std::string& psNIF, \
                                        const std::string& psDISCRI, std::int32_t psPROYEC, std::int32_t psIDEC, \
                                        T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) { \
-        return ReadRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, pBloqueo); \
+        return ReadRow("Recupera_80" #L, table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, \
+                       pBloqueo); \
     } \
     bool cls8005::Graba_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
                               std::int32_t psPROYEC, std::int32_t psIDEC, const T_cls80##L& psD80##L, \
                               T_Bloqueo pBloqueo, const std::string& psBasSys, const std::string& psPWD) { \
-        return WriteRow(table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, psD80##L, pBloqueo); \
+        return WriteRow("Graba_80" #L, table, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}, \
+                        psD80##L, pBloqueo); \
     } \
     bool cls8005::Borra_80##L(const std::string& psBase, const std::string& psNIF, const std::string& psDISCRI, \
                               std::int32_t psPROYEC, std::int32_t psIDEC, const std::string& psBasSys, \
                               const std::string& psPWD) { \
-        return DeleteRows(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}); \
+        return DeleteRows("Borra_80" #L, table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, psIDEC}); \
     } \
     std::int32_t cls8005::Obten_ID_80##L(const std::string& psBase, const std::string& psNIF, \
                                          const std::string& psDISCRI, std::int32_t psPROYEC, T_Bloqueo pBloqueo, \
                                          const std::string& psBasSys, const std::string& psPWD) { \
-        return NextId(table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, pBloqueo); \
+        return NextId("Obten_ID_80" #L, table.name, {psBase, psBasSys, psPWD}, {psNIF, psDISCRI, psPROYEC, {}}, \
+                      pBloqueo); \
     }
 
 QZ_CONTRACT_LINE(T, kLineT)

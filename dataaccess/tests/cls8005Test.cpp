@@ -1,5 +1,7 @@
 // Project rows and the contract records of the three aid lines.
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@ namespace {
 
 const std::string kNif = " 12345678";
 const std::string kDiscri = "0";
+
+void WriteBytesOf(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 double Day(int year, int month, int day) {
     return ado::DateSerial(year, month, day);
@@ -401,6 +407,62 @@ TEST_F(Cls8005Test, LineCKeepsNoWorkingDayAndStoresFaccAsItIs) {
     EXPECT_EQ(0, back.BSQZTIPJOR);
     EXPECT_EQ(0, back.BSQZHOCONT);
     EXPECT_EQ(0, back.BSQZHOCONV);
+}
+
+// A call that fails answers its neutral value and writes one entry: the call,
+// its database and key, and the error's number and description.
+TEST_F(Cls8005Test, FailingCallsAnswerTheNeutralValueAndLogTheCallAndTheError) {
+    const std::string missing = Path("FALTA.MDB");
+    const std::string enciphered = BuildDb("CIFRADA.MDB", "clave");
+    const std::string damaged = Path("DANADA.MDB");
+    WriteBytesOf(damaged, std::string(4096, 'x'));
+    Exec(base_, "DROP TABLE TBBS80DI");
+    Exec(base_, "INSERT INTO TBBS80PR VALUES ('9', '12', '80', '2005', 0, ?, ?, 1, 'T', 0)", {kNif, kDiscri});
+    auto tooLong = LineT::Sample(1);
+    tooLong.BSQZNOMBRE = std::string(51, 'X');
+    const std::string key = "\"" + kNif + "\", \"" + kDiscri + "\", ";
+    struct Case {
+        const char* what;
+        std::function<bool()> neutral;  // the call, true when it answered its neutral value
+        std::string entry;              // the entry's beginning
+        std::string cause;              // found in the entry
+    };
+    const std::vector<Case> cases = {
+        {"missing file",
+         [&] { return cls_->Recupera_80T(missing, kNif, kDiscri, 1, 7, Sin_Bloqueo, "", "") == T_cls80T{}; },
+         "cls8005.Recupera_80T(" + missing + ", " + key + "1, 7): error -2147467259: ", "FALTA.MDB"},
+        {"wrong password",
+         [&] { return cls_->Recupera_Proyecto(enciphered, kNif, kDiscri, 1, Con_Bloqueo, "", "mala") == T_clsPR80{}; },
+         "cls8005.Recupera_Proyecto(" + enciphered + ", " + key + "1): error -2147217843: ", "contraseña"},
+        {"not a database", [&] { return cls_->Obten_ID_80C(damaged, kNif, kDiscri, 3, Solo_Lectura, "", "") == 0; },
+         "cls8005.Obten_ID_80C(" + damaged + ", " + key + "3): error -2147467259: ", "DANADA.MDB"},
+        {"no such table",
+         [&] { return !cls_->Graba_80I(base_, kNif, kDiscri, 2, 1, LineI::Sample(1), Sin_Bloqueo, "", ""); },
+         "cls8005.Graba_80I(" + base_ + ", " + key + "2, 1): error ", "TBBS80DI"},
+        {"refused value", [&] { return !cls_->Graba_80T(base_, kNif, kDiscri, 1, 1, tooLong, Sin_Bloqueo, "", ""); },
+         "cls8005.Graba_80T(" + base_ + ", " + key + "1, 1): error ", ""},
+        {"no project row", [&] { return !cls_->Graba_Proyecto(base_, kNif, kDiscri, 4, {}, true, "", ""); },
+         "cls8005.Graba_Proyecto(" + base_ + ", " + key + "4): no project row has the key", ""},
+        {"delete on a missing file", [&] { return !cls_->Borra_Proyecto(missing, kNif, kDiscri, 1, "", ""); },
+         "cls8005.Borra_Proyecto(" + missing + ", " + key + "1): error -2147467259: ", "FALTA.MDB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.entries.clear();
+        EXPECT_TRUE(c.neutral());
+        ASSERT_EQ(1u, log_.entries.size());
+        EXPECT_EQ("QZ8005LIB", log_.entries[0].source);
+        EXPECT_EQ(sys::EventType::Error, log_.entries[0].type);
+        EXPECT_EQ(0u, log_.entries[0].text.rfind(c.entry, 0)) << log_.entries[0].text;
+        EXPECT_NE(std::string::npos, log_.entries[0].text.find(c.cause)) << log_.entries[0].text;
+        EXPECT_EQ(std::string::npos, log_.entries[0].text.find("mala")) << "no password in the log";
+    }
+    // what succeeds, and a row that is not there, write nothing
+    log_.entries.clear();
+    EXPECT_EQ(1, cls_->Obten_ID_80T(base_, kNif, kDiscri, 1, Solo_Lectura, "", ""));
+    EXPECT_EQ(T_cls80T{}, cls_->Recupera_80T(base_, kNif, kDiscri, 1, 7, Sin_Bloqueo, "", ""));
+    EXPECT_TRUE(cls_->Graba_Proyecto(base_, kNif, kDiscri, 1, {}, true, "", ""));
+    EXPECT_TRUE(log_.entries.empty());
 }
 
 class ProjectRow : public Cls8005Test {

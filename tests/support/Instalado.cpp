@@ -6,7 +6,7 @@
 void Instalado::SetUp() {
     ASSERT_TRUE(tmp.isValid());
     carpeta = tmp.path() + "/QZ8005/";
-    ASSERT_EQ(0, QProcess::execute(QZINSTALL, {carpeta}));
+    ASSERT_TRUE(Instala(carpeta));
     instalacion = Instalacion::En(carpeta);
     clave = Lee_Clave_Cifrado(instalacion.ficheroClave);
     contrasena = Cifra_Descifra(clave, Lee_Ini("Parametros", "BASPWD", instalacion.ficheroIni), 2);
@@ -36,6 +36,10 @@ void Instalado::TearDown() {
     goProyecto.reset();
     goMensaje.reset();
     unsetenv("QZ_COM_REGISTRY");
+}
+
+bool Instalado::Instala(const QString& psCarpeta) {
+    return QProcess::execute(QZINSTALL, {psCarpeta}) == 0;
 }
 
 void Instalado::RegistraLib() {

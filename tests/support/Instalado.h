@@ -38,6 +38,8 @@ protected:
     void TearDown() override;
 
     static void RegistraLib();
+    // Lays out a program folder with the installation tool, as for the test's own.
+    static bool Instala(const QString& psCarpeta);
 
     // The settings as a first run leaves them: the data are local.
     void Local() { ASSERT_TRUE(Escribe_Ini("Parametros", "NETCONFIG", "L", instalacion.ficheroIni)); }

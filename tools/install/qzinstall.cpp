@@ -192,6 +192,22 @@ bool EnsureDatabase(const QString& file, const std::string& password, const std:
     return true;
 }
 
+// A program folder whose databases the engine can open and whose paths the
+// settings file can hold, checked before anything is written.
+bool CheckFolder(const QString& prefix) {
+    const QString longest = prefix + QStringLiteral("BASES/IMPORTA/RQ05MUESTRA.MDB");
+    const auto length = static_cast<std::size_t>(QFile::encodeName(longest).size());
+    if (length > dbbuild::MaxDatabasePath())
+        return Fail(QStringLiteral("the program folder %1 is too long: the database %2 would have a path of %3 bytes, "
+                                   "and the database engine takes %4 at most")
+                        .arg(prefix, longest)
+                        .arg(length)
+                        .arg(dbbuild::MaxDatabasePath()));
+    if (!Cabe_En_Ini(longest))
+        return Fail(QStringLiteral("the settings file cannot hold the path of the program folder %1").arg(prefix));
+    return true;
+}
+
 // The report templates are program files: copied into the report folder of the
 // settings on every install, replacing what is there.
 bool InstallReports(const QString& prefix, const QString& settings) {
@@ -220,6 +236,7 @@ int main(int argc, char** argv) {
     }
     QString prefix = QDir(QFile::decodeName(argv[1])).absolutePath();
     if (!prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
+    if (!CheckFolder(prefix)) return 1;
     const QString data = prefix + QStringLiteral("BASES/");
     for (const QString& folder : {data, data + QStringLiteral("DISK/"), data + QStringLiteral("TEMP/"),
                                   data + QStringLiteral("IMPORTA/"), prefix + QStringLiteral("INFORMES/")}) {

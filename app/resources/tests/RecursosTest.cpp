@@ -63,6 +63,7 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     allowed.insert(5051);  // a payment account that could not be stored
     for (int n : {5052, 5053, 5054}) allowed.insert(n);  // an export done but not recorded
     allowed.insert(5055);                                // a data folder that takes no locks
+    for (int n = 5060; n <= 5064; ++n) allowed.insert(n);  // the key file and database that end the start-up
     allowed.insert(5070);  // the start-up's data folder that is not there
     allowed.insert(5071);  // after a move of the program folder
     for (int id = 0; id < 40000; ++id) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -424,6 +425,115 @@ TEST_F(Arranque, WrongPasswordEndsWithTheError) {
     EXPECT_EQ(fines, std::vector<int>{1});
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_TRUE(avisos[0].texto.startsWith("Error -2147217843: ")) << avisos[0].texto.toStdString();
+}
+
+// Each start-up file fault ends the start with one message that names the file
+// that failed, and the system log holds the cause; nothing is written. A
+// program folder whose data path is far longer than 254 characters starts.
+TEST_F(Arranque, StartUpFileFaultsNameTheFileAndLogTheCause) {
+    Local();
+    const QString fichero = instalacion.ficheroClave;
+    const auto lee = [](const QString& f) {
+        QFile g(f);
+        return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+    };
+    const auto escribe = [](const QString& f, const QByteArray& datos) {
+        QFile g(f);
+        return g.open(QIODevice::WriteOnly | QIODevice::Truncate) && g.write(datos) == datos.size();
+    };
+    const QByteArray claveGuardada = lee(fichero);
+    const QByteArray baseGuardada = lee(base);
+    ASSERT_FALSE(claveGuardada.isEmpty());
+
+    const QString contrasenaOdano = "No es una contraseña válida o el archivo '" + base + "' está dañado.";
+    const QString noAbre = "No se puede abrir la base de datos " + base +
+                           ": la contraseña no es válida o el fichero está dañado. La contraseña se descifra con la "
+                           "clave del fichero " +
+                           fichero + ".";
+    const QString leyendo = "Starting the program: reading the key file " + fichero + ": ";
+    const QString limpiando = "Clearing the in-use flags of " + base + ": error -2147217843: " + contrasenaOdano;
+    const QString arrancando = "Starting the program: error -2147217843: " + noAbre;
+    // a program folder with a data path of 300 characters and more, installed beside
+    QString larga = tmp.path() + "/";
+    while (larga.size() < 300) larga += "carpeta_de_nivel_" + QString::number(larga.size()) + "/";
+
+    struct Caso {
+        const char* que;
+        std::function<bool()> dana;
+        QString mensaje;       // "" for a start that goes on
+        QStringList registro;  // the log's lines, each its whole text or its beginning
+        QString carpeta = {};  // another program folder
+    };
+    const std::vector<Caso> casos = {
+        {"key file missing",
+         [&] { return QFile::remove(fichero); },
+         "No se encuentra el fichero de clave " + fichero + ".",
+         {leyendo + "the file does not exist"}},
+        {"key file empty",
+         [&] { return escribe(fichero, ""); },
+         "El fichero de clave " + fichero + " está vacío.",
+         {leyendo + "its first line is empty"}},
+        {"key file unreadable",
+         [&] { return QFile::remove(fichero) && QDir().mkdir(fichero); },
+         "No se puede leer el fichero de clave " + fichero + ".",
+         {leyendo}},
+        {"key file not a key",
+         [&] { return escribe(fichero, "\x01\x02\x03\n"); },
+         "El fichero de clave " + fichero + " no contiene una clave válida.",
+         {leyendo + "its first line holds control characters"}},
+        {"key file of another installation",
+         [&] { return escribe(fichero, "OtraClave9\n"); },
+         "Error -2147217843: " + noAbre,
+         {limpiando, arrancando}},
+        {"database's first bytes damaged",
+         [&] {
+             QFile g(base);
+             return g.open(QIODevice::ReadWrite) && g.write(QByteArray(16, 'X')) == 16;
+         },
+         "Error -2147217843: " + noAbre,
+         {limpiando, arrancando}},
+        {"long program folder",
+         [&] { return Instala(larga) && Escribe_Ini("Parametros", "NETCONFIG", "L", larga + "QZ8005.ini"); },
+         "",
+         {},
+         larga},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        avisos.clear();
+        fines.clear();
+        ASSERT_TRUE(c.dana());
+        const QByteArray ini = Huella(instalacion.ficheroIni);
+        const QByteArray datos = Huella(base);
+        {
+            Registro registro;
+            ventana = std::make_unique<MDIQZ05>(c.carpeta.isEmpty() ? instalacion : Instalacion::En(c.carpeta));
+            EXPECT_EQ(ventana->Carga(), c.mensaje.isEmpty());
+            ASSERT_EQ(registro.lineas.size(), std::size_t(c.registro.size()));
+            for (qsizetype i = 0; i < c.registro.size(); ++i)
+                EXPECT_TRUE(QString::fromStdString(registro.lineas[i]).startsWith(c.registro[i])) << registro.lineas[i];
+        }
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(avisos.empty());
+            EXPECT_TRUE(fines.empty());
+            EXPECT_EQ(gsUbica, c.carpeta + "BASES/");
+        } else {
+            ASSERT_EQ(avisos.size(), 1u);
+            EXPECT_EQ(avisos[0].icono, QMessageBox::Critical);
+            EXPECT_EQ(avisos[0].texto, c.mensaje);
+            EXPECT_EQ(fines, std::vector<int>{1});
+            EXPECT_EQ(Huella(instalacion.ficheroIni), ini);
+            EXPECT_EQ(Huella(base), datos);
+        }
+        ventana.reset();
+        goADO.reset();
+        goRQ05.reset();
+        goProyecto.reset();
+        goMensaje.reset();
+        // the installation as it was, for the next case
+        if (QFileInfo(fichero).isDir()) QDir().rmdir(fichero);
+        ASSERT_TRUE(escribe(fichero, claveGuardada) && escribe(base, baseGuardada));
+    }
 }
 
 class SinServicio : public Arranque {

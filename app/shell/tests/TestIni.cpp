@@ -123,9 +123,20 @@ TEST_F(Ajustes, LeeIniAndEscribeIni) {
     EXPECT_EQ(lee(ini), "[Parametros]\r\nUBICA=/otra/\r\n[Exporta]\r\nUBIEXP=/datos/A\xF1o/DISK/\r\n");
     EXPECT_EQ(Lee_Ini("EXPORTA", "ubiexp", ini), "/datos/Año/DISK/");
 
-    // at most 254 characters
-    EXPECT_TRUE(Escribe_Ini("Parametros", "LARGO", QString(300, 'x'), ini));
-    EXPECT_EQ(Lee_Ini("Parametros", "LARGO", ini), QString(254, 'x'));
+    // whole, up to a path's length in the file's bytes (one byte for an "ñ")
+    for (const QString& largo : {QString(300, 'x'), QString(kLargoIni, QChar(0xF1))}) {
+        EXPECT_TRUE(Escribe_Ini("Parametros", "LARGO", largo, ini));
+        EXPECT_EQ(Lee_Ini("Parametros", "LARGO", ini), largo);
+    }
+    // a longer value is refused, not stored to be read back cut
+    const std::string antes = lee(ini);
+    EXPECT_FALSE(Escribe_Ini("Parametros", "LARGO", QString(kLargoIni + 1, 'x'), ini));
+    EXPECT_EQ(lee(ini), antes);
+    // one the settings file cannot hold as given
+    EXPECT_TRUE(Cabe_En_Ini("/datos/Año/€/"));
+    for (const QString& valor :
+         {QString("/a\nb/"), QString("/a\rb/"), QString::fromUtf8("/łódź/"), QString(kLargoIni + 1, 'x')})
+        EXPECT_FALSE(Cabe_En_Ini(valor)) << valor.toStdString();
 
     // a file that cannot be written
     EXPECT_FALSE(Escribe_Ini("Parametros", "UBICA", "/x/", tmp.filePath("no-existe/QZ8005.ini")));

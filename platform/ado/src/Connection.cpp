@@ -75,7 +75,10 @@ void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& p
     const int rc = ReadSchema(db, schema);
     if (rc == SQLITE_ROW) return;
     const int code = sqlite3_errcode(db);
-    if (code == SQLITE_NOTADB && keyed) Raise(err::NotValidPassword, "No es una contraseña válida.", code);
+    // An enciphered file read with a wrong key and one whose first bytes are
+    // damaged look the same to the engine.
+    if (code == SQLITE_NOTADB && keyed)
+        Raise(err::NotValidPassword, "No es una contraseña válida o el archivo '" + path + "' está dañado.", code);
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
         Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.", code);
     RaiseSqlite(db, rc);

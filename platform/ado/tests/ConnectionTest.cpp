@@ -136,6 +136,9 @@ TEST_F(ConnectionTest, FailuresLeaveTheFileAsItWas) {
     const std::string truncated = dir.Path("truncated.db");
     const std::string whole = ReadBytes(good);
     adotest::WriteBytes(truncated, whole.substr(0, whole.size() / 2));
+    // an enciphered file whose first bytes (the salt of its key) are damaged
+    const std::string damaged = dir.Path("damaged.db");
+    adotest::WriteBytes(damaged, std::string(16, 'X') + ReadBytes(secret).substr(16));
 
     struct Case {
         const char* what;
@@ -149,6 +152,7 @@ TEST_F(ConnectionTest, FailuresLeaveTheFileAsItWas) {
         {"empty file", empty, "", "", err::Unspecified},
         {"truncated file", truncated, "", "", err::Unspecified},
         {"wrong password", secret, "", "wrong", err::NotValidPassword},
+        {"first bytes damaged, right password", damaged, "", "right", err::NotValidPassword},
         {"no password for an enciphered file", secret, "", "", err::Unspecified},
         {"missing workgroup file", good, dir.Path("SYSTEM.MDW"), "", err::Unspecified},
     };

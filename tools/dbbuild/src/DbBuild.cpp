@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -110,12 +111,21 @@ std::string quoted(const std::string& s) {
     return out;
 }
 
+constexpr const char kJournal[] = "-journal";
+
 void removeHalfMade(const std::string& path) {
     ::unlink(path.c_str());
-    ::unlink((path + "-journal").c_str());
+    ::unlink((path + kJournal).c_str());
 }
 
 }  // namespace
+
+std::size_t MaxDatabasePath() {
+    // the engine refuses a file whose journal's name would pass its limit
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::size_t limit = vfs && vfs->mxPathname > 0 ? static_cast<std::size_t>(vfs->mxPathname) : 0;
+    return limit > sizeof kJournal - 1 ? limit - (sizeof kJournal - 1) : 0;
+}
 
 bool BuildDatabase(const std::string& outPath, const std::string& key, const std::vector<std::string>& sqlFiles,
                    std::string& error) {
@@ -126,6 +136,14 @@ bool BuildDatabase(const std::string& outPath, const std::string& key, const std
     }
     if (key.find('\0') != std::string::npos) {
         error = "the key holds a NUL character";
+        return false;
+    }
+
+    std::error_code ec;
+    const std::size_t length = std::filesystem::absolute(outPath, ec).native().size();
+    if (ec || length > MaxDatabasePath()) {
+        error = outPath + ": the path is " + std::to_string(length) + " bytes long; the database engine takes " +
+                std::to_string(MaxDatabasePath()) + " at most";
         return false;
     }
 

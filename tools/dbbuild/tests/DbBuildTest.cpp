@@ -98,6 +98,36 @@ TEST_F(DbBuildTest, FailureLeavesNoFileAndNamesTheLine) {
     EXPECT_FALSE(fs::exists(path("OUT.MDB")));
 }
 
+// A file named to the given length in bytes, in folders made under the test's folder.
+std::string PathOfLength(const fs::path& dir, std::size_t length) {
+    fs::path folder = dir;
+    while (folder.native().size() + 1 + 100 + 1 + 20 < length) folder /= std::string(100, 'c');
+    fs::create_directories(folder);
+    const std::size_t name = length - folder.native().size() - 1;
+    return (folder / std::string(name, 'f')).string();
+}
+
+TEST_F(DbBuildTest, BuildsUpToTheEnginesPathLimitAndNothingBeyond) {
+    const std::size_t limit = dbbuild::MaxDatabasePath();
+    ASSERT_GT(limit, 255u);
+    std::string a = write("a.sql", std::string(kSchema) + "INSERT INTO T VALUES ('x');\n");
+    std::string error;
+    const std::string longest = PathOfLength(dir_, limit);
+    ASSERT_EQ(longest.size(), limit);
+    ASSERT_TRUE(dbbuild::BuildDatabase(longest, "k", {a}, error)) << error;
+    EXPECT_EQ(countRows(longest, "k"), 1);
+
+    const std::string tooLong = PathOfLength(dir_, limit + 1);
+    EXPECT_FALSE(dbbuild::BuildDatabase(tooLong, "k", {a}, error));
+    EXPECT_NE(error.find("at most"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(tooLong));
+    // the engine itself refuses it: the limit is its own
+    sqlite3* db = nullptr;
+    EXPECT_NE(sqlite3_open_v2(tooLong.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_FALSE(fs::exists(tooLong));
+}
+
 TEST_F(DbBuildTest, EncryptedFileNeedsItsKey) {
     std::string a = write("a.sql", std::string(kSchema) + "INSERT INTO T VALUES ('x');\n");
     std::string error;

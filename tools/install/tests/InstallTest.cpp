@@ -5,15 +5,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "ModIni.h"
 #include "ModVar.h"
 #include "com/Runtime.h"
+#include "dbbuild/DbBuild.h"
 
 namespace {
 
@@ -55,7 +58,37 @@ std::map<QString, QByteArray> Snapshot(const QString& root) {
     return files;
 }
 
+// A program folder under root whose path, with its last slash, is `length` bytes long.
+QString FolderOfLength(const QString& root, int length) {
+    QString folder = root + "/";
+    while (folder.size() + 100 + 1 + 20 < length) folder += QString(100, 'n') + "/";
+    return folder + QString(length - folder.size() - 1, 'q') + "/";
+}
+
 }  // namespace
+
+// The data folder's longest database path is what the engine allows: an
+// install into a folder one byte longer, or into one the settings file cannot
+// hold, stops before it writes anything.
+TEST(Install, AFolderTheDatabasesOrSettingsCannotUseWritesNothing) {
+    QTemporaryDir tmp;
+    const int longest = int(dbbuild::MaxDatabasePath()) - int(strlen("BASES/IMPORTA/RQ05MUESTRA.MDB"));
+    const QString fits = FolderOfLength(tmp.path() + "/cabe", longest);
+    ASSERT_EQ(fits.size(), longest);
+    ASSERT_EQ(0, Install(fits));
+    Lee_Parametros(Lee_Clave_Cifrado(fits + kFicheroClave), fits + "QZ8005.ini");
+    EXPECT_EQ(gsUbica, fits + "BASES/");  // a value far beyond 254 characters, read whole
+    EXPECT_GT(TableCount(gsRutaImporta + "RQ05MUESTRA.MDB", ""), 0);
+    EXPECT_GT(TableCount(gsUbica + gsBaseDatos, gsClave), 0);
+
+    for (const QString& folder : {FolderOfLength(tmp.path() + "/larga", longest + 1), tmp.path() + "/con\nsalto/",
+                                  tmp.path() + QString::fromUtf8("/łódź/")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_NE(0, Install(folder));
+        // not even the first folder of the path is made
+        EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/" + folder.mid(tmp.path().size() + 1).section('/', 0, 0)));
+    }
+}
 
 TEST(Install, LaysOutSettingsKeyAndEncryptedDatabases) {
     QTemporaryDir tmp;
