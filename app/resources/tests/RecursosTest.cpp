@@ -53,19 +53,19 @@ TEST(StringTable, EveryTextIsInBothLanguagesAndInTheNumbering) {
     const QList<int> numbers = TableNumbers();
     QSet<int> allowed(numbers.cbegin(), numbers.cend());
     allowed.insert(270);
-    for (int n : {173, 174, 175}) allowed.insert(n);  // the names of the chooser's three lists
-    allowed.insert(5040);  // a worker's record that could not be stored
-    allowed.insert(5041);  // the person page's read failure
-    allowed.insert(5042);  // the complements sum that could not be read
-    allowed.insert(5043);  // data that could not be read, the file named
-    allowed.insert(5044);  // a code lookup whose table could not be read
-    allowed.insert(5050);  // an aid line that could not be marked in use
-    allowed.insert(5051);  // a payment account that could not be stored
-    for (int n : {5052, 5053, 5054}) allowed.insert(n);  // an export done but not recorded
-    allowed.insert(5055);                                // a data folder that takes no locks
+    for (int n : {173, 174, 175}) allowed.insert(n);       // the names of the chooser's three lists
+    allowed.insert(5040);                                  // a worker's record that could not be stored
+    allowed.insert(5041);                                  // the person page's read failure
+    allowed.insert(5042);                                  // the complements sum that could not be read
+    allowed.insert(5043);                                  // data that could not be read, the file named
+    allowed.insert(5044);                                  // a code lookup whose table could not be read
+    allowed.insert(5050);                                  // an aid line that could not be marked in use
+    allowed.insert(5051);                                  // a payment account that could not be stored
+    for (int n : {5052, 5053, 5054}) allowed.insert(n);    // an export done but not recorded
+    allowed.insert(5055);                                  // a data folder that takes no locks
     for (int n = 5060; n <= 5064; ++n) allowed.insert(n);  // the key file and database that end the start-up
-    allowed.insert(5070);  // the start-up's data folder that is not there
-    allowed.insert(5071);  // after a move of the program folder
+    allowed.insert(5070);                                  // the start-up's data folder that is not there
+    allowed.insert(5071);                                  // after a move of the program folder
     for (int id = 0; id < 40000; ++id) {
         if (!TextoExiste(id)) continue;
         const int language = id / 10000, n = id % 10000;
