@@ -24,14 +24,14 @@
 
 #include "CompresorZip/CompresorZip.h"
 #include "Comun.h"
-#include "ModExporta.h"
-#include "ModIni.h"
-#include "ModVar.h"
 #include "Ordoxa3/Ordoxa3.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
+#include "export/ModExporta.h"
 #include "qzdata/DataSql.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 
 namespace fs = std::filesystem;
 using namespace bench;

@@ -17,17 +17,17 @@
 #include <QWidget>
 
 #include "Comun.h"
-#include "ConectaImporta.h"
-#include "FrmEntid.h"
-#include "MDIQZ05.h"
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModVar.h"
-#include "Programa.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
+#include "employer/ConectaImporta.h"
+#include "employer/FrmEntid.h"
 #include "resources/Recursos.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
+#include "shell/Programa.h"
 #include "ui/Grid.h"
 
 using namespace bench;

@@ -1,7 +1,7 @@
-#include "CajaLineas.h"
+#include "editors/CajaLineas.h"
 
-#include "Conversiones.h"
-#include "ModCampos.h"
+#include "editors/Conversiones.h"
+#include "editors/ModCampos.h"
 
 namespace {
 

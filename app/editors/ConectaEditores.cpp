@@ -1,13 +1,13 @@
-#include "ConectaEditores.h"
+#include "editors/ConectaEditores.h"
 
-#include "Frm80C.h"
-#include "Frm80DP.h"
-#include "Frm80I.h"
-#include "Frm80T.h"
-#include "FrmRel80.h"
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "Pantallas.h"
+#include "editors/Frm80C.h"
+#include "editors/Frm80DP.h"
+#include "editors/Frm80I.h"
+#include "editors/Frm80T.h"
+#include "editors/FrmRel80.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/Pantallas.h"
 #include "ui/Navigator.h"
 
 void Muestra_Trabajadores() {

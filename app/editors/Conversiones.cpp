@@ -1,12 +1,12 @@
-#include "Conversiones.h"
+#include "editors/Conversiones.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 #include <string>
 
-#include "ModUtil.h"
 #include "ado/Variant.h"
+#include "shell/ModUtil.h"
 #include "system/Codepage.h"
 
 QString Texto_Importe(double pdValor) {

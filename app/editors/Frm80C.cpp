@@ -1,4 +1,4 @@
-#include "Frm80C.h"
+#include "editors/Frm80C.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "CajaLineas.h"
-#include "Frm80Comp.h"
-#include "ModCampos.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Variant.h"
+#include "editors/CajaLineas.h"
+#include "editors/Frm80Comp.h"
+#include "editors/ModCampos.h"
 #include "resources/Recursos.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/OptionButton.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"

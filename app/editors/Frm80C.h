@@ -2,7 +2,7 @@
 #include <array>
 #include <memory>
 
-#include "FrmContrato.h"
+#include "editors/FrmContrato.h"
 
 class CajaLineas;
 class QComboBox;

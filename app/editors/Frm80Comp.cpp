@@ -1,4 +1,4 @@
-#include "Frm80Comp.h"
+#include "editors/Frm80Comp.h"
 
 #include <QFont>
 #include <QFrame>
@@ -6,19 +6,19 @@
 
 #include <cmath>
 
-#include "CajaLineas.h"
-#include "ModCampos.h"
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
+#include "editors/CajaLineas.h"
+#include "editors/ModCampos.h"
 #include "resources/Recursos.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"

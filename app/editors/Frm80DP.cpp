@@ -1,4 +1,4 @@
-#include "Frm80DP.h"
+#include "editors/Frm80DP.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,18 +9,18 @@
 #include <span>
 #include <vector>
 
-#include "ConectaEditores.h"
-#include "FrmRel80.h"
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "ModCampos.h"
-#include "ModDNI.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModMunicipio.h"
-#include "ModVar.h"
-#include "Textos.h"
+#include "editors/ConectaEditores.h"
+#include "editors/FrmRel80.h"
+#include "editors/ModCampos.h"
+#include "employer/ModMunicipio.h"
 #include "resources/Recursos.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModDNI.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/ConsultLock.h"
 #include "ui/Hourglass.h"
 #include "ui/TextBox.h"

@@ -1,6 +1,6 @@
-#include "Frm80I.h"
+#include "editors/Frm80I.h"
 
-#include "ModVar.h"
+#include "shell/ModVar.h"
 
 namespace {
 

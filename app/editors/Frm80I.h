@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmContrato.h"
+#include "editors/FrmContrato.h"
 
 // The contract page of line I (an indefinite hiring): the indefinite contract,
 // the work centre, the worker's job and days unemployed of gt80I.

@@ -1,6 +1,6 @@
-#include "Frm80T.h"
+#include "editors/Frm80T.h"
 
-#include "ModVar.h"
+#include "shell/ModVar.h"
 
 namespace {
 

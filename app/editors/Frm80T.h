@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmContrato.h"
+#include "editors/FrmContrato.h"
 
 // The contract page of line T (a temporary contract made indefinite): the
 // temporary contract, the work centre and the worker's job of gt80T.

@@ -1,4 +1,4 @@
-#include "FrmContrato.h"
+#include "editors/FrmContrato.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -14,18 +14,18 @@
 #include <limits>
 #include <string_view>
 
-#include "CajaLineas.h"
-#include "FrmRel80.h"
-#include "Lineas.h"
-#include "ListasCodigo.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModMunicipio.h"
-#include "ModUtil.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Variant.h"
+#include "editors/CajaLineas.h"
+#include "editors/FrmRel80.h"
+#include "editors/ListasCodigo.h"
+#include "employer/ModMunicipio.h"
 #include "resources/Recursos.h"
+#include "shell/Lineas.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
 #include "ui/TitleBar.h"

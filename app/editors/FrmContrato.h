@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ModCampos.h"
-#include "ModContrato.h"
+#include "editors/ModCampos.h"
+#include "editors/ModContrato.h"
 #include "ui/Controls.h"
 #include "ui/Navigator.h"
 

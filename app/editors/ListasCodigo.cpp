@@ -1,4 +1,4 @@
-#include "ListasCodigo.h"
+#include "editors/ListasCodigo.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModVar.h"
 #include "ado/Recordset.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ModCampos.h"
+#include "editors/ModCampos.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,15 +6,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "ModMunicipio.h"
-#include "ModUtil.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Pantallas.h"
-#include "Textos.h"
 #include "ado/Variant.h"
+#include "employer/ModMunicipio.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModUtil.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Pantallas.h"
+#include "shell/Textos.h"
 #include "ui/ConsultLock.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"

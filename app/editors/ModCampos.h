@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "Conversiones.h"
-#include "ListasCodigo.h"
+#include "editors/Conversiones.h"
+#include "editors/ListasCodigo.h"
 #include "ui/TextBox.h"
 
 class QLabel;

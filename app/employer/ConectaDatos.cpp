@@ -1,17 +1,17 @@
-#include "ConectaDatos.h"
+#include "employer/ConectaDatos.h"
 
 #include <QApplication>
 
-#include "FrmBuMun.h"
-#include "FrmDat01.h"
-#include "FrmDat02.h"
-#include "FrmDat03.h"
-#include "FrmDat04.h"
-#include "FrmDat05.h"
-#include "FrmDat06.h"
-#include "FrmDat07.h"
-#include "MDIQZ05.h"
-#include "Pantallas.h"
+#include "employer/FrmBuMun.h"
+#include "employer/FrmDat01.h"
+#include "employer/FrmDat02.h"
+#include "employer/FrmDat03.h"
+#include "employer/FrmDat04.h"
+#include "employer/FrmDat05.h"
+#include "employer/FrmDat06.h"
+#include "employer/FrmDat07.h"
+#include "shell/MDIQZ05.h"
+#include "shell/Pantallas.h"
 
 namespace {
 

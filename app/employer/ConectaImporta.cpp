@@ -1,11 +1,11 @@
-#include "ConectaImporta.h"
+#include "employer/ConectaImporta.h"
 
 #include <QApplication>
 
-#include "FrmSelCu.h"
-#include "MDIQZ05.h"
-#include "ModImporta.h"
-#include "Pantallas.h"
+#include "employer/FrmSelCu.h"
+#include "employer/ModImporta.h"
+#include "shell/MDIQZ05.h"
+#include "shell/Pantallas.h"
 
 void Muestra_Cuenta() {
     // over the modal dialog that opens it (the export's), else over the main window

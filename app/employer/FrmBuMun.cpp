@@ -1,11 +1,11 @@
-#include "FrmBuMun.h"
+#include "employer/FrmBuMun.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include "ModIni.h"
-#include "ModVar.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"

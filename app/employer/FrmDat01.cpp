@@ -1,6 +1,6 @@
-#include "FrmDat01.h"
+#include "employer/FrmDat01.h"
 
-#include "Textos.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 
 namespace {

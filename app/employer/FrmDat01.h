@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDatos.h"
+#include "employer/FrmDatos.h"
 
 // Page 1 of the general data: the entity's representatives.
 class FrmDat01 : public FrmDatos {

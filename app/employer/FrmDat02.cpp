@@ -1,4 +1,4 @@
-#include "FrmDat02.h"
+#include "employer/FrmDat02.h"
 
 namespace {
 

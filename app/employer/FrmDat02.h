@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDomicilio.h"
+#include "employer/FrmDomicilio.h"
 
 // Page 2 of the general data: the entity's registered address.
 class FrmDat02 : public FrmDomicilio {

@@ -1,4 +1,4 @@
-#include "FrmDat03.h"
+#include "employer/FrmDat03.h"
 
 namespace {
 

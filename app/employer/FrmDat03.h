@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDomicilio.h"
+#include "employer/FrmDomicilio.h"
 
 // Page 3 of the general data: the entity's fiscal address.
 class FrmDat03 : public FrmDomicilio {

@@ -1,4 +1,4 @@
-#include "FrmDat04.h"
+#include "employer/FrmDat04.h"
 
 #include <QLineEdit>
 

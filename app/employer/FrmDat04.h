@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDomicilio.h"
+#include "employer/FrmDomicilio.h"
 
 // Page 4 of the general data: the person responsible for notifications and
 // the notification address.

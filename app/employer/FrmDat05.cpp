@@ -1,6 +1,6 @@
-#include "FrmDat05.h"
+#include "employer/FrmDat05.h"
 
-#include "Textos.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDatos.h"
+#include "employer/FrmDatos.h"
 
 // Page 5 of the general data: the entity's active bank accounts.
 class FrmDat05 : public FrmDatos {

@@ -1,14 +1,14 @@
-#include "FrmDat06.h"
+#include "employer/FrmDat06.h"
 
 #include <QLabel>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModMunicipio.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Recordset.h"
+#include "employer/ModMunicipio.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 
 namespace {

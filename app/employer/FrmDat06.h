@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "FrmDatos.h"
+#include "employer/FrmDatos.h"
 
 class QLabel;
 

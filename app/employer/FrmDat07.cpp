@@ -1,7 +1,7 @@
-#include "FrmDat07.h"
+#include "employer/FrmDat07.h"
 
-#include "ModVar.h"
-#include "Textos.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "FrmDatos.h"
+#include "employer/FrmDatos.h"
 
 // Page 7 of the general data: the documentation to present, and whether each
 // document was delivered.

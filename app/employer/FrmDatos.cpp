@@ -1,16 +1,16 @@
-#include "FrmDatos.h"
+#include "employer/FrmDatos.h"
 
 #include <QFrame>
 
 #include <algorithm>
 
-#include "FrmEntid.h"
-#include "MDIQZ05.h"
-#include "ModIni.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Textos.h"
+#include "employer/FrmEntid.h"
 #include "resources/Recursos.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 #include "ui/PictureButton.h"
 #include "ui/TitleBar.h"

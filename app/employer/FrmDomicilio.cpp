@@ -1,16 +1,16 @@
-#include "FrmDomicilio.h"
+#include "employer/FrmDomicilio.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModMunicipio.h"
-#include "ModVar.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "com/Result.h"
+#include "employer/ModMunicipio.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 #include "ui/ConsultLock.h"
 
 namespace {

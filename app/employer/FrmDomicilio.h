@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FrmDatos.h"
 #include "QZ8005LIB/Types.h"
+#include "employer/FrmDatos.h"
 
 class QLabel;
 class QLineEdit;

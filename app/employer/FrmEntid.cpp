@@ -1,4 +1,4 @@
-#include "FrmEntid.h"
+#include "employer/FrmEntid.h"
 
 #include <QAction>
 #include <QFrame>
@@ -7,14 +7,14 @@
 
 #include <initializer_list>
 
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "ModIni.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Pantallas.h"
-#include "Textos.h"
 #include "resources/Recursos.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Pantallas.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 #include "ui/Hourglass.h"
 #include "ui/PictureButton.h"

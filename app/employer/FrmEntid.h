@@ -4,8 +4,8 @@
 #include <array>
 #include <functional>
 
-#include "MDIQZ05.h"
-#include "ModProyecto.h"
+#include "employer/ModProyecto.h"
+#include "shell/MDIQZ05.h"
 #include "ui/Controls.h"
 
 class QLabel;

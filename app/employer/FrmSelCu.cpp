@@ -1,19 +1,19 @@
-#include "FrmSelCu.h"
+#include "employer/FrmSelCu.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
 #include "mensajes/ServicioMensajes.h"
 #include "resources/Recursos.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"

@@ -1,4 +1,4 @@
-#include "ModImporta.h"
+#include "employer/ModImporta.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "FrmBuFic.h"
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModProyecto.h"
-#include "ModUtil.h"
-#include "ModVar.h"
 #include "QZ8005LIB/QZ8005LIB.h"
-#include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Names.h"
 #include "ado/Recordset.h"
+#include "employer/ModProyecto.h"
 #include "mensajes/ServicioMensajes.h"
+#include "shell/FrmBuFic.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Hourglass.h"
 
 using namespace QZ8005LIB;

@@ -1,14 +1,14 @@
-#include "ModMunicipio.h"
+#include "employer/ModMunicipio.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Recordset.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Controls.h"
 
 QString Fichero_Codigos() {

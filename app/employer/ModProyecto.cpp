@@ -1,14 +1,14 @@
-#include "ModProyecto.h"
+#include "employer/ModProyecto.h"
 
 #include <string>
 
-#include "Lineas.h"
-#include "ModFallos.h"
-#include "ModIni.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
 #include "com/Error.h"
+#include "shell/Lineas.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ConectaExporta.h"
+#include "export/ConectaExporta.h"
 
-#include "FrmExpor.h"
-#include "MDIQZ05.h"
+#include "export/FrmExpor.h"
+#include "shell/MDIQZ05.h"
 
 namespace {
 

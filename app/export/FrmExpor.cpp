@@ -1,4 +1,4 @@
-#include "FrmExpor.h"
+#include "export/FrmExpor.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -6,24 +6,24 @@
 
 #include <cmath>
 
-#include "FrmTiEnv.h"
-#include "ImprimeSolicitud.h"
-#include "MDIQZ05.h"
-#include "MensajeSimple.h"
-#include "ModConexion.h"
-#include "ModExporta.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Pantallas.h"
 #include "QZ8005LIB/QZ8005LIB.h"
-#include "Textos.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "export/FrmTiEnv.h"
+#include "export/ImprimeSolicitud.h"
+#include "export/ModExporta.h"
 #include "mensajes/ServicioMensajes.h"
 #include "resources/Recursos.h"
+#include "shell/MDIQZ05.h"
+#include "shell/MensajeSimple.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Pantallas.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"

@@ -1,14 +1,14 @@
-#include "FrmTiEnv.h"
+#include "export/FrmTiEnv.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
-#include "ModExporta.h"
-#include "ModVar.h"
-#include "Textos.h"
+#include "export/ModExporta.h"
 #include "resources/Recursos.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Hourglass.h"
 #include "ui/Modal.h"

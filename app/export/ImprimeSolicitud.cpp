@@ -1,4 +1,4 @@
-#include "ImprimeSolicitud.h"
+#include "export/ImprimeSolicitud.h"
 
 #include <QDate>
 
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModVar.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "mensajes/ServicioMensajes.h"
 #include "report/Informe.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
 #include "system/EventLog.h"
 #include "ui/Hourglass.h"
 

@@ -1,4 +1,4 @@
-#include "ModExporta.h"
+#include "export/ModExporta.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -20,16 +20,9 @@
 #include <set>
 #include <vector>
 
-#include "Lineas.h"
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModVar.h"
 #include "Ordoxa3/CodificaXML.h"
 #include "QZ8005LIB/QZ8005LIB.h"
 #include "TablaEnvio.h"
-#include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Names.h"
@@ -37,6 +30,13 @@
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "mensajes/ServicioMensajes.h"
+#include "shell/Lineas.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "system/System.h"
 
 using namespace Ordoxa3;

@@ -6,7 +6,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 
 add_library(qzexportacore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ModExporta.cpp ${CMAKE_CURRENT_LIST_DIR}/ModExporta.h)
-target_include_directories(qzexportacore PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/xmlexport/include
+target_include_directories(qzexportacore PUBLIC ${CMAKE_SOURCE_DIR}/xmlexport/include
   PRIVATE ${exporta_gen})
 target_link_libraries(qzexportacore PUBLIC qzshellcore qzado qzcom qzsystem qz8005lib_api qzmensajes Qt6::Core)
 

@@ -9,14 +9,14 @@
 // changes.
 #include <QApplication>
 
-#include "ConectaDatos.h"
-#include "ConectaEditores.h"
-#include "ConectaExporta.h"
-#include "ConectaImporta.h"
-#include "FrmEntid.h"
-#include "MDIQZ05.h"
-#include "Programa.h"
+#include "editors/ConectaEditores.h"
+#include "employer/ConectaDatos.h"
+#include "employer/ConectaImporta.h"
+#include "employer/FrmEntid.h"
+#include "export/ConectaExporta.h"
 #include "resources/Recursos.h"
+#include "shell/MDIQZ05.h"
+#include "shell/Programa.h"
 
 namespace {
 

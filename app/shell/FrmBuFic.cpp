@@ -1,11 +1,11 @@
-#include "FrmBuFic.h"
+#include "shell/FrmBuFic.h"
 
 #include <QDir>
 #include <QLabel>
 
-#include "ModVar.h"
-#include "Textos.h"
 #include "resources/Recursos.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/FileLists.h"
 #include "ui/Modal.h"
 #include "ui/PictureButton.h"

@@ -1,14 +1,14 @@
-#include "FrmIdioma.h"
+#include "shell/FrmIdioma.h"
 
 #include <QGroupBox>
 #include <QScreen>
 
-#include "MDIQZ05.h"
-#include "ModIdioma.h"
-#include "ModVar.h"
-#include "Textos.h"
-#include "TextosQt.h"
 #include "resources/Recursos.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIdioma.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
+#include "shell/TextosQt.h"
 #include "ui/Modal.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureButton.h"

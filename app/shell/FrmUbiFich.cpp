@@ -1,4 +1,4 @@
-#include "FrmUbiFich.h"
+#include "shell/FrmUbiFich.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "FrmBuFic.h"
-#include "MensajeSimple.h"
-#include "ModIni.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "resources/Recursos.h"
+#include "shell/FrmBuFic.h"
+#include "shell/MensajeSimple.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "ui/Hourglass.h"
 #include "ui/Modal.h"
 #include "ui/OptionButton.h"

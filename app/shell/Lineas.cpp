@@ -1,6 +1,6 @@
-#include "Lineas.h"
+#include "shell/Lineas.h"
 
-#include "ModVar.h"
+#include "shell/ModVar.h"
 
 const Linea* Linea_De_Proyecto(int piProyecto) {
     for (const Linea& l : kLineas)

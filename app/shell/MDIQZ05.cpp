@@ -1,4 +1,4 @@
-#include "MDIQZ05.h"
+#include "shell/MDIQZ05.h"
 
 #include <QHash>
 
@@ -19,25 +19,25 @@
 #include <exception>
 #include <filesystem>
 
-#include "FrmIdioma.h"
-#include "FrmUbiFich.h"
-#include "MensajeSimple.h"
-#include "ModFallos.h"
-#include "ModIdioma.h"
-#include "ModIni.h"
-#include "ModProyecto.h"
-#include "ModUtil.h"
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Textos.h"
-#include "TextosQt.h"
 #include "ado/Connection.h"
 #include "ado/Retry.h"
 #include "com/Error.h"
 #include "com/Result.h"
 #include "com/Runtime.h"
+#include "employer/ModProyecto.h"
 #include "report/ControlInforme.h"
 #include "resources/Recursos.h"
+#include "shell/FrmIdioma.h"
+#include "shell/FrmUbiFich.h"
+#include "shell/MensajeSimple.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIdioma.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
+#include "shell/TextosQt.h"
 #include "ui/Controls.h"
 #include "ui/DoubleClick.h"
 #include "ui/ElidedLabel.h"

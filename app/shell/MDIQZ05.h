@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Programa.h"
+#include "shell/Programa.h"
 #include "ui/Navigator.h"
 
 struct Lectura_Clave;

@@ -1,4 +1,4 @@
-#include "MensajeSimple.h"
+#include "shell/MensajeSimple.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ModConexion.h"
+#include "shell/ModConexion.h"
 
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModVar.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
 #include "com/Result.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 
 Conexion::Conexion() : Conexion(Datos_Aplicacion(gsBaseSys)) {}
 

@@ -1,4 +1,4 @@
-#include "ModDNI.h"
+#include "shell/ModDNI.h"
 
 QString Letra_DNI(short piIndice) {
     static const QString letras = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKET");

@@ -1,15 +1,15 @@
-#include "ModFallos.h"
+#include "shell/ModFallos.h"
 
 #include <QChar>
 
 #include <exception>
 #include <new>
 
-#include "ModVar.h"
-#include "Textos.h"
 #include "com/Error.h"
 #include "com/Result.h"
 #include "mensajes/ServicioMensajes.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "system/EventLog.h"
 
 namespace {

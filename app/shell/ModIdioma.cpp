@@ -1,13 +1,13 @@
-#include "ModIdioma.h"
+#include "shell/ModIdioma.h"
 
 #include <string>
 
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModVar.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 
 using namespace QZ8005LIB;
 

@@ -1,4 +1,4 @@
-#include "ModIni.h"
+#include "shell/ModIni.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "ModUtil.h"
-#include "ModVar.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
 #include "system/Codepage.h"
 #include "system/Profile.h"
 #include "system/System.h"

@@ -1,4 +1,4 @@
-#include "ModUtil.h"
+#include "shell/ModUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ModUtilGui.h"
+#include "shell/ModUtilGui.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "ModFallos.h"
+#include "shell/ModFallos.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"

@@ -1,11 +1,11 @@
-#include "ModVar.h"
+#include "shell/ModVar.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QtDebug>
 
-#include "Textos.h"
 #include "com/Runtime.h"
+#include "shell/Textos.h"
 
 QString gsFicheroIni;
 QString gsNetConfig;

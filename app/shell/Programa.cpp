@@ -1,9 +1,9 @@
-#include "Programa.h"
+#include "shell/Programa.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include "ModIni.h"
+#include "shell/ModIni.h"
 #include "system/System.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "Textos.h"
+#include "shell/Textos.h"
 
-#include "ModVar.h"
 #include "resources/Recursos.h"
+#include "shell/ModVar.h"
 
 namespace {
 

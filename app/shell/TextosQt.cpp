@@ -1,11 +1,11 @@
-#include "TextosQt.h"
+#include "shell/TextosQt.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "ModVar.h"
+#include "shell/ModVar.h"
 
 namespace {
 

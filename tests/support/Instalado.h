@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "MensajeSimple.h"
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModVar.h"
-#include "Programa.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "com/Runtime.h"
+#include "shell/MensajeSimple.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
+#include "shell/Programa.h"
 #include "support/GuionMensajes.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "ModIni.h"
-#include "ModUtil.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
 #include "system/AtomicFile.h"
 #include "system/Codepage.h"
 #include "system/System.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Frm80DP.h"
 #include "LineaFixture.h"
-#include "Lineas.h"
-#include "Textos.h"
+#include "editors/Frm80DP.h"
+#include "shell/Lineas.h"
+#include "shell/Textos.h"
 #include "ui/Grid.h"
 
 namespace qztest {

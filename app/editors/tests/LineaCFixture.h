@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "CajaLineas.h"
 #include "ContratoFixture.h"
+#include "editors/CajaLineas.h"
 
 class LineaC : public qztest::ContratoFixture {
 protected:

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "ConectaDatos.h"
-#include "ConectaEditores.h"
-#include "FrmEntid.h"
-#include "FrmRel80.h"
-#include "MDIQZ05.h"
+#include "editors/ConectaEditores.h"
+#include "editors/FrmRel80.h"
+#include "employer/ConectaDatos.h"
+#include "employer/FrmEntid.h"
+#include "shell/MDIQZ05.h"
 #include "support/Instalado.h"
 #include "support/Muestra.h"
 #include "support/Pruebas.h"

@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "ConectaDatos.h"
 #include "ImportaFixture.h"
-#include "MDIQZ05.h"
-#include "ModCampos.h"
+#include "editors/ModCampos.h"
+#include "employer/ConectaDatos.h"
+#include "shell/MDIQZ05.h"
 #include "ui/TextBox.h"
 
 namespace qztest {

@@ -1,7 +1,7 @@
 // The conversions of the data pages' values, without a QApplication.
 #include <gtest/gtest.h>
 
-#include "Conversiones.h"
+#include "editors/Conversiones.h"
 
 TEST(Conversiones, Fechas) {
     // day/month/year as the regional settings read it, shown back as dd/mm/yyyy

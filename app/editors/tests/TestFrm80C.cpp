@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "Frm80C.h"
-#include "Frm80Comp.h"
 #include "LineaCFixture.h"
-#include "ModCampos.h"
+#include "editors/Frm80C.h"
+#include "editors/Frm80Comp.h"
+#include "editors/ModCampos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/ConsultLock.h"

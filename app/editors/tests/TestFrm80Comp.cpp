@@ -1,7 +1,7 @@
 #include <QKeyEvent>
 
-#include "Frm80Comp.h"
 #include "LineaCFixture.h"
+#include "editors/Frm80Comp.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "EligeMunicipio.h"
-#include "Frm80DP.h"
 #include "LineaFixture.h"
-#include "Lineas.h"
-#include "ModCampos.h"
-#include "Textos.h"
+#include "editors/Frm80DP.h"
+#include "editors/ModCampos.h"
+#include "shell/Lineas.h"
+#include "shell/Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"

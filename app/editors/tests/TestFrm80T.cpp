@@ -8,9 +8,9 @@
 
 #include "ContratoFixture.h"
 #include "EligeMunicipio.h"
-#include "Frm80I.h"
-#include "Frm80T.h"
-#include "ModVar.h"
+#include "editors/Frm80I.h"
+#include "editors/Frm80T.h"
+#include "shell/ModVar.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"
@@ -34,7 +34,6 @@ struct Caso {
     const char* control;
     int indice;
 };
-
 
 class Paginas : public ContratoFixture {
 protected:
@@ -79,9 +78,9 @@ protected:
         Lista_(t ? "CmboTCT" : "CmboTCI")->setCurrentIndex(1);
         for (const char* l : {"CmboSector", "CmboTitAc", "CmboGCOT"}) Lista_(l)->setCurrentIndex(1);
         Opcion(0)->setChecked(true);
-        const char* textos[] = {"01/02/2004", "31/12/2004", "01/01/2005", "1700", "1750",  "METAL",
-                                "CALLE MAYOR 1", "48001", "48006", "12", "SOLDADURA", "SOLDADOR",
-                                "18.000", "5.000", "23.000", "120"};
+        const char* textos[] = {"01/02/2004",    "31/12/2004", "01/01/2005", "1700", "1750",      "METAL",
+                                "CALLE MAYOR 1", "48001",      "48006",      "12",   "SOLDADURA", "SOLDADOR",
+                                "18.000",        "5.000",      "23.000",     "120"};
         for (int i = 0; i < 16; ++i)
             if (Dato(i)) Dato(i)->setText(QString::fromUtf8(textos[i]));
     }
@@ -430,8 +429,8 @@ TEST_F(Paginas, ThePersonPagesNextOpensTheLinesPageAnew) {
     QTest::mouseClick(Lista()->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
     ESPERA(Persona());
     Frm80DP* persona = Persona();
-    const char* textos[] = {"12345678", "", "ANE", "URIBE", "ETXEBERRIA", "01/01/1980", "CALLE MAYOR 1",
-                            "48001", "48006", "NINGUNO"};
+    const char* textos[] = {"12345678",      "",      "ANE",   "URIBE",  "ETXEBERRIA", "01/01/1980",
+                            "CALLE MAYOR 1", "48001", "48006", "NINGUNO"};
     for (int i = 0; i < 10; ++i)
         if (i != 1) persona->findChild<ui::TextBox*>(QStringLiteral("Dato_%1").arg(i))->setText(textos[i]);
     QTest::mouseClick(persona->findChild<QPushButton*>("Boton_0"), Qt::LeftButton);
@@ -504,7 +503,8 @@ TEST_F(Paginas, BasqueFailureAfterItsCaption) {
     EXPECT_EQ(qztest::crowdedCaptions(pagina), QStringList());
     EXPECT_EQ(Control<ui::TitleBar>("BarraKW23")->subtitulo(), "Lan zentroa");
     EXPECT_EQ(Boton(1)->text(), "Grabatu");
-    for (int i : {0, 1}) EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << Opcion(i)->text().toStdString();
+    for (int i : {0, 1})
+        EXPECT_LE(Opcion(i)->sizeHint().width(), Opcion(i)->width()) << Opcion(i)->text().toStdString();
     Llena();
     Pon_Opcion(Opcion(0), Opcion(1), 0);
     Pulsa(1);

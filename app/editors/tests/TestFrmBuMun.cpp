@@ -1,8 +1,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "FrmBuMun.h"
 #include "PaginaFixture.h"
+#include "employer/FrmBuMun.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "ui/Grid.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "LineaFixture.h"
-#include "Textos.h"
+#include "shell/Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"

@@ -3,9 +3,9 @@
 #include <QRadioButton>
 
 #include "EligeMunicipio.h"
-#include "FrmBuMun.h"
 #include "PaginaFixture.h"
 #include "ado/Variant.h"
+#include "employer/FrmBuMun.h"
 #include "ui/Grid.h"
 
 using namespace qztest;

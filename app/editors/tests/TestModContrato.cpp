@@ -1,10 +1,10 @@
 #include <QPointer>
 
 #include "ContratoFixture.h"
-#include "Lineas.h"
-#include "ModCampos.h"
-#include "ModContrato.h"
-#include "ModVar.h"
+#include "editors/ModCampos.h"
+#include "editors/ModContrato.h"
+#include "shell/Lineas.h"
+#include "shell/ModVar.h"
 
 using namespace qztest;
 

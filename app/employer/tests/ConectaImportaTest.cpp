@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "ConectaImporta.h"
-#include "FrmEntid.h"
-#include "MDIQZ05.h"
+#include "employer/ConectaImporta.h"
+#include "employer/FrmEntid.h"
+#include "shell/MDIQZ05.h"
 #include "support/Instalado.h"
 #include "ui/FileLists.h"
 #include "ui/Grid.h"

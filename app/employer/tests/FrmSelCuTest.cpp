@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "FrmSelCu.h"
 #include "ImportaFixture.h"
-#include "ModImporta.h"
+#include "employer/FrmSelCu.h"
+#include "employer/ModImporta.h"
 #include "support/Controls.h"
 #include "support/Dana.h"
 #include "support/DiscoLleno.h"

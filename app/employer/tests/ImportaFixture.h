@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ModVar.h"
-#include "Textos.h"
 #include "ado/Catalog.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -25,6 +23,8 @@
 #include "dbbuild/DbBuild.h"
 #include "mensajes/ServicioMensajes.h"
 #include "qzdata/DataSql.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "support/GuionMensajes.h"
 #include "support/Pruebas.h"
 

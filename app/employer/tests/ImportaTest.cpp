@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "ImportaFixture.h"
-#include "ModImporta.h"
 #include "QZ8005LIB/Types.h"
-#include "Textos.h"
+#include "employer/ModImporta.h"
+#include "shell/Textos.h"
 #include "support/Registro.h"
 #include "ui/FileLists.h"
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ModProyecto.h"
+#include "employer/ModProyecto.h"
 
 int main(int argc, char** argv) {
     if (argc != 6) return 2;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "FrmBuMun.h"
-#include "ModIni.h"
-#include "ModVar.h"
+#include "employer/FrmBuMun.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 #include "support/Instalado.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include <memory>
 #include <optional>
 
-#include "FrmEntid.h"
-#include "Lineas.h"
-#include "MDIQZ05.h"
-#include "ModVar.h"
-#include "Textos.h"
 #include "dbbuild/DbBuild.h"
+#include "employer/FrmEntid.h"
 #include "mensajes/ServicioMensajes.h"
 #include "qzdata/DataSql.h"
+#include "shell/Lineas.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"

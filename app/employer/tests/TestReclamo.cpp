@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ModProyecto.h"
+#include "employer/ModProyecto.h"
 #include "support/Muestra.h"
 
 namespace {

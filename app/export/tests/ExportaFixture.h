@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ImportaFixture.h"
-#include "ModExporta.h"
+#include "export/ModExporta.h"
 
 namespace qztest {
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <optional>
 
-#include "ConectaImporta.h"
 #include "ExportaFixture.h"
-#include "FrmExpor.h"
-#include "FrmSelCu.h"
-#include "FrmTiEnv.h"
-#include "MDIQZ05.h"
-#include "ModIni.h"
+#include "employer/ConectaImporta.h"
+#include "employer/FrmSelCu.h"
+#include "export/FrmExpor.h"
+#include "export/FrmTiEnv.h"
 #include "report/LeePdf.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIni.h"
 #include "support/Accessible.h"
 #include "support/Controls.h"
 #include "support/Dana.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "FrmTiEnv.h"
-#include "ModVar.h"
+#include "export/FrmTiEnv.h"
+#include "shell/ModVar.h"
 #include "support/Controls.h"
 #include "ui/NoClose.h"
 #include "ui/OptionButton.h"
@@ -116,8 +116,8 @@ TEST_F(TiEnv, AnswerOfEachWayOut) {
         int salida;  // 0 accept, 1 cancel, 2 Escape, 3 Enter, 4 Enter on the cancel button
         const char* tipoEnvio;
     } casos[] = {
-        {"accept folder", -1, 0, "2"}, {"accept diskette", 0, 0, "1"}, {"back to folder", 1, 0, "2"},
-        {"cancel", 0, 1, "-1"},        {"Escape", 0, 2, "-1"},         {"Enter", 0, 3, "1"},
+        {"accept folder", -1, 0, "2"},   {"accept diskette", 0, 0, "1"}, {"back to folder", 1, 0, "2"},
+        {"cancel", 0, 1, "-1"},          {"Escape", 0, 2, "-1"},         {"Enter", 0, 3, "1"},
         {"Enter on cancel", 0, 4, "-1"},
     };
     for (const Caso& c : casos) {

@@ -9,15 +9,15 @@
 #include <memory>
 
 #include "ImportaFixture.h"
-#include "ImprimeSolicitud.h"
-#include "MDIQZ05.h"
-#include "ModImporta.h"
-#include "ModIni.h"
-#include "ModUtil.h"
 #include "com/Error.h"
+#include "employer/ModImporta.h"
+#include "export/ImprimeSolicitud.h"
 #include "report/ControlInforme.h"
 #include "report/Informe.h"
 #include "report/LeePdf.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
 #include "system/EventLog.h"
 
 using namespace qztest;

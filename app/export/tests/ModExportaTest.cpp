@@ -12,8 +12,8 @@
 
 #include "Documento.h"
 #include "ExportaFixture.h"
-#include "ModExporta.h"
 #include "Ordoxa3/Ordoxa3.h"
+#include "export/ModExporta.h"
 
 using namespace qztest;
 

@@ -17,15 +17,15 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "FrmIdioma.h"
-#include "FrmUbiFich.h"
-#include "MDIQZ05.h"
-#include "ModIdioma.h"
-#include "Textos.h"
 #include "ado/Connection.h"
 #include "com/Error.h"
 #include "com/Runtime.h"
 #include "resources/Recursos.h"
+#include "shell/FrmIdioma.h"
+#include "shell/FrmUbiFich.h"
+#include "shell/MDIQZ05.h"
+#include "shell/ModIdioma.h"
+#include "shell/Textos.h"
 #include "support/Instalado.h"
 #include "support/Pruebas.h"
 #include "support/Registro.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ModUtil.h"
+#include "shell/ModUtil.h"
 #include "system/Codepage.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FrmBuFic.h"
-#include "ModVar.h"
+#include "shell/FrmBuFic.h"
+#include "shell/ModVar.h"
 #include "support/Accessible.h"
 #include "ui/FileLists.h"
 #include "ui/PictureButton.h"

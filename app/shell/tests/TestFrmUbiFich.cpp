@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FrmBuFic.h"
-#include "FrmUbiFich.h"
-#include "MensajeSimple.h"
-#include "ModIni.h"
-#include "ModVar.h"
+#include "shell/FrmBuFic.h"
+#include "shell/FrmUbiFich.h"
+#include "shell/MensajeSimple.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 #include "support/Accessible.h"
 #include "support/Pruebas.h"
 #include "ui/FileLists.h"

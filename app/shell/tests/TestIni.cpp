@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "ModIni.h"
-#include "ModUtil.h"
-#include "ModVar.h"
+#include "shell/ModIni.h"
+#include "shell/ModUtil.h"
+#include "shell/ModVar.h"
 #include "system/Codepage.h"
 
 namespace {

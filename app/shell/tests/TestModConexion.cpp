@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "Lineas.h"
-#include "ModConexion.h"
-#include "ModFallos.h"
-#include "ModIni.h"
-#include "ModVar.h"
 #include "ado/Recordset.h"
 #include "com/Error.h"
+#include "shell/Lineas.h"
+#include "shell/ModConexion.h"
+#include "shell/ModFallos.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 #include "support/Instalado.h"
 #include "support/Registro.h"
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ModDNI.h"
-#include "ModUtil.h"
+#include "shell/ModDNI.h"
+#include "shell/ModUtil.h"
 
 TEST(Mayusculas, UpperCasesLettersAndBlanksLoneAccents) {
     struct Case {

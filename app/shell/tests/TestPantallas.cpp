@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "ModUtilGui.h"
-#include "ModVar.h"
-#include "Textos.h"
-#include "TextosQt.h"
 #include "resources/Recursos.h"
+#include "shell/ModUtilGui.h"
+#include "shell/ModVar.h"
+#include "shell/Textos.h"
+#include "shell/TextosQt.h"
 #include "ui/ConsultLock.h"
 #include "ui/NoClose.h"
 

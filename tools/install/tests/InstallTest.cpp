@@ -13,10 +13,10 @@
 #include <cstring>
 #include <map>
 
-#include "ModIni.h"
-#include "ModVar.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
+#include "shell/ModIni.h"
+#include "shell/ModVar.h"
 
 namespace {
 
