@@ -358,6 +358,21 @@ void Plano(const std::string& dir) {
         filas.push_back(F({{T(207), c("CCP")}, {T(208), c("CMUN")}}));
         filas.push_back(F({{T(223), c.importe("NEM")}, {T(224), c("SECT")}}));
     };
+    // lines T and I: the hours, the agreement, the work centre and the worker's job;
+    // then the pay
+    auto horasYPuesto = [&](const Columnas& c, std::vector<Ancla::Fila>& filas) {
+        filas.push_back(F({{T(219), c.importe("HOCONT")}, {T(220), c.importe("HOCONV")}}));
+        filas.push_back(F({{T(221), c("CONV")}}));
+        centro(c, filas);
+        filas.push_back(Ancla::Titulo(T(225)));
+        filas.push_back(F({{T(226), c("TITACA")}}));
+        filas.push_back(F({{T(227), c("TITESP")}, {T(228), c("PUESTO")}}));
+        filas.push_back(F({{T(229), c("GRUPO")}}));
+    };
+    auto sueldo = [&](const Columnas& c, std::vector<Ancla::Fila>& filas) {
+        filas.push_back(F({{T(230), c.importe("SALARIO")}, {T(231), c.importe("COSTSS")}}));
+        filas.push_back(F({{T(232), c.importe("RET")}, {QString(), QString()}}));
+    };
     const std::string grupo = " || ' ' || G.DESCE || ' / ' || G.DESCC";
     sqlite3_stmt* complementos = nullptr;
     Comprueba(sqlite3_prepare_v2(db,
@@ -381,15 +396,8 @@ void Plano(const std::string& dir) {
                     filas.push_back(F({{T(212), c("TIPCON")}}));
                     filas.push_back(F({{T(213), c("FECINI")}, {T(214), c("FECFIN")}}));
                     filas.push_back(F({{T(215), c("FECTRA")}, {T(216), T(217)}}));
-                    filas.push_back(F({{T(219), c.importe("HOCONT")}, {T(220), c.importe("HOCONV")}}));
-                    filas.push_back(F({{T(221), c("CONV")}}));
-                    centro(c, filas);
-                    filas.push_back(Ancla::Titulo(T(225)));
-                    filas.push_back(F({{T(226), c("TITACA")}}));
-                    filas.push_back(F({{T(227), c("TITESP")}, {T(228), c("PUESTO")}}));
-                    filas.push_back(F({{T(229), c("GRUPO")}}));
-                    filas.push_back(F({{T(230), c.importe("SALARIO")}, {T(231), c.importe("COSTSS")}}));
-                    filas.push_back(F({{T(232), c.importe("RET")}, {QString(), QString()}}));
+                    horasYPuesto(c, filas);
+                    sueldo(c, filas);
                     ancla.Trabajador(c("TITULO"), filas);
                 });
         recorre(comunes +
@@ -406,16 +414,9 @@ void Plano(const std::string& dir) {
                     filas.push_back(Ancla::Titulo(T(211)));
                     filas.push_back(F({{T(233), c("TIPCON")}}));
                     filas.push_back(F({{T(213), c("FECINI")}, {T(216), T(218)}}));
-                    filas.push_back(F({{T(219), c.importe("HOCONT")}, {T(220), c.importe("HOCONV")}}));
-                    filas.push_back(F({{T(221), c("CONV")}}));
-                    centro(c, filas);
-                    filas.push_back(Ancla::Titulo(T(225)));
-                    filas.push_back(F({{T(226), c("TITACA")}}));
-                    filas.push_back(F({{T(227), c("TITESP")}, {T(228), c("PUESTO")}}));
-                    filas.push_back(F({{T(229), c("GRUPO")}}));
+                    horasYPuesto(c, filas);
                     filas.push_back(F({{T(234), c.importe("ANTIGU")}, {QString(), QString()}}));
-                    filas.push_back(F({{T(230), c.importe("SALARIO")}, {T(231), c.importe("COSTSS")}}));
-                    filas.push_back(F({{T(232), c.importe("RET")}, {QString(), QString()}}));
+                    sueldo(c, filas);
                     ancla.Trabajador(c("TITULO"), filas);
                 });
         std::string mejora;
