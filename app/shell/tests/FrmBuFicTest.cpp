@@ -9,6 +9,7 @@
 #include "shell/FrmBuFic.h"
 #include "shell/ModVar.h"
 #include "support/Accessible.h"
+#include "support/Globales.h"
 #include "ui/FileLists.h"
 #include "ui/PictureButton.h"
 
@@ -34,6 +35,7 @@ class Selector : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        qztest::Reinicia_Globales();
         base = ui::folderPath(tmp.path());
         casa = base + "casa/";
         importa = base + "Importa/";
@@ -56,7 +58,6 @@ protected:
         gsIdioma = "C";
         gsRutaImporta = importa;
         gsBaseDatos = "BASQZ05.MDB";
-        gsSeleccion = "";
     }
     void TearDown() override { qputenv("HOME", casaAnterior); }
 
