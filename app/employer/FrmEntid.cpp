@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "employer/ModProyecto.h"
 #include "resources/Recursos.h"
 #include "shell/Lineas.h"
 #include "shell/MDIQZ05.h"
@@ -98,6 +99,8 @@ void Ajusta_Letra(std::initializer_list<QPushButton*> botones) {
 
 void Conecta_Entidades(MDIQZ05& ventana) {
     ventana.Cambia_Lista_Entidades([] { return new FrmEntid; });
+    // the flags the list's claims set, left by a program that ended inside its aid lines
+    ventana.Cambia_Desbloqueo(&Libera_Proyectos);
 }
 
 ui::ControlTable FrmEntid::Controles() {

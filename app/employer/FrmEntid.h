@@ -65,5 +65,6 @@ private:
     QLabel* Imagen;
 };
 
-// Makes the entity list the main window's first screen.
+// Makes the entity list the main window's first screen, and has the start-up
+// clear the in-use flags of the project rows.
 void Conecta_Entidades(MDIQZ05& ventana);

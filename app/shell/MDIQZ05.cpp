@@ -24,7 +24,6 @@
 #include "com/Error.h"
 #include "com/Result.h"
 #include "com/Runtime.h"
-#include "employer/ModProyecto.h"
 #include "report/ControlInforme.h"
 #include "resources/Recursos.h"
 #include "shell/FrmIdioma.h"
@@ -282,6 +281,10 @@ bool MDIQZ05::Carga() {
     return false;
 }
 
+void MDIQZ05::Cambia_Desbloqueo(Desbloqueo desbloqueo) {
+    desbloqueo_ = std::move(desbloqueo);
+}
+
 void MDIQZ05::Error_Fatal(long plNumero, const QString& psDescripcion) {
     Registra_Fallo(QStringLiteral("Starting the program"), plNumero, psDescripcion);
     Muestra_Mensaje_Simple(nullptr, QStringLiteral("QZ8005"),
@@ -328,15 +331,16 @@ void MDIQZ05::Retiene_Base() {
     }
 }
 
-// Clears the in-use flag of every project row on a connection that holds the
-// database alone, so that no running copy of the program loses its aid line.
+// Runs the hook (the clearing of every project row's in-use flag) on a
+// connection that holds the database alone, so that no running copy of the
+// program loses its aid line.
 std::int32_t MDIQZ05::Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave) {
     try {
         auto cn = ado::Connection::Create();
         cn->SetParams(Datos_Conexion(psBase, psBaseSys, psClave));
         cn->SetMode(ado::adModeShareExclusive);
         cn->Open();
-        Libera_Proyectos(cn);
+        if (desbloqueo_) desbloqueo_(cn);
         cn->Close();
         return 0;
     } catch (const com::Error& e) {

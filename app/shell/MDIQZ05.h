@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "ado/Connection.h"
 #include "shell/Programa.h"
 #include "ui/Navigator.h"
 
@@ -60,6 +61,13 @@ public:
     // dialog was cancelled (status 0), or a step failed, which a plain message
     // tells with the error's number and description (status 1).
     bool Carga();
+
+    // What the start-up does on the application database while it has it alone
+    // (an exclusive open, made whether or not this is given): the folder of the
+    // project rows clears their in-use flags. Raises com::Error on failure, which
+    // the start-up logs and goes on.
+    using Desbloqueo = std::function<void(const ado::ConnectionPtr&)>;
+    void Cambia_Desbloqueo(Desbloqueo desbloqueo);
 
     // Switches every button of the toolbar, separators included, off or on.
     void Estado_Barra(bool pbEstado);
@@ -137,7 +145,7 @@ protected:
 private:
     void Prepara_Ventana();
     void Carga_Idioma();
-    static std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave);
+    std::int32_t Desbloquea_Proyectos(const QString& psBase, const QString& psBaseSys, const QString& psClave);
     void Retiene_Base();
     void Barra_ButtonClick(const QString& psClave);
     bool Hay_Entidades() const;
@@ -174,5 +182,6 @@ private:
     // The application database counts as open in this program for its whole life,
     // so that another copy's exclusive open at its start-up fails.
     std::unique_ptr<ado::ShareHold> baseRetenida_;
+    Desbloqueo desbloqueo_;
     std::unique_ptr<report::Informe> Informe_;
 };

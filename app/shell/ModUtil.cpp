@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ado/Variant.h"
-#include "system/Codepage.h"
 #include "system/System.h"
 
 short Mayusculas(short piTecla) {
@@ -130,35 +129,4 @@ QString Fecha_Larga_Euskera(const QString& psFecha) {
     const QDate d = leeFecha(psFecha);
     if (!d.isValid()) return {};
     return QStringLiteral("%1eko %2ren %3a").arg(d.year()).arg(QLatin1String(meses[d.month() - 1])).arg(d.day());
-}
-
-QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pdModo) {
-    if (psTexto.isEmpty()) return {};
-    const bool cifra = pdModo == 1.0;
-    if (!cifra && pdModo != 2.0) return {};
-    const std::string clave = sys::Utf8ToCp1252(psClave.toStdString());
-    const std::string texto = sys::Utf8ToCp1252(psTexto.toStdString());
-    if (clave.empty()) return {};
-
-    // key positions 1, 2, ..., n - 1, 1, 2, ...: the key's last character takes no part
-    const std::size_t n = clave.size();
-    std::size_t i = 0;
-    std::string resultado;
-    resultado.reserve(texto.size());
-    for (const char ch : texto) {
-        ++i;
-        if (i >= n) i = 1;
-        const int d = static_cast<unsigned char>(ch);
-        const int k = static_cast<unsigned char>(clave[i - 1]);
-        int c;
-        if (cifra) {
-            c = d + k;
-            if (c > 255) c -= 255;
-        } else {
-            c = d - k;
-            if (c < 0) c += 255;
-        }
-        resultado.push_back(static_cast<char>(c));
-    }
-    return QString::fromStdString(sys::Cp1252ToUtf8(resultado));
 }

@@ -40,8 +40,3 @@ QString Nombre_Usuario();
 // de 2005" and "2005eko martxoaren 5a". An unreadable date gives "".
 QString Fecha_Larga_Castellano(const QString& psFecha);
 QString Fecha_Larga_Euskera(const QString& psFecha);
-
-// The program's additive cipher of the stored database password, on Windows-1252
-// codes: mode 1 enciphers, mode 2 deciphers; any other mode, an empty text or an
-// empty key give "".
-QString Cifra_Descifra(const QString& psClave, const QString& psTexto, double pdModo);

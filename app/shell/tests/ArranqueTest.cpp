@@ -107,8 +107,12 @@ protected:
         Instalado::TearDown();
     }
 
+    // The main window with the stand-in of what the project rows' folder gives
+    // the start-up: the clearing of their in-use flags.
     MDIQZ05& Nueva() {
         ventana = std::make_unique<MDIQZ05>(instalacion);
+        ventana->Cambia_Desbloqueo(
+            [](const ado::ConnectionPtr& cn) { cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 0"); });
         return *ventana;
     }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/ModUtil.h"
+#include "settings/Cifrado.h"
 #include "system/Codepage.h"
 
 namespace {
