@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "QZ8005LIB/RowKey.h"
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
 #include "ado/Recordset.h"
@@ -84,20 +85,22 @@ bool Abierta(const Conexion& cn, const QString& psQueSeHace) {
     return cn.Abierta();
 }
 
+// The key of the open contract: the entity, the aid line, glIDEC.
+QZ8005LIB::RowKey Contrato_Abierto() {
+    return {gsNIF.toStdString(), gsDiscri.toStdString(), giProyecto, static_cast<std::int32_t>(glIDEC)};
+}
+
 }  // namespace
 
 std::string Condicion_Complementos() {
-    return " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ? AND BSQZSITMEJ = ?"
-           " AND BSQZTICOM = ?";
+    return Contrato_Abierto().where() + " AND BSQZSITMEJ = ? AND BSQZTICOM = ?";
 }
 
 std::vector<ado::Variant> Clave_Complementos() {
-    return {ado::Variant(gsNIF.toStdString()),
-            ado::Variant(gsDiscri.toStdString()),
-            ado::Variant(giProyecto),
-            ado::Variant(static_cast<std::int32_t>(glIDEC)),
-            ado::Variant(gsSitMejora.toStdString()),
-            ado::Variant(gsTipoComplemento.toStdString())};
+    std::vector<ado::Variant> valores = Contrato_Abierto().values();
+    valores.emplace_back(gsSitMejora.toStdString());
+    valores.emplace_back(gsTipoComplemento.toStdString());
+    return valores;
 }
 
 ui::ControlTable Frm80Comp::Controles() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "QZ8005LIB/RowKey.h"
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
 #include "resources/Recursos.h"
@@ -210,9 +211,9 @@ bool FrmRel80::Borra_Persona() {
                        QStringLiteral("ConectaADO"));
         return false;
     }
-    const std::vector<ado::Variant> clave = {ado::Variant(gsNIF.toStdString()), ado::Variant(gsDiscri.toStdString()),
-                                             ado::Variant(giProyecto), ado::Variant(idec)};
-    const std::string donde = " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND BSQZIDEC = ?";
+    const QZ8005LIB::RowKey fila{gsNIF.toStdString(), gsDiscri.toStdString(), giProyecto, idec};
+    const std::string donde = fila.where();
+    const std::vector<ado::Variant> clave = fila.values();
     return Intenta(QStringLiteral("Deleting a worker"), [&] {
         ado::Transaction transaccion(cn.cn());
         cn.cn()->Execute(std::string("DELETE FROM ") + l->tabla + donde, clave);

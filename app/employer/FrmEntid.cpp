@@ -23,10 +23,6 @@
 
 namespace {
 
-// The nine columns, by position: the key and the name parts (hidden), then the
-// tax number and the name as shown, joined with a Null part counting as ""
-// (|| alone would make the whole text Null). Rows in the order of the table's
-// key, so that it is stable.
 using K = ui::ControlKind;
 // Frames and picture first: they lie under the controls.
 constexpr ui::ControlSpec kControles[] = {
@@ -53,6 +49,10 @@ constexpr ui::ControlSpec kControles[] = {
      .hidden = true},
 };
 
+// The nine columns, by position: the key and the name parts (hidden), then the
+// tax number and the name as shown, joined with a Null part counting as ""
+// (|| alone would make the whole text Null). Rows in the order of the table's
+// key, so that it is stable.
 const char* const kSqlEntidades =
     "SELECT DAGEFJ, substr(DAGENIF, -8), DAGEDISCRI, DAGERAZSOCIAL, DAGEDEPARTAMENTO, DAGEFJE, DAGEDATOSCOR,"
     " COALESCE(DAGEFJ, '') || COALESCE(substr(DAGENIF, -8), '') AS NIF,"
@@ -226,14 +226,21 @@ void FrmEntid::Entidades_RowChange() {
         Etiqueta[0]->setVisible(leida_);
         return;
     }
+    Toma_Entidad();
+    if (MDIQZ05* mdi = principal())
+        mdi->Texto_Panel(2, gsDepartamento.isEmpty() ? gsRazon : gsRazon + QStringLiteral(" - ") + gsDepartamento);
+    Etiqueta[0]->hide();
+}
+
+// The current row's entity becomes the selected one: its key (the tax number
+// with its leading character: "0" without a legal-form letter, " " with one) and
+// its name.
+void FrmEntid::Toma_Entidad() {
     gsFJ = Entidades->Text(1);
     gsNIF = (gsFJ.isEmpty() ? QStringLiteral("0") : QStringLiteral(" ")) + Entidades->Text(2);
     gsDiscri = Entidades->Text(3);
     gsRazon = Entidades->Text(4);
     gsDepartamento = Entidades->Text(5);
-    if (MDIQZ05* mdi = principal())
-        mdi->Texto_Panel(2, gsDepartamento.isEmpty() ? gsRazon : gsRazon + QStringLiteral(" - ") + gsDepartamento);
-    Etiqueta[0]->hide();
 }
 
 void FrmEntid::Boton_Click(int index) {
@@ -247,11 +254,7 @@ void FrmEntid::Consulta_Entidad() {
         Mensaje(6003, 5001, mensajes::Aviso, mensajes::Aceptar);
         return;
     }
-    gsFJ = Entidades->Text(1);
-    gsNIF = (gsFJ.isEmpty() ? QStringLiteral("0") : QStringLiteral(" ")) + Entidades->Text(2);
-    gsDiscri = Entidades->Text(3);
-    gsRazon = Entidades->Text(4);
-    gsDepartamento = Entidades->Text(5);
+    Toma_Entidad();
     gsFJE = Entidades->Text(6);
     if (navigator()) navigator()->hide(this);
     else hide();

@@ -19,7 +19,12 @@ class TitleBar;
 
 // The entity list: the entities imported into the application database, from
 // which the user opens an entity's general data or one of its three aid lines.
-// The screen the user always returns to.
+// The screen the user always returns to. It opens the screens of the main
+// window's registry by their names in Pantallas.h: the entity's general data
+// kDatosGenerales (with the list hidden), the workers list kTrabajadores of the
+// aid line just opened and, right after an import, the payment account picker
+// kCuenta. A button whose screen no folder registered stays disabled, so that
+// nothing marks an aid line in use that no screen would clear again.
 class FrmEntid : public ListaEntidades {
     Q_OBJECT
 
@@ -32,13 +37,6 @@ public:
 
     bool Hay_Entidades() const override;
 
-    // The screens that the list opens, by the names the main window knows them by
-    // (Pantallas.h): the entity's general data kDatosGenerales (with the list
-    // hidden), the workers list kTrabajadores of the aid line just opened and,
-    // right after an import, the payment account picker kCuenta. Until a screen
-    // is given, the button that opens it stays disabled, so that nothing marks an
-    // aid line in use that no screen would clear again.
-
 protected:
     // The list is put on show (opened, or returned to): it reads the entities again.
     void shown() override;
@@ -47,6 +45,7 @@ private:
     void Carga_Textos();
     void Carga_Entidades();
     void Entidades_RowChange();
+    void Toma_Entidad();
     void Boton_Click(int index);
     void Consulta_Entidad();
     void Abre_Linea(int piBoton);

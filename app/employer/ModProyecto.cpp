@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QZ8005LIB/RowKey.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
@@ -12,18 +13,15 @@
 
 namespace {
 
-Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Variant>& key) {
+Reclamo reclama(const ado::ConnectionParams& params, const QZ8005LIB::RowKey& key) {
     auto cn = ado::Connection::Create();
     cn->Open(params);
     long changed = 0;
-    cn->Execute(
-        "UPDATE TBBS80PR SET BSQZBLOQUEO = 1"
-        " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ? AND COALESCE(BSQZBLOQUEO, 0) = 0",
-        key, &changed);
+    cn->Execute("UPDATE TBBS80PR SET BSQZBLOQUEO = 1" + key.where() + " AND COALESCE(BSQZBLOQUEO, 0) = 0", key.values(),
+                &changed);
     Reclamo answer = Reclamo::Obtenido;
     if (changed == 0) {
-        auto rs =
-            cn->Execute("SELECT COUNT(*) FROM TBBS80PR WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?", key);
+        auto rs = cn->Execute("SELECT COUNT(*) FROM TBBS80PR" + key.where(), key.values());
         answer = rs->Fields()[0].Value().AsLong() > 0 ? Reclamo::EnUso : Reclamo::SinFila;
         rs->Close();
     }
@@ -36,8 +34,7 @@ Reclamo reclama(const ado::ConnectionParams& params, const std::vector<ado::Vari
 Reclamo Reclama_Proyecto(const QString& psBase, const QString& psBasSys, const QString& psClave, const QString& psNIF,
                          const QString& psDiscri, int piProyecto) {
     const ado::ConnectionParams params = Datos_Conexion(psBase, psBasSys, psClave);
-    const std::vector<ado::Variant> key{ado::Variant(psNIF.toStdString()), ado::Variant(psDiscri.toStdString()),
-                                        ado::Variant(piProyecto)};
+    const QZ8005LIB::RowKey key{psNIF.toStdString(), psDiscri.toStdString(), piProyecto, {}};
     Reclamo respuesta = Reclamo::Fallo;
     Intenta(QStringLiteral("Claiming aid line %1 in %2").arg(piProyecto).arg(psBase),
             [&] { respuesta = ado::RetryOnLock([&] { return reclama(params, key); }); });
@@ -57,15 +54,25 @@ bool Edita_Linea(bool pbBloqueado, bool pbFilaLeida, Reclamo peReclamo) {
 
 void Crea_Proyectos(const ado::ConnectionPtr& cn, const std::string& psNIF, const std::string& psDiscri) {
     for (const Linea& linea : kLineas) {
+        const QZ8005LIB::RowKey key{psNIF, psDiscri, linea.proyecto, {}};
+        std::vector<ado::Variant> values{ado::Variant("9"),
+                                         ado::Variant("12"),
+                                         ado::Variant("80"),
+                                         ado::Variant("2005"),
+                                         ado::Variant(0),
+                                         ado::Variant(psNIF),
+                                         ado::Variant(psDiscri),
+                                         ado::Variant(linea.proyecto),
+                                         ado::Variant(std::string(1, linea.letra)),
+                                         ado::Variant(false)};
+        const std::vector<ado::Variant> keyValues = key.values();
+        values.insert(values.end(), keyValues.begin(), keyValues.end());
         cn->Execute(
             "INSERT INTO main.TBBS80PR (BSQZSERV, BSQZTIPO, BSQZSUBTIPO, BSQZANIO, BSQZNUMEXP, "
             "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZACCI, BSQZBLOQUEO) "
-            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR "
-            "WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?)",
-            {ado::Variant("9"), ado::Variant("12"), ado::Variant("80"), ado::Variant("2005"), ado::Variant(0),
-             ado::Variant(psNIF), ado::Variant(psDiscri), ado::Variant(linea.proyecto),
-             ado::Variant(std::string(1, linea.letra)), ado::Variant(false), ado::Variant(psNIF),
-             ado::Variant(psDiscri), ado::Variant(linea.proyecto)});
+            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM main.TBBS80PR" +
+                key.where() + ")",
+            values);
     }
 }
 

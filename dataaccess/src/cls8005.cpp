@@ -9,6 +9,7 @@
 #include "Classes.h"
 #include "Columns.h"
 #include "Failure.h"
+#include "QZ8005LIB/RowKey.h"
 #include "Session.h"
 #include "com/Error.h"
 #include "system/EventLog.h"
@@ -188,27 +189,24 @@ const Table<T_cls80T> kLineT{"TBBS80DT", lineT::kColumns};
 const Table<T_cls80I> kLineI{"TBBS80DI", lineI::kColumns};
 const Table<T_cls80C> kLineC{"TBBS80DC", lineC::kColumns};
 
-// Key of a project row, and of a contract record when it has an id.
+// Key of a project row, and of a contract record when it has an id. It refers
+// to the method's parameters, so that making it cannot fail outside the
+// methods' handlers; its condition and values are RowKey's.
 struct Key {
     const std::string& nif;
     const std::string& discri;
     std::int32_t proyec;
     std::optional<std::int32_t> idec;
 
-    std::string Filter() const {
-        std::string where = " WHERE BSQZNIF = ? AND BSQZDISCRI = ? AND BSQZIDPRO = ?";
-        if (idec) where += " AND BSQZIDEC = ?";
-        return where;
-    }
-    std::vector<ado::Variant> Values() const {
-        std::vector<ado::Variant> values{nif, discri, proyec};
-        if (idec) values.emplace_back(*idec);
-        return values;
-    }
+    std::string where() const { return Row().where(); }
+    std::vector<ado::Variant> values() const { return Row().values(); }
+
+private:
+    QZ8005LIB::RowKey Row() const { return {nif, discri, proyec, idec}; }
 };
 
 std::string SelectSql(const char* table, const Key& key) {
-    return std::string("SELECT * FROM ") + table + key.Filter();
+    return std::string("SELECT * FROM ") + table + key.where();
 }
 
 constexpr const char* kSource = "QZ8005LIB";
@@ -253,7 +251,7 @@ template <class R>
 R ReadRow(const char* call, const Table<R>& table, const Database& db, const Key& key, T_Bloqueo lock) {
     try {
         Session session;
-        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.Values())) {
+        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.values())) {
             ReportFailure(call, db, key, session.LastFailure());
             return R{};
         }
@@ -275,7 +273,7 @@ bool WriteRow(const char* call, const Table<R>& table, const Database& db, const
               T_Bloqueo lock) {
     try {
         Session session;
-        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.Values())) {
+        if (!session.Connect(db) || !session.Open(SelectSql(table.name, key), lock, key.values())) {
             ReportFailure(call, db, key, session.LastFailure());
             return false;
         }
@@ -306,7 +304,7 @@ bool DeleteRows(const char* call, const char* table, const Database& db, const K
             ReportFailure(call, db, key, session.LastFailure());
             return false;
         }
-        session.Connection().Execute(std::string("DELETE FROM ") + table + key.Filter(), key.Values());
+        session.Connection().Execute(std::string("DELETE FROM ") + table + key.where(), key.values());
         return true;
     } catch (const com::Error&) {
         throw;
@@ -323,8 +321,8 @@ std::int32_t NextId(const char* call, const char* table, const Database& db, con
     try {
         Session session;
         if (!session.Connect(db) ||
-            !session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.Filter(), lock,
-                          key.Values())) {
+            !session.Open(std::string("SELECT MAX(BSQZIDEC) AS IDEC FROM ") + table + key.where(), lock,
+                          key.values())) {
             ReportFailure(call, db, key, session.LastFailure());
             return 0;
         }
@@ -359,7 +357,7 @@ bool cls8005::Graba_Proyecto(const std::string& psBase, const std::string& psNIF
     const Key key{psNIF, psDISCRI, psPROYEC, {}};
     try {
         Session session;
-        if (!session.Connect(db) || !session.Open(SelectSql(kProyecto.name, key), Sin_Bloqueo, key.Values())) {
+        if (!session.Connect(db) || !session.Open(SelectSql(kProyecto.name, key), Sin_Bloqueo, key.values())) {
             ReportFailure(kCall, db, key, session.LastFailure());
             return false;
         }

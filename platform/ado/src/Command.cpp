@@ -5,10 +5,7 @@
 namespace ado {
 
 RecordsetPtr Command::Execute(long* recordsAffected) const {
-    if (!connection_)
-        detail::Raise(err::ConnectionInvalid,
-                      "No se puede usar la conexión para realizar esta operación. Está cerrada o no es "
-                      "válida en este contexto.");
+    if (!connection_) detail::Raise(err::ConnectionInvalid);
     return connection_->Execute(text_, params_, recordsAffected);
 }
 

@@ -19,10 +19,7 @@ using namespace detail;
 namespace detail {
 
 sqlite3* OpenDb(const ConnectionPtr& connection) {
-    if (!connection || !connection->Core().IsOpen())
-        Raise(err::ConnectionInvalid,
-              "No se puede usar la conexión para realizar esta operación. Está cerrada o no es "
-              "válida en este contexto.");
+    if (!connection || !connection->Core().IsOpen()) Raise(err::ConnectionInvalid);
     return connection->Core().db;
 }
 
@@ -44,12 +41,11 @@ bool ExclusiveMode(long mode) {
 // file's salt); false in `whole` when the file is shorter.
 bool CheckDatabaseFile(const std::string& path, unsigned char (&header)[kSaltSize], bool& whole) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        Raise(err::Unspecified, "No se encuentra el archivo '" + path + "'.");
-    if (!S_ISREG(st.st_mode)) Raise(err::Unspecified, "'" + path + "' no es una ruta de acceso válida.");
-    if (st.st_size == 0) Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.");
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) RaiseFile(FileFailure::NotFound, path);
+    if (!S_ISREG(st.st_mode)) RaiseFile(FileFailure::NotAPath, path);
+    if (st.st_size == 0) RaiseFile(FileFailure::UnknownFormat, path);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.");
+    if (!f) RaiseFile(FileFailure::CannotOpen, path);
     const size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
     whole = n == sizeof header;
@@ -77,10 +73,8 @@ void VerifyReadable(sqlite3* db, const std::string& schema, const std::string& p
     const int code = sqlite3_errcode(db);
     // An enciphered file read with a wrong key and one whose first bytes are
     // damaged look the same to the engine.
-    if (code == SQLITE_NOTADB && keyed)
-        Raise(err::NotValidPassword, "No es una contraseña válida o el archivo '" + path + "' está dañado.", code);
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-        Raise(err::Unspecified, "Formato de base de datos '" + path + "' no reconocido.", code);
+    if (code == SQLITE_NOTADB && keyed) RaiseFile(FileFailure::BadPassword, path, code);
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) RaiseFile(FileFailure::UnknownFormat, path, code);
     RaiseSqlite(db, rc);
 }
 
@@ -125,13 +119,13 @@ std::string Connection::ConnectionString() const {
 }
 
 void Connection::SetConnectionString(std::string_view text) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen);
     d_->params = ParseConnectionString(text);
     d_->configured = !text.empty();
 }
 
 void Connection::SetParams(const ConnectionParams& params) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen);
     d_->params = params;
     d_->configured = true;
 }
@@ -147,7 +141,7 @@ long Connection::Mode() const {
 }
 
 void Connection::SetMode(long mode) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen);
     d_->mode = mode;
 }
 
@@ -156,14 +150,14 @@ ObjectStateEnum Connection::State() const {
 }
 
 void Connection::Open(std::string_view connectionString, std::string_view, std::string_view, long) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen);
     if (!connectionString.empty()) d_->params = ParseConnectionString(connectionString);
     const ConnectionParams params = d_->params;
     Open(params);
 }
 
 void Connection::Open(const ConnectionParams& params) {
-    if (d_->IsOpen()) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->IsOpen()) Raise(err::ObjectOpen);
     if (!ProviderIsJet(params.provider))
         Raise(err::ProviderNotFound, "No se encuentra el proveedor. Es posible que no esté instalado correctamente ('" +
                                          params.provider + "').");
@@ -192,7 +186,7 @@ void Connection::Open(const ConnectionParams& params) {
         std::unique_ptr<sqlite3, DbCloser> db(raw);
         if (rc != SQLITE_OK) {
             if (!db) Raise(err::Unspecified, "Memoria insuficiente.");
-            Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.", sqlite3_extended_errcode(db.get()));
+            RaiseFile(FileFailure::CannotOpen, path, sqlite3_extended_errcode(db.get()));
         }
         // Before the first read, so a file another program is writing makes us wait, not fail.
         sqlite3_busy_timeout(db.get(), 3000);
@@ -217,7 +211,7 @@ void Connection::Open(const ConnectionParams& params) {
         }
         if (!open &&
             sqlite3_key(db.get(), params.password.data(), static_cast<int>(params.password.size())) != SQLITE_OK)
-            Raise(err::NotValidPassword, "No es una contraseña válida.");
+            Raise(err::NotValidPassword);
     }
     VerifyReadable(db.get(), "main", path, keyed);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -229,7 +223,7 @@ void Connection::Open(const ConnectionParams& params) {
 }
 
 void Connection::Close() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
     auto recordsets = std::move(d_->recordsets);
     d_->recordsets.clear();
     for (auto& w : recordsets) {
@@ -251,7 +245,7 @@ void Connection::Close() {
 
 RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant>& params, long* recordsAffected) {
     if (recordsAffected) *recordsAffected = 0;
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
     sqlite3* db = d_->db;
     StmtPtr stmt = Prepare(db, sql);
     BindAll(stmt.get(), params);
@@ -267,7 +261,7 @@ RecordsetPtr Connection::Execute(std::string_view sql, const std::vector<Variant
 }
 
 long Connection::BeginTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
     if (d_->transLevel == 0) {
         Exec(d_->db, "BEGIN");
     } else {
@@ -278,8 +272,8 @@ long Connection::BeginTrans() {
 }
 
 void Connection::CommitTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
-    if (d_->transLevel == 0) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
+    if (d_->transLevel == 0) Raise(err::NoTransaction);
     if (d_->transLevel == 1) {
         Exec(d_->db, "COMMIT");
     } else {
@@ -290,8 +284,8 @@ void Connection::CommitTrans() {
 }
 
 void Connection::RollbackTrans() {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
-    if (d_->transLevel == 0) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
+    if (d_->transLevel == 0) Raise(err::NoTransaction);
     if (d_->transLevel == 1) {
         if (!sqlite3_get_autocommit(d_->db)) Exec(d_->db, "ROLLBACK");
     } else {
@@ -302,7 +296,7 @@ void Connection::RollbackTrans() {
 }
 
 void Connection::Attach(const std::string& path, const std::string& alias, const std::string& password) {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
     if (!ValidAlias(alias)) Raise(err::InvalidArgument, "'" + alias + "' no es un nombre de base de datos válido.");
     const std::string key = LowerAscii(alias);
     if (d_->attached.count(key)) Raise(err::InvalidArgument, "La base de datos '" + alias + "' ya está adjunta.");
@@ -331,7 +325,7 @@ void Connection::Attach(const std::string& path, const std::string& alias, const
 }
 
 void Connection::Detach(const std::string& alias) {
-    if (!d_->IsOpen()) Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    if (!d_->IsOpen()) Raise(err::ObjectClosed);
     const auto it = d_->attached.find(LowerAscii(alias));
     if (it == d_->attached.end()) Raise(err::InvalidArgument, "La base de datos '" + alias + "' no está adjunta.");
     if (!sqlite3_get_autocommit(d_->db))
@@ -375,7 +369,7 @@ ShareHold::ShareHold(const std::string& path) : lock_(std::make_unique<FileLock>
 ShareHold::~ShareHold() = default;
 
 void Transaction::Commit() {
-    if (!open_) Raise(err::NoTransaction, "No hay ninguna transacción activa.");
+    if (!open_) Raise(err::NoTransaction);
     connection_->CommitTrans();
     open_ = false;
 }

@@ -77,7 +77,7 @@ namespace {
 
 std::pair<unsigned long long, unsigned long long> KeyOf(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) Raise(err::Unspecified, "No se encuentra el archivo '" + path + "'.");
+    if (::stat(path.c_str(), &st) != 0) RaiseFile(FileFailure::NotFound, path);
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
@@ -118,7 +118,7 @@ int RecordLocks(int fd) {
 // it took it and takes the engine's record locks as well).
 int OpenLocked(const std::string& path, bool exclusive, int& lockError) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Raise(err::Unspecified, "No se puede abrir el archivo '" + path + "'.");
+    if (fd < 0) RaiseFile(FileFailure::CannotOpen, path);
     lockError = Flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     if (lockError == EWOULDBLOCK) {
         ::close(fd);

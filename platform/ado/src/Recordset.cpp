@@ -34,19 +34,15 @@ const char* Str(const char* p) {
 }
 
 [[noreturn]] void Closed() {
-    Raise(err::ObjectClosed, "No se permite realizar la operación si el objeto está cerrado.");
+    Raise(err::ObjectClosed);
 }
 
 [[noreturn]] void NoCurrent() {
-    Raise(err::NoCurrentRecord,
-          "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un "
-          "registro actual.");
+    Raise(err::NoCurrentRecord);
 }
 
 [[noreturn]] void NotUpdatableError() {
-    Raise(err::NotUpdatable,
-          "El conjunto de registros actual no admite actualizaciones. Puede que se trate de una "
-          "limitación del proveedor o del tipo de bloqueo seleccionado.");
+    Raise(err::NotUpdatable);
 }
 
 size_t SkipBlanks(std::string_view s, size_t pos) {
@@ -390,9 +386,7 @@ struct Recordset::Impl {
         if (!OnRow()) NoCurrent();
         if (streaming) return ReadColumn(cursor.get(), index, columns[static_cast<size_t>(index)].type);
         const Row& r = rows[static_cast<size_t>(pos)];
-        if (r.deleted)
-            Raise(err::DeletedRow,
-                  "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
+        if (r.deleted) Raise(err::DeletedRow);
         return r.values[static_cast<size_t>(index)];
     }
 
@@ -410,9 +404,7 @@ struct Recordset::Impl {
         if (edit == EditModeEnum::None) {
             if (!OnRow()) NoCurrent();
             const Row& r = rows[static_cast<size_t>(pos)];
-            if (r.deleted)
-                Raise(err::DeletedRow,
-                      "El identificador de fila hace referencia a una fila eliminada o marcada para eliminación.");
+            if (r.deleted) Raise(err::DeletedRow);
             buffer = r.values;
             changed.assign(columns.size(), false);
             edit = EditModeEnum::InProgress;
@@ -421,10 +413,7 @@ struct Recordset::Impl {
         changed[static_cast<size_t>(index)] = true;
     }
 
-    [[noreturn]] static void ItemNotFound() {
-        Raise(err::ItemNotFound,
-              "No se encontró el elemento en la colección correspondiente al nombre o al ordinal solicitado.");
-    }
+    [[noreturn]] static void ItemNotFound() { Raise(err::ItemNotFound); }
 
     int IndexOf(std::string_view name) const {
         RequireOpen();
@@ -461,7 +450,7 @@ Recordset::~Recordset() = default;
 
 void Recordset::Open(std::string_view source, const ConnectionPtr& connection, CursorTypeEnum cursorType,
                      LockTypeEnum lockType, long options, const std::vector<Variant>& params) {
-    if (d_->open) Raise(err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto.");
+    if (d_->open) Raise(err::ObjectOpen);
     sqlite3* db = OpenDb(connection);
     std::string sql;
     if (options == CommandTypeEnum::Table) {

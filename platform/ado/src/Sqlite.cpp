@@ -80,10 +80,9 @@ void RaiseSqlite(sqlite3* db, int rc) {
                   "No se han especificado valores para algunos de los parámetros requeridos ('" + msg.substr(16) +
                       "').",
                   ext);
-        if (msg.find("syntax error") != std::string::npos || StartsWith(msg, "near "))
-            Raise(err::SyntaxError, "Error de sintaxis en la instrucción SQL.", ext);
-        Raise(err::Unspecified, "Error no especificado.", ext);
-    default: Raise(err::Unspecified, "Error no especificado.", ext);
+        if (msg.find("syntax error") != std::string::npos || StartsWith(msg, "near ")) Raise(err::SyntaxError, ext);
+        Raise(err::Unspecified, ext);
+    default: Raise(err::Unspecified, ext);
     }
 }
 
@@ -130,8 +129,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
 
 void BindAll(sqlite3_stmt* stmt, const std::vector<Variant>& params) {
     const int n = sqlite3_bind_parameter_count(stmt);
-    if (static_cast<int>(params.size()) < n)
-        Raise(err::MissingParameter, "No se han especificado valores para algunos de los parámetros requeridos.");
+    if (static_cast<int>(params.size()) < n) Raise(err::MissingParameter);
     if (static_cast<int>(params.size()) > n)
         Raise(err::InvalidArgument, "Se dieron más valores de parámetros que marcadores tiene la instrucción.");
     for (int i = 0; i < n; ++i) BindValue(stmt, i + 1, params[static_cast<size_t>(i)]);

@@ -6,15 +6,8 @@
 #include <limits>
 
 #include "Raise.h"
-#include "com/Error.h"
 
 namespace ado {
-
-namespace detail {
-void Raise(long number, const std::string& description, int engineCode) {
-    throw com::Error(number, description, "qzado", engineCode);
-}
-}  // namespace detail
 
 using detail::Raise;
 
@@ -113,7 +106,7 @@ double Combine(double datePart, double time) {
 
 std::int32_t ToInt32(double d) {
     const double r = std::nearbyint(d);  // half to even, as CLng
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(err::Overflow, "Desbordamiento");
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(err::Overflow);
     return static_cast<std::int32_t>(r);
 }
 
@@ -123,14 +116,14 @@ double TextToNumber(const std::string& s) {
     const std::string_view t = Trim(s);
     if (EqualsNoCase(t, "Verdadero") || EqualsNoCase(t, "True")) return -1;
     if (EqualsNoCase(t, "Falso") || EqualsNoCase(t, "False")) return 0;
-    Raise(err::TypeMismatch, "No coinciden los tipos");
+    Raise(err::TypeMismatch);
 }
 
 }  // namespace
 
 Variant::Variant(long v) {
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        Raise(err::Overflow, "Desbordamiento");
+        Raise(err::Overflow);
     v_ = static_cast<std::int32_t>(v);
 }
 
@@ -157,7 +150,7 @@ std::string Variant::AsText() const {
 double Variant::AsDouble() const {
     switch (v_.index()) {
     case 0: return 0;
-    case 1: Raise(err::InvalidUseOfNull, "Uso no válido de Null");
+    case 1: Raise(err::InvalidUseOfNull);
     case 2: return TextToNumber(std::get<2>(v_));
     case 3: return std::get<3>(v_);
     case 4: return std::get<4>(v_);
@@ -179,14 +172,14 @@ std::int32_t Variant::AsLong() const {
 
 std::int16_t Variant::AsShort() const {
     const std::int32_t v = AsLong();
-    if (v < -32768 || v > 32767) Raise(err::Overflow, "Desbordamiento");
+    if (v < -32768 || v > 32767) Raise(err::Overflow);
     return static_cast<std::int16_t>(v);
 }
 
 std::uint8_t Variant::AsByte() const {
     if (const bool* b = std::get_if<bool>(&v_)) return *b ? 255 : 0;
     const std::int32_t v = AsLong();
-    if (v < 0 || v > 255) Raise(err::Overflow, "Desbordamiento");
+    if (v < 0 || v > 255) Raise(err::Overflow);
     return static_cast<std::uint8_t>(v);
 }
 
@@ -194,10 +187,10 @@ double Variant::AsDate() const {
     if (const std::string* s = std::get_if<std::string>(&v_)) {
         double d = 0;
         if (ParseSpanishDate(*s, d) || ParseStorageDate(*s, d)) return d;
-        Raise(err::TypeMismatch, "No coinciden los tipos");
+        Raise(err::TypeMismatch);
     }
     const double d = AsDouble();
-    if (!InDateRange(d)) Raise(err::Overflow, "Desbordamiento");
+    if (!InDateRange(d)) Raise(err::Overflow);
     return d;
 }
 
@@ -305,7 +298,7 @@ double TimeSerial(int hour, int minute, int second) {
 }
 
 DateParts SplitDate(double serial) {
-    if (!InDateRange(serial)) Raise(err::Overflow, "Desbordamiento");
+    if (!InDateRange(serial)) Raise(err::Overflow);
     long long day = static_cast<long long>(std::trunc(serial));
     double frac = std::fabs(serial - static_cast<double>(day));
     long long secs = std::llround(frac * 86400.0);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
@@ -485,4 +487,45 @@ TEST_F(ConnectionTest, KeyDerivedOnceStillFollowsThePassword) {
     std::filesystem::remove(path);
     adotest::MakeDatabase(path, kSchema, "primera");
     EXPECT_EQ(idioma("primera"), "C");
+}
+
+// The standard descriptions, by number, and those that name their file.
+TEST_F(ConnectionTest, StandardDescriptions) {
+    const std::string path = dir.Path("std.db");
+    adotest::MakeDatabase(path, kSchema);
+    const std::string empty = dir.Path("empty.db");
+    std::FILE* f = std::fopen(empty.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    auto cn = OpenDb(path);
+    auto closed = Connection::Create();
+    ConnectionParams again;
+    again.dataSource = path;
+    const std::string folder = dir.dir().string();
+    struct Case {
+        std::function<void()> run;
+        long number;
+        std::string description;
+    } cases[] = {
+        {[&] { cn->Open(again); }, err::ObjectOpen, "No se permite realizar la operación si el objeto está abierto."},
+        {[&] { closed->Execute("SELECT 1"); }, err::ObjectClosed,
+         "No se permite realizar la operación si el objeto está cerrado."},
+        {[&] { cn->CommitTrans(); }, err::NoTransaction, "No hay ninguna transacción activa."},
+        {[] { (void)Variant(70000).AsShort(); }, err::Overflow, "Desbordamiento"},
+        {[] { (void)Variant("abc").AsLong(); }, err::TypeMismatch, "No coinciden los tipos"},
+        {[] { (void)Variant::Null().AsLong(); }, err::InvalidUseOfNull, "Uso no válido de Null"},
+        {[&] { OpenDb(dir.Path("none.db")); }, err::Unspecified,
+         "No se encuentra el archivo '" + dir.Path("none.db") + "'."},
+        {[&] { OpenDb(folder); }, err::Unspecified, "'" + folder + "' no es una ruta de acceso válida."},
+        {[&] { OpenDb(empty); }, err::Unspecified, "Formato de base de datos '" + empty + "' no reconocido."},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.description;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.description;
+            EXPECT_EQ(e.description(), c.description);
+        }
+    }
 }
