@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dir);
     std::printf("bytes: %zu MiB\n", mib);
-    std::printf("DigestStrToHexStr: %.3f s, %.0f MiB/s\n", mejorNuestro, mib / mejorNuestro);
-    std::printf("md5sum (file in page cache): %.3f s, %.0f MiB/s\n", mejorMd5sum, mib / mejorMd5sum);
+    std::printf("DigestStrToHexStr: %.3f s, %.0f MiB/s\n", mejorNuestro, static_cast<double>(mib) / mejorNuestro);
+    std::printf("md5sum (file in page cache): %.3f s, %.0f MiB/s\n", mejorMd5sum,
+                static_cast<double>(mib) / mejorMd5sum);
     std::printf("time ratio DigestStrToHexStr / md5sum: %.2f\n", mejorNuestro / mejorMd5sum);
     return 0;
 }

@@ -95,8 +95,9 @@ bool Falla(const QWidget* pagina, const Campos& campos, const Paso& paso, int ca
     case Prueba::Anterior: return Compara_Fechas(Fecha_De(texto(caja)), limite()) == QLatin1String("<");
     case Prueba::Mayor: return Importe_Texto(texto(caja)) > paso.numero;
     case Prueba::Menor: return Importe_Texto(texto(caja)) < paso.numero;
-    case Prueba::EnteroMayor: return Entero16(texto(caja)) > paso.numero;
-    case Prueba::EnteroMenor: return Entero16(texto(caja)) < paso.numero;
+    // Entero16 lies within 16 bits: exact as a double.
+    case Prueba::EnteroMayor: return static_cast<double>(Entero16(texto(caja))) > paso.numero;
+    case Prueba::EnteroMenor: return static_cast<double>(Entero16(texto(caja))) < paso.numero;
     }
     return false;
 }

@@ -128,7 +128,7 @@ protected:
 }  // namespace
 
 TEST_F(Paginas, LaidOutAndCaptionedByLine) {
-    struct Linea {
+    struct LineaEsperada {
         int n;
         const char* nombre;
         ui::ControlTable tabla;
@@ -137,7 +137,7 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
         int cajas;
         std::vector<std::pair<int, const char*>> rotulos;
     };
-    const Linea lineas[] = {
+    const LineaEsperada lineas[] = {
         {1,
          "Frm80T",
          Frm80T::Controles(),
@@ -153,7 +153,7 @@ TEST_F(Paginas, LaidOutAndCaptionedByLine) {
          14,
          {{0, "Tipo de contrato indefinido:"}, {2, "Jornada del contrato:"}, {15, "Tiempo en el desempleo (días):"}}},
     };
-    for (const Linea& l : lineas) {
+    for (const LineaEsperada& l : lineas) {
         ventana.reset();
         ASSERT_TRUE(Abre_Contrato(l.n)) << l.nombre;
         EXPECT_EQ(pagina->objectName(), l.nombre);

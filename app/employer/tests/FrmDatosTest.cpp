@@ -139,9 +139,9 @@ protected:
         return p;
     }
 
-    QAction* Accion(const char* clave) const {
+    QAction* Accion(const char* nombre) const {
         for (QAction* a : ventana->findChild<QToolBar*>("Barra")->actions())
-            if (a->objectName() == QLatin1String(clave)) return a;
+            if (a->objectName() == QLatin1String(nombre)) return a;
         return nullptr;
     }
 

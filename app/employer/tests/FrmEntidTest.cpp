@@ -107,9 +107,9 @@ protected:
     }
     static QLabel* Etiqueta(FrmEntid* lista) { return lista->findChild<QLabel*>("Etiqueta_0"); }
 
-    QAction* Accion(const char* clave) const {
+    QAction* Accion(const char* nombre) const {
         for (QAction* a : ventana->findChild<QToolBar*>("Barra")->actions())
-            if (a->objectName() == QLatin1String(clave)) return a;
+            if (a->objectName() == QLatin1String(nombre)) return a;
         return nullptr;
     }
 
@@ -504,10 +504,10 @@ TEST_F(Lista, AfterAnImportTheImportedEntityIsSelectedAndTheAccountPickerOpens) 
 
 // The list as it looks, saved where QZ_CAPTURAS names a folder.
 TEST_F(Lista, LooksInBothLanguages) {
-    const QByteArray carpeta = qgetenv("QZ_CAPTURAS");
+    const QByteArray capturas = qgetenv("QZ_CAPTURAS");
     Arranca();
-    if (!carpeta.isEmpty())
-        ventana->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/FrmEntid_vacia.png"));
+    if (!capturas.isEmpty())
+        ventana->grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmEntid_vacia.png"));
     ventana.reset();
     Importa();
     for (const char* idioma : {"C", "E"}) {
@@ -518,8 +518,8 @@ TEST_F(Lista, LooksInBothLanguages) {
         QTest::keyClick(Rejilla(lista), Qt::Key_Down);
         const QImage imagen = ventana->grab().toImage();
         EXPECT_FALSE(imagen.isNull());
-        if (!carpeta.isEmpty())
-            imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/FrmEntid_%1.png").arg(idioma));
+        if (!capturas.isEmpty())
+            imagen.save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmEntid_%1.png").arg(idioma));
         ventana.reset();
     }
 }

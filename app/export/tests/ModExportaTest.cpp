@@ -180,7 +180,7 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
     EXPECT_TRUE(doc.contains("<CMP ID='BSQZFECINI' IMP='S' PRC='S'>05/03/2005</CMP>\r\n"));
     EXPECT_TRUE(doc.contains("<CMP ID='BSQZFECFIN' IMP='S' PRC='S'></CMP>\r\n"));
     EXPECT_TRUE(doc.contains("<TABLA NOMBRE=\"TBBS80DI\">\r\n</TABLA>\r\n"));
-    const int lista = doc.indexOf("<TABLA NOMBRE=\"TBBSENVIO\">");
+    const qsizetype lista = doc.indexOf("<TABLA NOMBRE=\"TBBSENVIO\">");
     ASSERT_GE(lista, 0);
     EXPECT_TRUE(doc.indexOf("<CMP ID='BSQZFECHA' IMP='S' PRC='S'>05/03/2005</CMP>\r\n", lista) > lista);
 
@@ -188,8 +188,8 @@ TEST_F(Exporta, WholeExportCarriesTheEntityOnly) {
     const QString hash = Lee_Hash_XML(Xml());
     ASSERT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(hash).hasMatch()) << hash.toStdString();
     EXPECT_TRUE(doc.contains("<HASH>" + hash + "</HASH>\r\n"));
-    const int desde = doc.indexOf("<BASES NUMERO='1'>\r\n");
-    const int hasta = doc.indexOf("</BASES>\r\n");
+    const qsizetype desde = doc.indexOf("<BASES NUMERO='1'>\r\n");
+    const qsizetype hasta = doc.indexOf("</BASES>\r\n");
     ASSERT_GE(desde, 0);
     ASSERT_GT(hasta, desde);
     com::Ptr<Ordoxa3::_clsMD5> md5;

@@ -131,12 +131,12 @@ protected:
         return textos;
     }
 
-    void Pulsa(const char* clave) const {
-        QAction* accion = Barra()->findChild<QAction*>(clave, Qt::FindDirectChildrenOnly);
-        ASSERT_TRUE(accion) << clave;
+    void Pulsa(const char* nombre) const {
+        QAction* accion = Barra()->findChild<QAction*>(nombre, Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(accion) << nombre;
         // the toolbar lays out its new buttons when events are next processed
         QWidget* boton = Barra()->widgetForAction(accion);
-        ASSERT_TRUE(boton && QTest::qWaitFor([boton] { return boton->isVisible(); }, 5000)) << clave;
+        ASSERT_TRUE(boton && QTest::qWaitFor([boton] { return boton->isVisible(); }, 5000)) << nombre;
         QTest::mouseClick(boton, Qt::LeftButton);
     }
 

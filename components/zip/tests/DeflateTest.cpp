@@ -100,7 +100,8 @@ TEST_F(Deflate, BlocksOnAnyNumberOfThreadsJoinIntoOneStream) {
         // that each block begins with.
         std::uint32_t crcEntero = 0;
         const std::string entero = Empaqueta(datos, 1, datos.size() + 1, crcEntero);
-        EXPECT_LE(deflado.size(), entero.size() * 1.01 + 64 * (datos.size() / c.bloque));
+        EXPECT_LE(deflado.size(),
+                  static_cast<double>(entero.size()) * 1.01 + 64.0 * static_cast<double>(datos.size() / c.bloque));
     }
     // The same bytes whatever the number of threads.
     std::uint32_t crc1 = 0, crc8 = 0;

@@ -283,14 +283,14 @@ struct Recordset::Impl {
     sqlite3* Db() const { return OpenDb(connection); }
 
     void ReadBack(Row& row) {
-        std::string sql = "SELECT ";
+        std::string query = "SELECT ";
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (i) sql += ", ";
-            sql += QuoteIdent(columns[i].origin);
+            if (i) query += ", ";
+            query += QuoteIdent(columns[i].origin);
         }
-        sql += " FROM " + base + " WHERE _rowid_ = ?";
+        query += " FROM " + base + " WHERE _rowid_ = ?";
         sqlite3* db = Db();
-        StmtPtr stmt = Prepare(db, sql);
+        StmtPtr stmt = Prepare(db, query);
         sqlite3_bind_int64(stmt.get(), 1, row.rowid);
         const int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_ROW) {
@@ -314,9 +314,9 @@ struct Recordset::Impl {
         for (size_t i = 0; i < columns.size(); ++i)
             if (changed[i]) set.push_back(i);
         if (edit == EditModeEnum::Add) {
-            std::string sql = "INSERT INTO " + base;
+            std::string query = "INSERT INTO " + base;
             if (set.empty()) {
-                sql += " DEFAULT VALUES";
+                query += " DEFAULT VALUES";
             } else {
                 std::string names, marks;
                 for (size_t k = 0; k < set.size(); ++k) {
@@ -327,9 +327,9 @@ struct Recordset::Impl {
                     names += QuoteIdent(columns[set[k]].origin);
                     marks += "?";
                 }
-                sql += " (" + names + ") VALUES (" + marks + ")";
+                query += " (" + names + ") VALUES (" + marks + ")";
             }
-            StmtPtr stmt = Prepare(db, sql);
+            StmtPtr stmt = Prepare(db, query);
             for (size_t k = 0; k < set.size(); ++k) BindValue(stmt.get(), static_cast<int>(k + 1), buffer[set[k]]);
             RunToEnd(db, stmt.get());
             Row row;
@@ -345,13 +345,13 @@ struct Recordset::Impl {
             pos = Size() - 1;
         } else {
             if (!set.empty()) {
-                std::string sql = "UPDATE " + base + " SET ";
+                std::string query = "UPDATE " + base + " SET ";
                 for (size_t k = 0; k < set.size(); ++k) {
-                    if (k) sql += ", ";
-                    sql += QuoteIdent(columns[set[k]].origin) + " = ?";
+                    if (k) query += ", ";
+                    query += QuoteIdent(columns[set[k]].origin) + " = ?";
                 }
-                sql += " WHERE _rowid_ = ?";
-                StmtPtr stmt = Prepare(db, sql);
+                query += " WHERE _rowid_ = ?";
+                StmtPtr stmt = Prepare(db, query);
                 for (size_t k = 0; k < set.size(); ++k) BindValue(stmt.get(), static_cast<int>(k + 1), buffer[set[k]]);
                 Row& row = rows[static_cast<size_t>(pos)];
                 sqlite3_bind_int64(stmt.get(), static_cast<int>(set.size() + 1), row.rowid);

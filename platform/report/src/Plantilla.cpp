@@ -980,9 +980,9 @@ int Informe::buscaTabla(const QString& alias, int salvo) const {
     return -1;
 }
 
-int Informe::buscaFormula(const QString& nombre) const {
+int Informe::buscaFormula(const QString& formula) const {
     for (int f = 0; f < int(formulas.size()); ++f)
-        if (formulas[f].first.compare(nombre, Qt::CaseInsensitive) == 0) return f;
+        if (formulas[f].first.compare(formula, Qt::CaseInsensitive) == 0) return f;
     return -1;
 }
 

@@ -136,7 +136,7 @@ struct Informe {
     std::vector<std::pair<QString, QString>> formulas;  // declared, with their defaults
     std::vector<Nodo> cuerpo;                           // a flow: paragraphs, tables, blocks, ...
     int buscaTabla(const QString& alias, int salvo = -1) const;
-    int buscaFormula(const QString& nombre) const;
+    int buscaFormula(const QString& formula) const;
 };
 
 struct Modelo {

@@ -44,9 +44,9 @@ struct Window {
 struct DropBox : ui::TextBox {
     using ui::TextBox::TextBox;
     void drop(const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QMimeData mime;
+        mime.setText(text);
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         dropEvent(&event);
     }
 };
