@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Documento.h"
+#include "Document.h"
 #include "ExportaFixture.h"
 #include "Ordoxa3/Ordoxa3.h"
 #include "export/ModExporta.h"
