@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "Comun.h"
 #include "ado/Variant.h"
@@ -27,6 +28,7 @@
 #include "dbbuild/DbBuild.h"
 #include "qzdata/DataSql.h"
 #include "report/ControlInforme.h"
+#include "shell/Textos.h"
 
 extern char** environ;
 
@@ -35,20 +37,23 @@ using namespace bench;
 namespace {
 
 const char* const kNif = " 95123456";
+const char* const kRazon = "CONSTRUCCIONES IBÁÑEZ & HIJOS, S.L.";
+const char* const kDepartamento = "OBRAS";
 const char* const kSello = "G11 - 0123456789ABCDEF0123456789ABCDEF";
 const char* const kLineas[3] = {"T", "I", "C"};
 
 // --- The entity --------------------------------------------------------------
 
 // The entity, filled in, and n workers in each line with every field the form
-// prints; each line-C worker has two salary complements.
+// prints; each line-C worker has a salary complement before and after.
 std::string Filas(int n) {
     const std::string desde = " FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                               std::to_string(n) + ") SELECT i FROM n);\n";
     const std::string nif = std::string("'") + kNif + "'";
     std::string sql =
         "INSERT INTO TBBSDAGE (DAGEFJ, DAGENIF, DAGEDISCRI, DAGERAZSOCIAL, DAGEDEPARTAMENTO) VALUES ('B', " + nif +
-        ", '0', 'CONSTRUCCIONES IBÁÑEZ & HIJOS, S.L.', 'OBRAS');\n"
+        ", '0', '" + kRazon + "', '" + kDepartamento +
+        "');\n"
         "INSERT INTO TBBS80CB VALUES ('B', " +
         nif +
         ", '0', '1', '2095', '0001', '11', '1111111111');\n"
@@ -56,33 +61,38 @@ std::string Filas(int n) {
         nif + ", '0', '03', 1);\nINSERT INTO TBBSDOCU VALUES ('B', " + nif + ", '0', '05', 0);\n";
     const char* const comunes =
         "BSQZNIF, BSQZDISCRI, BSQZIDPRO, BSQZIDEC, BSQZDNI, BSQZDNILTR, BSQZNOMBRE, BSQZAPELLIDO1, BSQZAPELLIDO2,"
-        " BSQZSEXO, BSQZDOMICILIO, BSQZMUNICIPIO, BSQZCP, BSQZFECNAC, BSQZTIPCON, BSQZFECINI, BSQZCENTRADIR,"
-        " BSQZCENTRACP, BSQZCENTRAMUN, BSQZCENTRANEM, BSQZCENTRASEC";
+        " BSQZSEXO, BSQZDOMICILIO, BSQZMUNICIPIO, BSQZCP, BSQZFECNAC, BSQZPARENTESCO, BSQZTIPCON, BSQZFECINI,"
+        " BSQZCONVENIO, BSQZCENTRADIR, BSQZCENTRACP, BSQZCENTRAMUN, BSQZCENTRANEM, BSQZCENTRASEC";
     auto valores = [&](int l, const char* contrato) {
         return nif + ", '0', " + std::to_string(l + 1) + ", i, printf('%08d', i), 'Z', '" + kLineas[l] +
                "' || i, 'APELLIDO', 'SEGUNDO', 2, 'Kale Nagusia, ' || (i % 90 + 1), '48055', '48210',"
-               " '1978-04-23 00:00:00', '" +
+               " '1978-04-23 00:00:00', 'NINGUNO', '" +
                contrato +
-               "', '2004-02-01 00:00:00', 'Poligono Ugaldeguren, ' || (i % 7 + 1), '48250', '48071', 125, '03'";
+               "', '2004-02-01 00:00:00', 'CONVENIO PROVINCIAL DEL METAL', 'Poligono Ugaldeguren, ' || (i % 7 + 1),"
+               " '48250', '48071', 1250, '03'";
     };
     sql += std::string("INSERT INTO TBBS80DT (") + comunes +
-           ", BSQZTITACA, BSQZTITESP, BSQZFECFIN, BSQZFECTRA, BSQZTIPJOR, BSQZPUESTO, BSQZGRUCOT, BSQZSALARIO,"
-           " BSQZCOSTSS, BSQZRETRIBUCION) SELECT " +
+           ", BSQZTITACA, BSQZTITESP, BSQZFECFIN, BSQZFECTRA, BSQZTIPJOR, BSQZHOCONT, BSQZHOCONV, BSQZPUESTO,"
+           " BSQZGRUCOT, BSQZSALARIO, BSQZCOSTSS, BSQZRETRIBUCION) SELECT " +
            valores(0, "402") +
-           ", '04', 'ELECTROMECANICA', '2005-01-31 00:00:00', '2005-02-01 00:00:00', 1, 'OFICIAL DE PRIMERA', '08',"
-           " 22620.5 + i, 7240.15, 29860.65 + i" +
+           ", '04', 'ELECTROMECANICA', '2005-01-31 00:00:00', '2005-02-01 00:00:00', 1, 1760, 1792,"
+           " 'OFICIAL DE PRIMERA', '08', 22620.5 + i, 7240.15, 29860.65 + i" +
            desde;
     sql += std::string("INSERT INTO TBBS80DI (") + comunes +
-           ", BSQZTITACA, BSQZTIPJOR, BSQZPUESTO, BSQZANTIGU, BSQZGRUCOT, BSQZSALARIO, BSQZCOSTSS, BSQZRETRIBUCION)"
-           " SELECT " +
-           valores(1, "100") + ", '02', 2, 'ADMINISTRATIVA', 420, '05', 18000 + i, 5760.8, 23760.8 + i" + desde;
+           ", BSQZTITACA, BSQZTITESP, BSQZTIPJOR, BSQZHOCONT, BSQZHOCONV, BSQZPUESTO, BSQZANTIGU, BSQZGRUCOT,"
+           " BSQZSALARIO, BSQZCOSTSS, BSQZRETRIBUCION) SELECT " +
+           valores(1, "100") +
+           ", '02', 'ADMINISTRACION', 2, 1200, 1720, 'ADMINISTRATIVA', 420, '05', 18000 + i, 5760.8, 23760.8 + i" +
+           desde;
     sql += std::string("INSERT INTO TBBS80DC (") + comunes +
-           ", BSQZFECINM, BSQZAMTIPJOR, BSQZAMNUMHOR, BSQZAMPUETRA, BSQZAMGRUCOT, BSQZAMRETABRU, BSQZAMTOTAL,"
-           " BSQZDMTIPJOR, BSQZDMNUMHOR, BSQZDMPUETRA, BSQZDMGRUCOT, BSQZDMRETABRU, BSQZDMTOTAL, BSQZFACC,"
-           " BSQZPORCEN) SELECT " +
+           ", BSQZFECINM, BSQZAMTIPJOR, BSQZAMNUMHOR, BSQZAMPUETRA, BSQZAMCATPR, BSQZAMGRUCOT, BSQZAMRETABRU,"
+           " BSQZAMSALBAS, BSQZAMCOMP, BSQZAMCOMEXT, BSQZAMPAEXT, BSQZAMBASCOT, BSQZAMTOTAL, BSQZDMTIPJOR,"
+           " BSQZDMNUMHOR, BSQZDMPUETRA, BSQZDMCATPR, BSQZDMGRUCOT, BSQZDMRETABRU, BSQZDMSALBAS, BSQZDMCOMP,"
+           " BSQZDMCOMEXT, BSQZDMPAEXT, BSQZDMBASCOT, BSQZDMTOTAL, BSQZFACC, BSQZPORCEN) SELECT " +
            valores(2, "100") +
-           ", '2005-01-01 00:00:00', '2', 1200, 'AUXILIAR', '07', 14400, 16400, '1', 1760, 'ADMINISTRATIVA', '05',"
-           " 21000, 24960.5, '2005-01-01 00:00:00', 3.5" +
+           ", '2005-01-01 00:00:00', '2', 1200, 'AUXILIAR', 'AUXILIAR ADMINISTRATIVO', '07', 14400, 900, 150, 0,"
+           " 200, 1250, 2500, '1', 1760, 'ADMINISTRATIVA', 'OFICIAL ADMINISTRATIVO', '05', 21000, 1300, 270.5, 0,"
+           " 250, 1820.5, 3641, '2005-01-01 00:00:00', 3.5" +
            desde;
     sql += "INSERT INTO TBBS80DCC SELECT " + nif + ", '0', 3, i, 'A', 'S', 1, 'PLUS DE NOCTURNIDAD', 150" + desde;
     sql += "INSERT INTO TBBS80DCC SELECT " + nif + ", '0', 3, i, 'D', 'S', 1, 'PLUS DE NOCTURNIDAD', 270.5" + desde;
@@ -111,7 +121,7 @@ void Capa(const std::string& dir) {
     const QString app = QString::fromStdString(dir + "/BASQZ.MDB");
     const QString aux = QString::fromStdString(dir + "/BASAX.MDB");
     const QString clave = QChar(10) + QString::fromLatin1(kClave);
-    report::ControlInforme informe(QString::fromStdString("PDF:" + dir + "/capa/"));
+    report::ControlInforme informe(QString::fromStdString("PDF:" + dir + "/capa/"), &Texto_Formulario);
     informe.Reinicia();
     informe.Plantilla(QString::fromUtf8(qzdata::kReportsDir) + QStringLiteral("/QZ8005_2.RPT"));
     for (int i = 0; i < 3; ++i) informe.FicheroDatos(i, app);
@@ -122,7 +132,7 @@ void Capa(const std::string& dir) {
     informe.Contrasena(clave);
     informe.Seleccion(
         QStringLiteral("{TBBSDAGE.DAGENIF} = '%1' AND {TBBSDAGE.DAGEDISCRI} = '0'").arg(QLatin1String(kNif)));
-    const char* const tablas[] = {"", "A", "A", "AXXAAA", "XXAAAA", "XXAAAAA"};
+    const char* const tablas[] = {"", "A", "A", "AXXAAAA", "XXAAAAA", "XXAAAAA"};
     for (int s = 0; s < informe.NumeroSubinformes(); ++s) {
         informe.Subinforme(informe.NombreSubinforme(s));
         if (s == 0 || s > 5) continue;
@@ -137,14 +147,16 @@ void Capa(const std::string& dir) {
 
 // --- The plain program ---------------------------------------------------------
 
-// Paints the workers of the three lines in the form's columns: a label in the small
-// font, a value in bold, each in its column and wrapped there when it does not fit
-// on one line; a worker whole on a page, the seal at each page's foot.
+// Paints the workers of the three lines in the form's columns, under the form's
+// captions: a label in the small font, a value in bold, each in its column and
+// wrapped there when it does not fit on one line; a worker whole on a page, the
+// entity at each page's head, the seal and "N / M" at its foot. It goes through
+// the workers twice: once measuring, to count the pages, then painting.
 class Ancla {
 public:
     struct Celda {
         double x, ancho;  // fractions of the width
-        std::string texto;
+        QString texto;
         bool etiqueta;
     };
     using Fila = std::vector<Celda>;
@@ -161,26 +173,33 @@ public:
         valor_.setBold(true);
         puntos_ = pdf_.logicalDpiY() / 72.0;
         ancho_ = pdf_.width();
-        alto_ = pdf_.height() - 45 * puntos_;
+        cabeza_ = 20 * puntos_;
+        alto_ = pdf_.height() - 45 * puntos_ - cabeza_;
         linea_ = QFontMetricsF(valor_, &pdf_).height();
         base_ = QFontMetricsF(valor_, &pdf_).ascent();
     }
 
     // Label and value pairs in columns of 21%, 29%, 21% and 29% (one pair: its value
     // takes the rest of the row).
-    static Fila Pares(const std::vector<std::pair<std::string, std::string>>& pares) {
+    static Fila Pares(const std::vector<std::pair<QString, QString>>& pares) {
         if (pares.size() == 1) return {{0, 0.21, pares[0].first, true}, {0.21, 0.79, pares[0].second, false}};
         return {{0, 0.21, pares[0].first, true},
                 {0.21, 0.29, pares[0].second, false},
                 {0.5, 0.21, pares[1].first, true},
                 {0.71, 0.29, pares[1].second, false}};
     }
+    // A label and its value in halves of the row.
+    static Fila Mitades(const QString& etiqueta, const QString& valor) {
+        return {{0, 0.5, etiqueta, true}, {0.5, 0.5, valor, false}};
+    }
+    // A heading across the row.
+    static Fila Titulo(const QString& texto) { return {{0, 1, texto, true}}; }
     // A row of the table before and after the improvement.
-    static Fila Mejora(const std::string& que, const std::string& antes, const std::string& despues) {
+    static Fila Mejora(const QString& que, const QString& antes, const QString& despues) {
         return {{0, 0.34, que, true}, {0.34, 0.33, antes, false}, {0.67, 0.33, despues, false}};
     }
 
-    void Trabajador(const std::string& titulo, const std::vector<Fila>& filas) {
+    void Trabajador(const QString& titulo, const std::vector<Fila>& filas) {
         std::vector<double> altos;
         double total = linea_ * 1.7;
         for (const Fila& f : filas) {
@@ -191,57 +210,104 @@ public:
         }
         if (y_ + total > alto_) Pagina();
         y_ += linea_ * 0.7;
-        p_.setFont(valor_);
-        p_.drawText(QPointF(0, y_ + base_), QString::fromStdString(titulo));
+        if (pinta_) {
+            p_.setFont(valor_);
+            p_.setPen(Qt::black);
+            p_.drawText(QPointF(0, cabeza_ + y_ + base_), titulo);
+        }
         y_ += linea_;
         for (std::size_t i = 0; i < filas.size(); ++i) {
-            for (const Celda& c : filas[i]) {
-                p_.setFont(c.etiqueta ? etiqueta_ : valor_);
-                p_.setPen(c.etiqueta ? QColor(0x33, 0x33, 0x33) : QColor(Qt::black));
-                const QString texto = QString::fromStdString(c.texto);
-                if (Cabe(c)) p_.drawText(QPointF(c.x * ancho_, y_ + base_), texto);
-                else p_.drawText(QRectF(c.x * ancho_, y_, c.ancho * ancho_, alto_), Qt::TextWordWrap, texto);
+            if (pinta_) {
+                for (const Celda& c : filas[i]) {
+                    p_.setFont(c.etiqueta ? etiqueta_ : valor_);
+                    p_.setPen(c.etiqueta ? QColor(0x33, 0x33, 0x33) : QColor(Qt::black));
+                    const double y = cabeza_ + y_;
+                    if (Cabe(c)) p_.drawText(QPointF(c.x * ancho_, y + base_), c.texto);
+                    else p_.drawText(QRectF(c.x * ancho_, y, c.ancho * ancho_, alto_), Qt::TextWordWrap, c.texto);
+                }
             }
             y_ += altos[i];
         }
     }
 
+    // The pages are counted: from the first again, painting.
+    void Pinta() {
+        total_ = pagina_ + 1;
+        pagina_ = 0;
+        y_ = 0;
+        pinta_ = true;
+    }
+
     void Termina() {
-        Pie();
+        Margenes();
         p_.end();
     }
 
 private:
     bool Cabe(const Celda& c) const {
-        return QFontMetricsF(c.etiqueta ? etiqueta_ : valor_, &pdf_)
-                   .horizontalAdvance(QString::fromStdString(c.texto)) <= c.ancho * ancho_;
+        return QFontMetricsF(c.etiqueta ? etiqueta_ : valor_, &pdf_).horizontalAdvance(c.texto) <= c.ancho * ancho_;
     }
     double Alto(const Celda& c) const {
         if (Cabe(c)) return linea_;
         return QFontMetricsF(c.etiqueta ? etiqueta_ : valor_, &pdf_)
-            .boundingRect(QRectF(0, 0, c.ancho * ancho_, alto_), Qt::TextWordWrap, QString::fromStdString(c.texto))
+            .boundingRect(QRectF(0, 0, c.ancho * ancho_, alto_), Qt::TextWordWrap, c.texto)
             .height();
     }
-    void Pie() {
-        p_.setFont(valor_);
+    // The entity at the page's head, the seal and the page's number at its foot.
+    void Margenes() {
         p_.setPen(Qt::black);
+        p_.setFont(etiqueta_);
+        p_.drawText(QPointF(0, base_), QStringLiteral("IFZ / NIF"));
+        p_.setFont(valor_);
+        p_.drawText(QPointF(0.1 * ancho_, base_), QStringLiteral("B95123456"));
+        const QString razon = QString::fromUtf8(kRazon) + QStringLiteral(" - ") + QString::fromUtf8(kDepartamento);
+        p_.drawText(QRectF(0.3 * ancho_, 0, 0.7 * ancho_, linea_), Qt::AlignRight, razon);
+        p_.drawLine(QPointF(0, linea_ + 3 * puntos_), QPointF(ancho_, linea_ + 3 * puntos_));
         p_.drawRect(QRectF(0, pdf_.height() - 34 * puntos_, ancho_, 34 * puntos_));
         p_.drawText(QPointF(0.03 * ancho_, pdf_.height() - 14 * puntos_), QStringLiteral("Zigilua / Sello"));
-        p_.drawText(QPointF(0.6 * ancho_, pdf_.height() - 14 * puntos_), QString::fromLatin1(kSello));
+        p_.drawText(QPointF(0.5 * ancho_, pdf_.height() - 14 * puntos_), QString::fromLatin1(kSello));
+        p_.drawText(QPointF(0.9 * ancho_, pdf_.height() - 14 * puntos_),
+                    QStringLiteral("%1 / %2").arg(pagina_ + 1).arg(total_));
     }
     void Pagina() {
-        Pie();
-        pdf_.newPage();
+        if (pinta_) {
+            Margenes();
+            pdf_.newPage();
+        }
+        ++pagina_;
         y_ = 0;
     }
 
     QPdfWriter pdf_;
     QPainter p_;
     QFont etiqueta_, valor_;
-    double puntos_ = 1, ancho_ = 0, alto_ = 0, linea_ = 0, base_ = 0, y_ = 0;
+    double puntos_ = 1, ancho_ = 0, alto_ = 0, cabeza_ = 0, linea_ = 0, base_ = 0, y_ = 0;
+    bool pinta_ = false;
+    int pagina_ = 0, total_ = 0;
 };
 
-// Reads the workers with sqlite and paints them.
+// The columns of a statement by name.
+class Columnas {
+public:
+    explicit Columnas(sqlite3_stmt* st) : st_(st) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) indice_[sqlite3_column_name(st, i)] = i;
+    }
+    QString operator()(const char* nombre) const {
+        const auto* t = sqlite3_column_text(st_, indice_.at(nombre));
+        return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+    }
+    QString importe(const char* nombre) const {
+        return QString::fromStdString(
+            ado::DisplayAmount(ado::DoubleToText(sqlite3_column_double(st_, indice_.at(nombre)))));
+    }
+    int entero(const char* nombre) const { return sqlite3_column_int(st_, indice_.at(nombre)); }
+
+private:
+    sqlite3_stmt* st_;
+    std::unordered_map<std::string, int> indice_;
+};
+
+// Reads the workers with sqlite and paints them, twice (counting, then painting).
 void Plano(const std::string& dir) {
     sqlite3* db = nullptr;
     Comprueba(sqlite3_open_v2((dir + "/BASQZ.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
@@ -249,74 +315,65 @@ void Plano(const std::string& dir) {
     const std::string adjunta = "ATTACH DATABASE '" + dir + "/BASAX.MDB' AS aux KEY '" + kClave + "'";
     Comprueba(sqlite3_exec(db, adjunta.c_str(), nullptr, nullptr, nullptr), db);
     Ancla ancla(dir + "/ancla.pdf");
-    auto importe = [](sqlite3_stmt* st, int c) {
-        return ado::DisplayAmount(ado::DoubleToText(sqlite3_column_double(st, c)));
-    };
-    auto texto = [](sqlite3_stmt* st, int c) {
-        const auto* t = sqlite3_column_text(st, c);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "");
-    };
+    auto T = [](int n) { return Texto_Formulario(n); };
     const std::string comunes =
-        "SELECT D.BSQZIDEC || '. ' || D.BSQZNOMBRE || ' ' || D.BSQZAPELLIDO1 || ' ' || D.BSQZAPELLIDO2,"
-        " D.BSQZDNI || D.BSQZDNILTR, strftime('%d/%m/%Y', D.BSQZFECNAC),"
-        " D.BSQZDOMICILIO || ', ' || D.BSQZCP || ' ' || MD.MUNIMUNI, D.BSQZTIPCON || ' ' || K.DESCE || ' / ' || K.DESCC,"
-        " strftime('%d/%m/%Y', D.BSQZFECINI), D.BSQZCENTRADIR || ', ' || D.BSQZCENTRACP || ' ' || MC.MUNIMUNI,"
-        " D.BSQZCENTRASEC || ' ' || S.DESCE || ' / ' || S.DESCC, D.BSQZCENTRANEM";
+        "SELECT D.BSQZIDEC || '. ' || D.BSQZNOMBRE || ' ' || D.BSQZAPELLIDO1 || ' ' || D.BSQZAPELLIDO2 AS TITULO,"
+        " D.BSQZDNI || D.BSQZDNILTR AS DNI, strftime('%d/%m/%Y', D.BSQZFECNAC) AS FECNAC, D.BSQZNOMBRE AS NOMBRE,"
+        " D.BSQZAPELLIDO1 AS APE1, D.BSQZAPELLIDO2 AS APE2, D.BSQZDOMICILIO AS DOM, D.BSQZCP AS CP,"
+        " D.BSQZMUNICIPIO || ' ' || MD.MUNIMUNI AS MUN, D.BSQZPARENTESCO AS PAR,"
+        " D.BSQZTIPCON || ' ' || K.DESCE || ' / ' || K.DESCC AS TIPCON, strftime('%d/%m/%Y', D.BSQZFECINI) AS FECINI,"
+        " D.BSQZCONVENIO AS CONV, D.BSQZCENTRADIR AS CDIR, D.BSQZCENTRACP AS CCP,"
+        " D.BSQZCENTRAMUN || ' ' || MC.MUNIMUNI AS CMUN, D.BSQZCENTRANEM AS NEM,"
+        " D.BSQZCENTRASEC || ' ' || S.DESCE || ' / ' || S.DESCC AS SECT, D.BSQZIDEC AS IDEC";
     auto desde = [](const char* tabla, const char* contratos, const char* otras) {
         return std::string(" FROM ") + tabla + " D LEFT JOIN aux.TBBSMUNI MD ON MD.MUNICINE = D.BSQZMUNICIPIO" +
                " LEFT JOIN aux.TBBSMUNI MC ON MC.MUNICINE = D.BSQZCENTRAMUN LEFT JOIN " + contratos +
                " K ON K.ID_COD = D.BSQZTIPCON LEFT JOIN TBAXSECT S ON S.ID_COD = D.BSQZCENTRASEC " + otras +
                " WHERE D.BSQZNIF = ? AND D.BSQZDISCRI = '0' ORDER BY D.BSQZIDPRO, D.BSQZIDEC";
     };
-    auto recorre = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& fila) {
+    auto recorre = [&](const std::string& sql, const std::function<void(const Columnas&)>& fila) {
         sqlite3_stmt* st = nullptr;
         Comprueba(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), db);
         sqlite3_bind_text(st, 1, kNif, -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW) fila(st);
+        const Columnas c(st);
+        while (sqlite3_step(st) == SQLITE_ROW) fila(c);
         sqlite3_finalize(st);
     };
-    using Pares = std::vector<std::pair<std::string, std::string>>;
+    using Pares = std::vector<std::pair<QString, QString>>;
     auto F = [](const Pares& pares) { return Ancla::Pares(pares); };
-    recorre(
-        comunes +
-            ", D.BSQZTITACA || ' ' || A.DESCE || ' / ' || A.DESCC, D.BSQZTITESP, strftime('%d/%m/%Y', D.BSQZFECFIN),"
-            " strftime('%d/%m/%Y', D.BSQZFECTRA), D.BSQZPUESTO, D.BSQZGRUCOT, D.BSQZSALARIO, D.BSQZCOSTSS,"
-            " D.BSQZRETRIBUCION" +
-            desde("TBBS80DT", "TBAXTICT", "LEFT JOIN TBAXTIAT A ON A.ID_COD = D.BSQZTITACA"),
-        [&](sqlite3_stmt* st) {
-            ancla.Trabajador(
-                texto(st, 0),
-                {F({{"NAN / DNI", texto(st, 1)}, {"Jaioteguna / Nacimiento", texto(st, 2)}}),
-                 F({{"Helbidea / Dirección", texto(st, 3)}}),
-                 F({{"Titulazioa / Titulación", texto(st, 9)}, {"Espezialitatea / Especialidad", texto(st, 10)}}),
-                 F({{"Kontratua / Contrato", texto(st, 4)}}),
-                 F({{"Hasiera / Inicio", texto(st, 5)}, {"Amaiera / Fin", texto(st, 11)}}),
-                 F({{"Bihurketa / Conversión", texto(st, 12)}, {"Lanaldia / Jornada", "Osoa / Completa"}}),
-                 F({{"Lan zentroa / Centro", texto(st, 6)}}),
-                 F({{"Arloa / Sector", texto(st, 7)}, {"Enplegatuak / Empleados", texto(st, 8)}}),
-                 F({{"Lanpostua / Puesto", texto(st, 13)}, {"Kotizazio taldea / Grupo", texto(st, 14)}}),
-                 F({{"Soldata / Salario bruto", importe(st, 15)}, {"GS kostuak / Costes S.S.", importe(st, 16)}}),
-                 F({{"Guztira / Total", importe(st, 17)}, {"", ""}})});
-        });
-    recorre(comunes +
-                ", D.BSQZTITACA || ' ' || A.DESCE || ' / ' || A.DESCC, D.BSQZANTIGU, D.BSQZPUESTO, D.BSQZGRUCOT,"
-                " D.BSQZSALARIO, D.BSQZCOSTSS, D.BSQZRETRIBUCION" +
-                desde("TBBS80DI", "TBAXTICI", "LEFT JOIN TBAXTIAC A ON A.ID_COD = D.BSQZTITACA"),
-            [&](sqlite3_stmt* st) {
-                ancla.Trabajador(
-                    texto(st, 0),
-                    {F({{"NAN / DNI", texto(st, 1)}, {"Jaioteguna / Nacimiento", texto(st, 2)}}),
-                     F({{"Helbidea / Dirección", texto(st, 3)}}),
-                     F({{"Titulazioa / Titulación", texto(st, 9)}, {"Espezialitatea / Especialidad", ""}}),
-                     F({{"Kontratua / Contrato", texto(st, 4)}}),
-                     F({{"Hasiera / Inicio", texto(st, 5)}, {"Lanaldia / Jornada", "Zatizkoa / Parcial"}}),
-                     F({{"Langabezian, egunak / Días en desempleo", texto(st, 10)}, {"", ""}}),
-                     F({{"Lan zentroa / Centro", texto(st, 6)}}),
-                     F({{"Arloa / Sector", texto(st, 7)}, {"Enplegatuak / Empleados", texto(st, 8)}}),
-                     F({{"Lanpostua / Puesto", texto(st, 11)}, {"Kotizazio taldea / Grupo", texto(st, 12)}}),
-                     F({{"Soldata / Salario bruto", importe(st, 13)}, {"GS kostuak / Costes S.S.", importe(st, 14)}}),
-                     F({{"Guztira / Total", importe(st, 15)}, {"", ""}})});
-            });
+    auto persona = [&](const Columnas& c, bool sexo) {
+        return std::vector<Ancla::Fila>{
+            Ancla::Titulo(T(200)),
+            F({{T(201), c("DNI")}, {T(205), c("FECNAC")}}),
+            F({{T(202), c("NOMBRE")}, {T(203), c("APE1")}}),
+            F({{T(204), c("APE2")}, sexo ? std::pair{T(254), T(256)} : std::pair{QString(), QString()}}),
+            F({{T(206), c("DOM")}}),
+            F({{T(207), c("CP")}, {T(208), c("MUN")}}),
+            Ancla::Mitades(T(209), c("PAR")),
+        };
+    };
+    auto centro = [&](const Columnas& c, std::vector<Ancla::Fila>& filas) {
+        filas.push_back(Ancla::Titulo(T(222)));
+        filas.push_back(F({{T(206), c("CDIR")}}));
+        filas.push_back(F({{T(207), c("CCP")}, {T(208), c("CMUN")}}));
+        filas.push_back(F({{T(223), c.importe("NEM")}, {T(224), c("SECT")}}));
+    };
+    // lines T and I: the hours, the agreement, the work centre and the worker's job;
+    // then the pay
+    auto horasYPuesto = [&](const Columnas& c, std::vector<Ancla::Fila>& filas) {
+        filas.push_back(F({{T(219), c.importe("HOCONT")}, {T(220), c.importe("HOCONV")}}));
+        filas.push_back(F({{T(221), c("CONV")}}));
+        centro(c, filas);
+        filas.push_back(Ancla::Titulo(T(225)));
+        filas.push_back(F({{T(226), c("TITACA")}}));
+        filas.push_back(F({{T(227), c("TITESP")}, {T(228), c("PUESTO")}}));
+        filas.push_back(F({{T(229), c("GRUPO")}}));
+    };
+    auto sueldo = [&](const Columnas& c, std::vector<Ancla::Fila>& filas) {
+        filas.push_back(F({{T(230), c.importe("SALARIO")}, {T(231), c.importe("COSTSS")}}));
+        filas.push_back(F({{T(232), c.importe("RET")}, {QString(), QString()}}));
+    };
+    const std::string grupo = " || ' ' || G.DESCE || ' / ' || G.DESCC";
     sqlite3_stmt* complementos = nullptr;
     Comprueba(sqlite3_prepare_v2(db,
                                  "SELECT BSQZSITMEJ, BSQZTICOM, BSQZDESC, BSQZCOMP FROM TBBS80DCC WHERE BSQZNIF = ?"
@@ -324,48 +381,99 @@ void Plano(const std::string& dir) {
                                  " ORDER BY BSQZSITMEJ, BSQZTICOM, BSQZIDCOM",
                                  -1, &complementos, nullptr),
               db);
-    recorre(
-        comunes +
-            ", strftime('%d/%m/%Y', D.BSQZFECINM), strftime('%d/%m/%Y', D.BSQZFACC), D.BSQZPORCEN, D.BSQZAMNUMHOR,"
-            " D.BSQZDMNUMHOR, D.BSQZAMPUETRA, D.BSQZDMPUETRA, D.BSQZAMGRUCOT || ' ' || GA.DESCE || ' / ' || GA.DESCC,"
-            " D.BSQZDMGRUCOT || ' ' || GD.DESCE || ' / ' || GD.DESCC, D.BSQZAMRETABRU, D.BSQZDMRETABRU,"
-            " D.BSQZAMTOTAL, D.BSQZDMTOTAL, D.BSQZIDEC" +
-            desde("TBBS80DC", "TBAXTICI",
-                  "LEFT JOIN TBAXCAPR GA ON GA.ID_COD = D.BSQZAMGRUCOT"
-                  " LEFT JOIN TBAXCAPR GD ON GD.ID_COD = D.BSQZDMGRUCOT"),
-        [&](sqlite3_stmt* st) {
-            std::vector<Ancla::Fila> filas = {
-                F({{"NAN / DNI", texto(st, 1)}, {"Jaioteguna / Nacimiento", texto(st, 2)}}),
-                F({{"Helbidea / Dirección", texto(st, 3)}}),
-                F({{"Sexua / Sexo", "Emakumea / Mujer"}, {"", ""}}),
-                F({{"Kontratua / Contrato", texto(st, 4)}}),
-                F({{"Hasiera / Inicio", texto(st, 5)}, {"Hobekuntza / Mejora", texto(st, 9)}}),
-                F({{"Lan zentroa / Centro", texto(st, 6)}}),
-                F({{"Arloa / Sector", texto(st, 7)}, {"Enplegatuak / Empleados", importe(st, 8)}}),
-                F({{"Igoeraren data / Aumento", texto(st, 10)}, {"Portzentajea / Porcentaje", importe(st, 11)}}),
-                Ancla::Mejora("", "Hobekuntza aurretik / Antes de la mejora",
-                              "Hobekuntza ondoren / Después de la mejora"),
-                Ancla::Mejora("Lanaldia / Jornada", "Zatizkoa / Parcial", "Osoa / Completa"),
-                Ancla::Mejora("Ordu kop. / Nº horas", importe(st, 12), importe(st, 13)),
-                Ancla::Mejora("Lanpostua / Puesto", texto(st, 14), texto(st, 15)),
-                Ancla::Mejora("Kotizazio taldea / Grupo", texto(st, 16), texto(st, 17)),
-                Ancla::Mejora("Urteko ogibidesari gordina / Retribución anual bruta", importe(st, 18), importe(st, 19)),
-                Ancla::Mejora("Guztira / Total", importe(st, 20), importe(st, 21)),
-                Ancla::Fila{{0, 0.79, "Osagarriak / Complementos", true}, {0.85, 0.15, "Hilero / Mensual", true}},
-            };
-            sqlite3_bind_text(complementos, 1, kNif, -1, SQLITE_STATIC);
-            sqlite3_bind_int(complementos, 2, sqlite3_column_int(st, 22));
-            while (sqlite3_step(complementos) == SQLITE_ROW)
-                filas.push_back(Ancla::Fila{
-                    {0, 0.21, texto(complementos, 0) == "A" ? "Aurretik / Antes" : "Ondoren / Después", true},
-                    {0.21, 0.27,
-                     texto(complementos, 1) == "S" ? "Soldatakoa / Salarial" : "Soldatatik kanpokoa / Extrasalarial",
-                     true},
-                    {0.48, 0.37, texto(complementos, 2), false},
-                    {0.85, 0.15, importe(complementos, 3), false}});
-            sqlite3_reset(complementos);
-            ancla.Trabajador(texto(st, 0), filas);
-        });
+    auto todos = [&] {
+        recorre(comunes +
+                    ", D.BSQZTITACA || ' ' || A.DESCE || ' / ' || A.DESCC AS TITACA, D.BSQZTITESP AS TITESP,"
+                    " strftime('%d/%m/%Y', D.BSQZFECFIN) AS FECFIN, strftime('%d/%m/%Y', D.BSQZFECTRA) AS FECTRA,"
+                    " D.BSQZHOCONT AS HOCONT, D.BSQZHOCONV AS HOCONV, D.BSQZPUESTO AS PUESTO, D.BSQZGRUCOT" +
+                    grupo + " AS GRUPO, D.BSQZSALARIO AS SALARIO, D.BSQZCOSTSS AS COSTSS, D.BSQZRETRIBUCION AS RET" +
+                    desde("TBBS80DT", "TBAXTICT",
+                          "LEFT JOIN TBAXTIAT A ON A.ID_COD = D.BSQZTITACA"
+                          " LEFT JOIN TBAXCAPR G ON G.ID_COD = D.BSQZGRUCOT"),
+                [&](const Columnas& c) {
+                    std::vector<Ancla::Fila> filas = persona(c, false);
+                    filas.push_back(Ancla::Titulo(T(211)));
+                    filas.push_back(F({{T(212), c("TIPCON")}}));
+                    filas.push_back(F({{T(213), c("FECINI")}, {T(214), c("FECFIN")}}));
+                    filas.push_back(F({{T(215), c("FECTRA")}, {T(216), T(217)}}));
+                    horasYPuesto(c, filas);
+                    sueldo(c, filas);
+                    ancla.Trabajador(c("TITULO"), filas);
+                });
+        recorre(comunes +
+                    ", D.BSQZTITACA || ' ' || A.DESCE || ' / ' || A.DESCC AS TITACA, D.BSQZTITESP AS TITESP,"
+                    " D.BSQZHOCONT AS HOCONT, D.BSQZHOCONV AS HOCONV, D.BSQZPUESTO AS PUESTO, D.BSQZGRUCOT" +
+                    grupo +
+                    " AS GRUPO, D.BSQZANTIGU AS ANTIGU, D.BSQZSALARIO AS SALARIO, D.BSQZCOSTSS AS COSTSS,"
+                    " D.BSQZRETRIBUCION AS RET" +
+                    desde("TBBS80DI", "TBAXTICI",
+                          "LEFT JOIN TBAXTIAC A ON A.ID_COD = D.BSQZTITACA"
+                          " LEFT JOIN TBAXCAPR G ON G.ID_COD = D.BSQZGRUCOT"),
+                [&](const Columnas& c) {
+                    std::vector<Ancla::Fila> filas = persona(c, false);
+                    filas.push_back(Ancla::Titulo(T(211)));
+                    filas.push_back(F({{T(233), c("TIPCON")}}));
+                    filas.push_back(F({{T(213), c("FECINI")}, {T(216), T(218)}}));
+                    horasYPuesto(c, filas);
+                    filas.push_back(F({{T(234), c.importe("ANTIGU")}, {QString(), QString()}}));
+                    sueldo(c, filas);
+                    ancla.Trabajador(c("TITULO"), filas);
+                });
+        std::string mejora;
+        for (const char* m : {"AM", "DM"})
+            for (const char* campo :
+                 {"NUMHOR", "PUETRA", "CATPR", "RETABRU", "SALBAS", "COMP", "COMEXT", "PAEXT", "BASCOT", "TOTAL"})
+                mejora += std::string(", D.BSQZ") + m + campo + " AS " + m + campo;
+        recorre(comunes + mejora +
+                    ", strftime('%d/%m/%Y', D.BSQZFECINM) AS FECINM, strftime('%d/%m/%Y', D.BSQZFACC) AS FACC,"
+                    " D.BSQZPORCEN AS PORCEN, D.BSQZAMGRUCOT || ' ' || GA.DESCE || ' / ' || GA.DESCC AS AMGRUPO,"
+                    " D.BSQZDMGRUCOT || ' ' || GD.DESCE || ' / ' || GD.DESCC AS DMGRUPO" +
+                    desde("TBBS80DC", "TBAXTICI",
+                          "LEFT JOIN TBAXCAPR GA ON GA.ID_COD = D.BSQZAMGRUCOT"
+                          " LEFT JOIN TBAXCAPR GD ON GD.ID_COD = D.BSQZDMGRUCOT"),
+                [&](const Columnas& c) {
+                    std::vector<Ancla::Fila> filas = persona(c, true);
+                    filas.push_back(Ancla::Titulo(T(211)));
+                    filas.push_back(F({{T(233), c("TIPCON")}}));
+                    filas.push_back(F({{T(266), c("FECINI")}, {T(267), c("FECINM")}}));
+                    filas.push_back(F({{T(221), c("CONV")}}));
+                    centro(c, filas);
+                    filas.push_back(Ancla::Mejora(QString(), T(235), T(236)));
+                    filas.push_back(Ancla::Mejora(T(216), T(218), T(217)));
+                    auto ambas = [&](int n, const char* campo, bool numero) {
+                        const std::string am = std::string("AM") + campo, dm = std::string("DM") + campo;
+                        filas.push_back(numero ? Ancla::Mejora(T(n), c.importe(am.c_str()), c.importe(dm.c_str()))
+                                               : Ancla::Mejora(T(n), c(am.c_str()), c(dm.c_str())));
+                    };
+                    ambas(237, "NUMHOR", true);
+                    ambas(228, "PUETRA", false);
+                    ambas(238, "CATPR", false);
+                    filas.push_back(Ancla::Mejora(T(229), c("AMGRUPO"), c("DMGRUPO")));
+                    ambas(239, "RETABRU", true);
+                    ambas(240, "SALBAS", true);
+                    ambas(241, "COMP", true);
+                    ambas(242, "COMEXT", true);
+                    ambas(243, "PAEXT", true);
+                    ambas(244, "BASCOT", true);
+                    ambas(232, "TOTAL", true);
+                    filas.push_back(Ancla::Mejora(T(245), QString(), c("FACC")));
+                    filas.push_back(Ancla::Mejora(T(246), QString(), c.importe("PORCEN")));
+                    filas.push_back(Ancla::Fila{{0.48, 0.37, T(247), true}, {0.85, 0.15, T(248), true}});
+                    sqlite3_bind_text(complementos, 1, kNif, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(complementos, 2, c.entero("IDEC"));
+                    const Columnas k(complementos);
+                    while (sqlite3_step(complementos) == SQLITE_ROW)
+                        filas.push_back(Ancla::Fila{{0, 0.21, k("BSQZSITMEJ") == "A" ? T(235) : T(236), true},
+                                                    {0.21, 0.27, k("BSQZTICOM") == "S" ? T(241) : T(242), true},
+                                                    {0.48, 0.37, k("BSQZDESC"), false},
+                                                    {0.85, 0.15, k.importe("BSQZCOMP"), false}});
+                    sqlite3_reset(complementos);
+                    ancla.Trabajador(c("TITULO"), filas);
+                });
+    };
+    todos();
+    ancla.Pinta();
+    todos();
     sqlite3_finalize(complementos);
     ancla.Termina();
     sqlite3_close(db);

@@ -42,8 +42,8 @@ const std::vector<Subinforme> kSubinformes1 = {
 const std::vector<Subinforme> kSubinformes2 = {
     {1, {Aplicacion}, false},
     {2, {Aplicacion}, true},
-    {3, {Aplicacion, Auxiliar, Auxiliar, Aplicacion, Aplicacion, Aplicacion}, false},
-    {4, {Auxiliar, Auxiliar, Aplicacion, Aplicacion, Aplicacion, Aplicacion}, false},
+    {3, {Aplicacion, Auxiliar, Auxiliar, Aplicacion, Aplicacion, Aplicacion, Aplicacion}, false},
+    {4, {Auxiliar, Auxiliar, Aplicacion, Aplicacion, Aplicacion, Aplicacion, Aplicacion}, false},
     {5, {Auxiliar, Auxiliar, Aplicacion, Aplicacion, Aplicacion, Aplicacion, Aplicacion}, false},
 };
 

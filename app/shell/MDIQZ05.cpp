@@ -211,8 +211,9 @@ MDIQZ05::~MDIQZ05() {
 
 report::Informe& MDIQZ05::Informe() {
     if (!Informe_)
-        Informe_ = std::make_unique<report::ControlInforme>(
-            Lee_Ini(QStringLiteral("Plataforma"), QStringLiteral("IMPRESORA"), gsFicheroIni));
+        Informe_ = std::make_unique<report::ControlInforme>(Lee_Ini(QStringLiteral("Plataforma"),
+                                                                    QStringLiteral("IMPRESORA"), gsFicheroIni),
+                                                            &Texto_Formulario);
     return *Informe_;
 }
 

@@ -14,5 +14,10 @@ QString Carga_Texto(int n);
 // Text by its full id.
 QString Texto_Id(int id);
 
+// Text n as the bilingual forms print it: Basque, " / ", Spanish, each without
+// its trailing blanks and colon; the one alone when the other is missing, empty
+// when the program has neither.
+QString Texto_Formulario(int n);
+
 // Replaces the source of the texts; an empty function restores the built-in one.
 void Cambia_Fuente_Textos(FuenteTextos fuente);

@@ -35,6 +35,8 @@ constexpr double kAltoPie = 34;
 constexpr double kSeparacionPie = 11.3;
 constexpr double kRellenoPie = 5.7;
 constexpr double kRayaPie = 0.85;
+constexpr double kSeparacionCabeza = 8.5;  // points: between the page head and the body (3 mm), its rule in it
+constexpr int kMuestra = 8888888;          // the page numbers the head and foot are measured with
 
 [[noreturn]] void Error(long numero, const QString& descripcion) {
     throw com::Error(numero, descripcion.toStdString());
@@ -44,6 +46,7 @@ constexpr double kRayaPie = 0.85;
 
 struct ControlInforme::Estado {
     QString impresora;
+    Textos textos;
     QString fichero;
     std::optional<detail::Modelo> modelo;
     std::vector<detail::Ajustes> ajustes;  // main report, then each subreport
@@ -61,21 +64,24 @@ struct ControlInforme::Estado {
     }
 };
 
-ControlInforme::ControlInforme(const QString& psImpresora) : d_(std::make_unique<Estado>()) {
+ControlInforme::ControlInforme(const QString& psImpresora, Textos textos) : d_(std::make_unique<Estado>()) {
     d_->impresora = psImpresora;
+    d_->textos = std::move(textos);
 }
 
 ControlInforme::~ControlInforme() = default;
 
 void ControlInforme::Reinicia() {
-    const QString impresora = d_->impresora;
+    QString impresora = std::move(d_->impresora);
+    Textos textos = std::move(d_->textos);
     *d_ = Estado();
-    d_->impresora = impresora;
+    d_->impresora = std::move(impresora);
+    d_->textos = std::move(textos);
 }
 
 void ControlInforme::Plantilla(const QString& psFichero) {
     Reinicia();
-    detail::Modelo modelo = detail::LeePlantilla(psFichero);
+    detail::Modelo modelo = detail::LeePlantilla(psFichero, d_->textos);
     d_->fichero = psFichero;
     d_->ajustes.resize(modelo.subinformes.size() + 1);
     d_->ajustes[0].ficheros.resize(modelo.principal.tablas.size());
@@ -217,8 +223,10 @@ struct Impreso {
 namespace {
 
 // Lays the form out page by page and paints each page as soon as it is full, with
-// the box of the page foot, on A4 with the template's margins. Every line laid out
-// must have been painted, on as many pages as were laid out.
+// the page head above the body and the box of the page foot below it, on A4 with
+// the template's margins. When the head or the foot prints page numbers, the form
+// is laid out once before, without painting, to count its pages. Every line laid
+// out must have been painted, on as many pages as were laid out (and counted).
 Impreso Imprime(const detail::Modelo& m, const std::vector<detail::Ajustes>& ajustes,
                 const std::vector<detail::Condicion>& seleccion, QPagedPaintDevice& dispositivo, int copias) {
     dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -229,27 +237,53 @@ Impreso Imprime(const detail::Modelo& m, const std::vector<detail::Ajustes>& aju
     const detail::Maquetista maquetista(m, dispositivo);
     detail::Motor motor(m, ajustes, seleccion, maquetista);
 
+    // the head and the foot take the room they need with the widest page numbers
     const double ancho = dispositivo.width();
     const double relleno = maquetista.puntos(kRellenoPie);
-    const detail::Caja pie = motor.pie(ancho - 2 * relleno);
-    long lineasPie = 0;
-    for (const detail::Trazo& t : pie.trazos) lineasPie += t.tipo == detail::Trazo::Linea;
-    const double altoPie = std::max(maquetista.puntos(kAltoPie), pie.alto + 2 * relleno);
-    const double cuerpo = dispositivo.height() - altoPie - maquetista.puntos(kSeparacionPie);
+    const double anchoPie = ancho - 2 * relleno;
+    const detail::Caja muestraPie = motor.pagina(m.pie, anchoPie, kMuestra, kMuestra);
+    const detail::Caja muestraCabeza = motor.pagina(m.cabeza, ancho, kMuestra, kMuestra);
+    const double altoPie = std::max(maquetista.puntos(kAltoPie), muestraPie.alto + 2 * relleno);
+    const double altoCabeza = muestraCabeza.alto > 0 ? muestraCabeza.alto + maquetista.puntos(kSeparacionCabeza) : 0;
+    const double cuerpo = dispositivo.height() - altoCabeza - altoPie - maquetista.puntos(kSeparacionPie);
     if (cuerpo < dispositivo.height() / 2.0)
-        Error(err::ImpresionFallida, QStringLiteral("The page foot leaves no room for the form"));
+        Error(err::ImpresionFallida, QStringLiteral("The page head and foot leave no room for the form"));
     const QRectF caja(0, dispositivo.height() - altoPie, ancho, altoPie);
 
+    int total = 0;  // pages of one copy
+    bool vacio = false;
+    if (m.numerado) {
+        detail::Paginador cuenta(cuerpo, [](std::vector<detail::Colocada>&) {});
+        motor.cuerpo(cuenta, ancho);
+        cuenta.termina();
+        total = cuenta.paginas();
+        vacio = cuenta.bandas() == 0;
+    }
+
     Impreso impreso;
+    long lineasMargenes = 0;  // of the heads and feet laid out
     detail::Paginador paginador(cuerpo, [&](std::vector<detail::Colocada>& pagina) {
         if (impreso.paginas > 0 && !dispositivo.newPage())
             Error(err::ImpresionFallida,
                   QStringLiteral("The printing could not go on after page %1").arg(impreso.paginas));
+        const int numero = total > 0 ? impreso.paginas % total + 1 : impreso.paginas + 1;
         ++impreso.paginas;
-        p.setClipRect(QRectF(0, 0, ancho, cuerpo));
-        for (const detail::Colocada& c : pagina) impreso.lineas += detail::Pinta(p, c.banda.trazos, QPointF(0, c.y));
+        p.setClipRect(QRectF(0, altoCabeza, ancho, cuerpo));
+        for (const detail::Colocada& c : pagina)
+            impreso.lineas += detail::Pinta(p, c.banda.trazos, QPointF(0, altoCabeza + c.y));
         p.setClipping(false);
+        const detail::Caja cabeza = m.numerado ? motor.pagina(m.cabeza, ancho, numero, total) : muestraCabeza;
+        const detail::Caja pie = m.numerado ? motor.pagina(m.pie, anchoPie, numero, total) : muestraPie;
+        for (const detail::Caja* k : {&cabeza, &pie})
+            for (const detail::Trazo& t : k->trazos) lineasMargenes += t.tipo == detail::Trazo::Linea;
         p.setPen(QPen(Qt::black, maquetista.puntos(kRayaPie)));
+        if (altoCabeza > 0) {
+            impreso.lineas += detail::Pinta(p, cabeza.trazos, QPointF(0, 0));
+            const double raya = muestraCabeza.alto + maquetista.puntos(kSeparacionCabeza) / 3;
+            p.setPen(QPen(Qt::black, maquetista.puntos(kRayaPie) / 2));
+            p.drawLine(QPointF(0, raya), QPointF(ancho, raya));
+            p.setPen(QPen(Qt::black, maquetista.puntos(kRayaPie)));
+        }
         p.drawRect(caja);
         impreso.lineas += detail::Pinta(p, pie.trazos, caja.topLeft() + QPointF(relleno, (altoPie - pie.alto) / 2));
     });
@@ -260,7 +294,7 @@ Impreso Imprime(const detail::Modelo& m, const std::vector<detail::Ajustes>& aju
     paginador.termina();
     if (!p.end()) Error(err::ImpresionFallida, QStringLiteral("The printing could not end"));
 
-    const long dispuestas = paginador.lineas() + paginador.paginas() * lineasPie;
+    const long dispuestas = paginador.lineas() + lineasMargenes;
     if (impreso.paginas != paginador.paginas() || impreso.lineas != dispuestas)
         Error(err::PaginasNoCuadran,
               QStringLiteral("The form laid out %1 lines on %2 pages, but %3 lines on %4 pages were printed")
@@ -268,6 +302,11 @@ Impreso Imprime(const detail::Modelo& m, const std::vector<detail::Ajustes>& aju
                   .arg(paginador.paginas())
                   .arg(impreso.lineas)
                   .arg(impreso.paginas));
+    // every copy on the pages counted (copies that print nothing share one empty page)
+    if (m.numerado && impreso.paginas != (vacio ? 1 : total * copias))
+        Error(err::PaginasNoCuadran, QStringLiteral("The form was counted at %1 pages a copy, but laid out on %2")
+                                         .arg(total)
+                                         .arg(impreso.paginas));
     return impreso;
 }
 

@@ -26,10 +26,11 @@ std::string Sql(const QString& nombre) {
     return ado::QuoteIdent(nombre.toStdString());
 }
 
-// A value as it prints: its text, an amount in display form, a date without its
-// time and none for the absent date.
+// A value as it prints: its text, a number in display form, a date without its
+// time and none for the absent date, the number of a tax-number key.
 QString Texto(const ado::Variant& v, Nodo::Formato formato) {
     if (formato == Nodo::Importe && !v.IsMissing()) return QString::fromStdString(ado::DisplayAmount(ado::ToText(v)));
+    if (formato == Nodo::Nif) return QString::fromStdString(ado::ToText(v)).right(8);
     if (formato == Nodo::Fecha && v.Type() == ado::VarType::Date) {
         const double dia = std::floor(v.AsDate());
         if (dia == ado::DateSerial(1900, 1, 1)) return {};
@@ -281,6 +282,7 @@ void Motor::linea(const std::vector<Nodo>& nodos, Contexto& c, Parrafo& parrafo,
         case Nodo::Texto: parrafo.anade(n.texto, estilo); break;
         case Nodo::Campo: parrafo.anade(EnParrafo(Texto(valor(n.campo, c), n.formato)), estilo); break;
         case Nodo::Formula: parrafo.anade(EnParrafo(formula(n.texto, n.ambitoFormula, c)), estilo); break;
+        case Nodo::Pagina: parrafo.anade(QString::number(n.total ? total_ : numero_), estilo); break;
         case Nodo::Elemento:
             if (n.etiqueta == Nodo::Br) parrafo.anade(QString(kSalto), estilo);
             else linea(n.hijos, c, parrafo, n.estilo);
@@ -308,7 +310,7 @@ void Motor::linea(const std::vector<Nodo>& nodos, Contexto& c, Parrafo& parrafo,
 
 void Motor::parrafo(const Nodo& p, Contexto& c, Destino& destino, double ancho) {
     std::shared_ptr<const QTextLayout> dispuesto;
-    if (p.constante) {
+    if (fijo(p)) {
         auto& guardado = parrafos_[{&p, std::llround(ancho)}];
         if (!guardado) {
             Parrafo texto;
@@ -375,7 +377,7 @@ Banda Motor::fila(const Nodo& tr, const Rejilla& rejilla, Contexto& c, double an
             (i < td.columna ? x : w) += rejilla.anchos[i] * ancho;
         const double interior = std::max(0.0, w - 2 * relleno);
         Caja k;
-        if (td.constante) {
+        if (fijo(td)) {
             const std::pair<const Nodo*, long long> clave{&td, std::llround(interior)};
             auto it = cajas_.find(clave);
             if (it == cajas_.end()) it = cajas_.emplace(clave, caja(td.hijos, c, interior)).first;
@@ -506,7 +508,9 @@ void Motor::cuerpo(Paginador& paginador, double ancho) {
     if (!alguno) registro(c, paginador, ancho);
 }
 
-Caja Motor::pie(double ancho) {
+Caja Motor::pagina(const std::vector<Nodo>& nodos, double ancho, int numero, int total) {
+    numero_ = numero;
+    total_ = total;
     Contexto c;
     c.propias.resize(modelo_.principal.tablas.size());
     if (!modelo_.principal.tablas.empty()) {
@@ -514,7 +518,12 @@ Caja Motor::pie(double ancho) {
         if (!principales->filas.empty()) c.propias[0] = Fila{principales, 0};
     }
     c.principales = c.propias;
-    return caja(modelo_.pie, c, ancho);
+    struct EnPagina {
+        bool& valor;
+        ~EnPagina() { valor = false; }
+    } enPagina{enPagina_};
+    enPagina_ = true;
+    return caja(nodos, c, ancho);
 }
 
 }  // namespace report::detail

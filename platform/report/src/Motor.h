@@ -56,8 +56,9 @@ public:
 
     // Every main record, each with its subreports, from a new page, in the width.
     void cuerpo(Paginador& paginador, double ancho);
-    // The page foot, for the first main record.
-    Caja pie(double ancho);
+    // The page head or foot (nodos) for the first main record, on page numero of
+    // total; what does not print a page number is laid out once.
+    Caja pagina(const std::vector<Nodo>& nodos, double ancho, int numero, int total);
 
 private:
     struct Fila {
@@ -100,6 +101,9 @@ private:
     bool cumple(const Nodo& n, Contexto& c);
     void subinforme(int s, const Contexto& c, Destino& destino, double ancho);
     void registro(Contexto& c, Destino& destino, double ancho);
+    // Laid out once for each width: what prints the same whatever the data, and in
+    // the page head and foot (the first main record) what prints no page number.
+    bool fijo(const Nodo& n) const { return n.constante || (enPagina_ && !n.numerado); }
 
     const Modelo& modelo_;
     const std::vector<Ajustes>& ajustes_;
@@ -114,6 +118,8 @@ private:
     std::map<std::pair<const Nodo*, long long>, std::shared_ptr<const QTextLayout>> parrafos_;
     std::map<std::pair<const Nodo*, long long>, Caja> cajas_;
     FilasPtr vacia_;
+    bool enPagina_ = false;  // laying out the page head or foot
+    int numero_ = 0, total_ = 0;
 };
 
 }  // namespace report::detail

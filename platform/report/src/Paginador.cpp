@@ -8,6 +8,7 @@ Paginador::~Paginador() = default;
 
 void Paginador::banda(Banda&& banda) {
     lineas_ += banda.lineas();
+    ++bandas_;
     const double alto = banda.alto;
     const bool espera = !marcos_.empty() && marcos_.back().espera;
     anade(std::move(banda), alto);
@@ -71,16 +72,18 @@ void Paginador::suelta() {
         Grupo grupo = std::move(*marco.propio);
         marco.propio.reset();
         marco.grupo = nullptr;
-        // the block open inside it goes on being gathered, on its own now
+        // the block open inside it goes on being gathered, on its own now, after
+        // what goes before it at the top of a page
         if (k + 1 < marcos_.size() && !grupo.piezas.empty()) {
             auto* abierto = std::get_if<std::unique_ptr<Grupo>>(&grupo.piezas.back());
             if (abierto && abierto->get() == marcos_[k + 1].grupo) {
                 marcos_[k + 1].propio = std::move(*abierto);
+                marcos_[k + 1].arriba = true;
                 grupo.piezas.pop_back();
             }
         }
-        if (!vacia()) nuevaPagina();
-        for (Pieza& p : grupo.piezas) coloca(std::move(p));
+        if (!vacia() && !marco.arriba) nuevaPagina();
+        for (Pieza& p : grupo.piezas) coloca(std::move(p), true);
     }
 }
 
@@ -89,21 +92,25 @@ void Paginador::suelta() {
 void Paginador::cierraMarco() {
     Marco marco = std::move(marcos_.back());
     marcos_.pop_back();
-    if (marco.propio) colocaGrupo(std::move(*marco.propio));
+    if (marco.propio) colocaGrupo(std::move(*marco.propio), marco.arriba);
     if (!marcos_.empty() && marcos_.back().espera) cierraMarco();
 }
 
-void Paginador::coloca(Pieza&& pieza) {
+void Paginador::coloca(Pieza&& pieza, bool arriba) {
     if (Banda* b = std::get_if<Banda>(&pieza)) colocaBanda(std::move(*b));
-    else colocaGrupo(std::move(*std::get<std::unique_ptr<Grupo>>(pieza)));
+    else colocaGrupo(std::move(*std::get<std::unique_ptr<Grupo>>(pieza)), arriba);
 }
 
 // A block that does not fit in what is left of the page starts the next one,
-// whether it fits there or is taller than a page.
-void Paginador::colocaGrupo(Grupo&& grupo) {
+// whether it fits there or is taller than a page; but one taller than a page that
+// comes inside a block begun at the top of a page (after what is kept with it)
+// goes on where it is, since it breaks wherever it starts.
+void Paginador::colocaGrupo(Grupo&& grupo, bool arriba) {
     saltaSiToca();
-    if (!vacia() && grupo.alto > alto_ - y_) nuevaPagina();
-    for (Pieza& p : grupo.piezas) coloca(std::move(p));
+    const bool alto = grupo.alto > alto_;
+    if (!vacia() && grupo.alto > alto_ - y_ && !(arriba && alto)) nuevaPagina();
+    const bool desdeArriba = vacia() || (arriba && alto);
+    for (Pieza& p : grupo.piezas) coloca(std::move(p), desdeArriba);
 }
 
 void Paginador::colocaBanda(Banda&& banda) {

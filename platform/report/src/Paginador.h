@@ -37,6 +37,7 @@ public:
 
     int paginas() const { return paginas_; }
     long lineas() const { return lineas_; }  // lines of text laid out
+    long bandas() const { return bandas_; }  // bands laid out
 
 private:
     struct Grupo;
@@ -52,13 +53,15 @@ private:
         std::unique_ptr<Grupo> propio;  // the outermost gathered block owns its group
         Grupo* grupo = nullptr;         // null: let through
         bool espera = false;            // closed, waiting for what follows it
+        bool arriba = false;            // inside a block let through at the top of a page
     };
 
     void anade(Pieza pieza, double alto);
     void suelta();  // lets the outermost gathered block through while it is taller than a page
     void cierraMarco();
-    void coloca(Pieza&& pieza);
-    void colocaGrupo(Grupo&& grupo);
+    // arriba: what holds the piece began at the top of a page
+    void coloca(Pieza&& pieza, bool arriba = false);
+    void colocaGrupo(Grupo&& grupo, bool arriba = false);
     void colocaBanda(Banda&& banda);
     void saltaSiToca();
     void nuevaPagina();
@@ -72,6 +75,7 @@ private:
     bool salto_ = false;
     int paginas_ = 0;
     long lineas_ = 0;
+    long bandas_ = 0;
 };
 
 }  // namespace report::detail

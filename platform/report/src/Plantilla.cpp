@@ -82,7 +82,7 @@ enum class Lugar {
 // Reads a template while checking it; every fault names what is wrong.
 class Lector {
 public:
-    explicit Lector(QString fichero) : fichero_(std::move(fichero)) {}
+    Lector(QString fichero, const Textos& textos) : fichero_(std::move(fichero)), textos_(textos) {}
 
     Modelo lee(const QByteArray& bytes) {
         QJsonParseError error;
@@ -137,9 +137,16 @@ public:
         // Names are resolved once every report is known.
         for (Informe& sub : m.subinformes) resuelve(m, sub, &m.principal);
         resuelve(m, m.principal, nullptr);
+        enPagina_ = true;
+        m.cabeza = cuerpo(m, m.principal, nullptr, textoDe(pagina, "cabeza"), false);
+        flujo(m.cabeza, Lugar::Celda, 0, false);
+        Marca(m.cabeza);
         m.pie = cuerpo(m, m.principal, nullptr, textoDe(pagina, "pie"), false);
         flujo(m.pie, Lugar::Celda, 0, false);
         Marca(m.pie);
+        enPagina_ = false;
+        for (const std::vector<Nodo>* nodos : {&m.cabeza, &m.pie})
+            for (const Nodo& n : *nodos) m.numerado = m.numerado || n.numerado;
 
         std::vector<bool> colocado(m.subinformes.size(), false);
         std::function<void(const std::vector<Nodo>&)> marcaColocados = [&](const std::vector<Nodo>& nodos) {
@@ -510,12 +517,22 @@ private:
             if (fin < 0) Falla(fichero_, QStringLiteral("a tag without its closing brace"));
             const QString etiqueta = html.mid(i + 1, fin - i - 1);
             i = fin + 1;
-            suelta();
             Nodo n;
             const int estilo = pila.back().estilo;
             const QChar k = etiqueta.isEmpty() ? QChar() : etiqueta.at(0);
             const QString resto = etiqueta.mid(1);
-            if (k == QLatin1Char('@')) {
+            if (k == QLatin1Char('$')) {
+                texto += textoDelPrograma(resto);
+                continue;
+            }
+            suelta();
+            if (k == QLatin1Char('=')) {
+                if (resto != QLatin1String("PAGINA") && resto != QLatin1String("PAGINAS"))
+                    Falla(fichero_, QStringLiteral("{%1} is neither {=PAGINA} nor {=PAGINAS}").arg(etiqueta));
+                if (!enPagina_) Falla(fichero_, QStringLiteral("page numbers outside the page head and foot"));
+                n.tipo = Nodo::Pagina;
+                n.total = resto == QLatin1String("PAGINAS");
+            } else if (k == QLatin1Char('@')) {
                 n.tipo = Nodo::Formula;
                 formulaDe(r, principal, resto, n);
             } else if (k == QLatin1Char('#')) {
@@ -580,7 +597,8 @@ private:
                     const QString formato = etiqueta.mid(barra + 1);
                     if (formato == QLatin1String("importe")) n.formato = Nodo::Importe;
                     else if (formato == QLatin1String("fecha")) n.formato = Nodo::Fecha;
-                    else Falla(fichero_, QStringLiteral("{%1}: the form is importe or fecha").arg(etiqueta));
+                    else if (formato == QLatin1String("nif")) n.formato = Nodo::Nif;
+                    else Falla(fichero_, QStringLiteral("{%1}: the form is importe, fecha or nif").arg(etiqueta));
                 }
             }
             pila.back().nodo->hijos.push_back(std::move(n));
@@ -588,6 +606,17 @@ private:
         suelta();
         if (pila.size() != 1) Falla(fichero_, QStringLiteral("%1 is never closed").arg(describe(pila.back().cierre)));
         return std::move(raiz.hijos);
+    }
+
+    // Text n of the program, for {$n}: as it prints, it is plain text.
+    QString textoDelPrograma(const QString& numero) {
+        bool ok = !numero.isEmpty() && numero.size() <= 4;
+        for (const QChar c : numero) ok = ok && EsDigito(c);
+        const int n = ok ? numero.toInt() : 0;
+        if (n < 1) Falla(fichero_, QStringLiteral("{$%1} is not the number of a text").arg(numero));
+        const QString texto = textos_ ? textos_(n) : QString();
+        if (texto.isEmpty()) Falla(fichero_, QStringLiteral("the program has no text %1").arg(n));
+        return texto;
     }
 
     // An entity at i; i moves past it.
@@ -771,7 +800,8 @@ private:
         case Nodo::Campo:
         case Nodo::Formula:
         case Nodo::Une:
-        case Nodo::Parte: return true;
+        case Nodo::Parte:
+        case Nodo::Pagina: return true;
         case Nodo::Subinforme:
         case Nodo::Bloque: return false;
         case Nodo::Repite:
@@ -845,7 +875,8 @@ private:
             switch (n.tipo) {
             case Nodo::Texto:
             case Nodo::Campo:
-            case Nodo::Formula: break;
+            case Nodo::Formula:
+            case Nodo::Pagina: break;
             case Nodo::Repite:
             case Nodo::Si:
             case Nodo::Une:
@@ -925,11 +956,17 @@ private:
         for (Nodo& n : nodos) {
             Marca(n.hijos);
             n.constante = n.tipo == Nodo::Texto || n.tipo == Nodo::Elemento || n.tipo == Nodo::Bloque;
-            for (const Nodo& h : n.hijos) n.constante = n.constante && h.constante;
+            n.numerado = n.tipo == Nodo::Pagina;
+            for (const Nodo& h : n.hijos) {
+                n.constante = n.constante && h.constante;
+                n.numerado = n.numerado || h.numerado;
+            }
         }
     }
 
     QString fichero_;
+    const Textos& textos_;
+    bool enPagina_ = false;  // reading the page head or foot
     Modelo* modelo_ = nullptr;
     std::vector<Regla> reglas_;
     std::vector<QString> cuerpos_;  // main body first, then each subreport's
@@ -973,7 +1010,7 @@ bool LeeLiteral(const QString& texto, qsizetype& pos, QString& valor) {
     return false;
 }
 
-Modelo LeePlantilla(const QString& psFichero) {
+Modelo LeePlantilla(const QString& psFichero, const Textos& textos) {
     const QFileInfo info(psFichero);
     if (!info.exists())
         throw com::Error(err::PlantillaNoExiste,
@@ -988,7 +1025,7 @@ Modelo LeePlantilla(const QString& psFichero) {
         throw com::Error(err::PlantillaIlegible,
                          QStringLiteral("The report template %1 cannot be read").arg(psFichero).toStdString());
     if (bytes.size() > kTamanoMaximo) Falla(psFichero, QStringLiteral("too large"));
-    return Lector(psFichero).lee(bytes);
+    return Lector(psFichero, textos).lee(bytes);
 }
 
 }  // namespace report::detail

@@ -4,7 +4,8 @@
 // {
 //   "formato": "QZ8005-INFORME", "version": 2,
 //   "pagina": {"margenes": [izq, arriba, der, abajo] (mm), "letra": puntos,
-//              "estilo": style rules, "pie": body of the box at each page's foot},
+//              "estilo": style rules, "cabeza": body at each page's head,
+//              "pie": body of the box at each page's foot},
 //   "tablas": [ {"tabla": name, "alias": name, "enlace": {"COLUMNA": "ALIAS.COLUMNA"},
 //                "orden": ["COLUMNA", ...]}, ... ]   (in data-file order)
 //   "formulas": {"NOMBRE": "default", ...},
@@ -33,9 +34,14 @@
 //
 // Tags in braces ("{{" is one brace):
 //   {ALIAS.COLUMNA}   the value in the current row of that table (first row outside
-//                     a repeat); {ALIAS.COLUMNA|importe} an amount in display form,
-//                     {ALIAS.COLUMNA|fecha} a date dd/mm/yyyy (empty when absent)
+//                     a repeat); {ALIAS.COLUMNA|importe} a number or an amount in
+//                     display form, {ALIAS.COLUMNA|fecha} a date dd/mm/yyyy (empty
+//                     when absent), {ALIAS.COLUMNA|nif} the last eight characters of
+//                     a tax-number key (the number that follows the legal-form letter)
 //   {@NOMBRE}         the value of a formula
+//   {$N}              text N of the program, as the program's texts give it
+//   {=PAGINA} {=PAGINAS}   the page's number and the form's number of pages (page
+//                     head and foot only)
 //   {#ALIAS} ... {/ALIAS}   repeated for each row of the table
 //   {?#ALIAS} ... {/?}      only when the table has rows
 //   {?@NOMBRE='texto'} ... {/?}, {?ALIAS.COLUMNA='texto'} ... {/?}   only when equal
@@ -55,6 +61,7 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -94,9 +101,9 @@ struct Rejilla {
 };
 
 struct Nodo {
-    enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme, Bloque, Une, Parte, Elemento };
+    enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme, Bloque, Une, Parte, Elemento, Pagina };
     enum Condicion { TieneFilas, FormulaIgual, CampoIgual, CamposIguales };
-    enum Formato { Tal, Importe, Fecha };
+    enum Formato { Tal, Importe, Fecha, Nif };
     enum Etiqueta { P, H1, Table, Tr, Td, B, I, Span, Br };
     Tipo tipo = Texto;
     QString texto;     // Texto: the text; Formula: the name; Si on a formula: its name; Une: the separator
@@ -108,6 +115,7 @@ struct Nodo {
     QString valor;              // Si: the literal compared with
     Referencia otro;            // Si: the column compared with
     bool conSiguiente = false;  // Bloque: kept with what follows
+    bool total = false;         // Pagina: the number of pages, not the page's
     // Elemento
     Etiqueta etiqueta = P;
     int estilo = -1;   // index in Modelo::estilos
@@ -117,6 +125,8 @@ struct Nodo {
     int ancho = 0;     // Td: its width in %, 0 none given
     // The whole subtree prints the same whatever the data and formulas.
     bool constante = true;
+    // Something in the subtree prints a page number.
+    bool numerado = false;
     std::vector<Nodo> hijos;
 };
 
@@ -134,14 +144,20 @@ struct Modelo {
     double letra = 9;
     std::vector<Estilo> estilos;  // 0 is the body's
     std::vector<Rejilla> rejillas;
+    std::vector<Nodo> cabeza;
     std::vector<Nodo> pie;
+    bool numerado = false;  // the head or the foot prints page numbers
     Informe principal;
     std::vector<Informe> subinformes;
     std::vector<int> sinColocar;  // subreports that the main body does not place
 };
 
-// Reads and checks a template file; raises com::Error (report::err).
-Modelo LeePlantilla(const QString& psFichero);
+// Text n of the program; empty when it has none.
+using Textos = std::function<QString(int n)>;
+
+// Reads and checks a template file, with the program's texts that it names;
+// raises com::Error (report::err).
+Modelo LeePlantilla(const QString& psFichero, const Textos& textos);
 
 // A text literal in single quotes starting at pos ('' stands for one quote);
 // pos moves past it. False when there is none.

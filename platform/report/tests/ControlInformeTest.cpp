@@ -378,6 +378,14 @@ TEST_F(ControlInformeTest, FaultyTemplatesAreRefused) {
         R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{+', '}a"})",
         R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{[x}a{/[}"})",
         R"({"formato": "QZ8005-INFORME", "version": 2, "tablas": [{"tabla": "A"}], "cuerpo": "{A.X|otra}"})",
+        // page numbers in the head and foot only; texts that the program has (here none)
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{=PAGINA}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"pie": "{=HOJA}"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"cabeza": "{[}x{/[}"}})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{$1}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{$}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{$+1}"})",
+        R"({"formato": "QZ8005-INFORME", "version": 2, "cuerpo": "{$0}"})",
         // style rules
         R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { font-size: 9pt"}})",
         R"({"formato": "QZ8005-INFORME", "version": 2, "pagina": {"estilo": "p { float: left; }"}})",
@@ -428,7 +436,8 @@ protected:
                                   std::to_string(kFilas) + ") SELECT 'A1', i, 'texto de la fila ' || i FROM n;",
                               kClave);
         largo = Escribe("largo.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
-          "pagina": {"letra": 20, "pie": "Sello {@SELLO}"},
+          "pagina": {"letra": 20, "cabeza": "<p>Cabeza {EMPRESA.NOMBRE} {$7}</p>",
+                     "pie": "<table><tr><td>Sello {@SELLO}</td><td align=\"right\">Hoja {=PAGINA} de {=PAGINAS}</td></tr></table>"},
           "tablas": [{"tabla": "EMPRESA"}, {"tabla": "FILA", "enlace": {"NIF": "EMPRESA.NIF"}, "orden": ["ID"]}],
           "formulas": {"SELLO": ""},
           "cuerpo": "<h1>{EMPRESA.NOMBRE}</h1><table border=\"1\" cellpadding=\"2\">{#FILA}{[}<tr><td width=\"25%\">R{FILA.ID}.</td><td>{FILA.TEXTO}</td></tr><tr><td>{FILA.ID}/2</td><td>&nbsp;</td></tr>{/[}{/FILA}</table>"})");
@@ -442,11 +451,40 @@ protected:
         c.Contrasena(QStringLiteral("\n") + QString::fromStdString(kClave));
     }
 
+    // The program's texts: text 7 alone.
+    static QString Textos(int n) { return n == 7 ? QStringLiteral("texto siete") : QString(); }
+
     QString grande, largo;
 };
 
+// Copies are each numbered from their first page; a form whose body prints nothing
+// is one page, 1 of 1.
+TEST_F(FormularioLargo, EachCopyIsNumberedOnItsOwn) {
+    ControlInforme c(QStringLiteral("PDF:") + pdf, Textos);
+    Prepara(c);
+    c.Copias(2);
+    c.Accion(1);
+    const QString texto = LeePdf(pdf + Pdfs(pdf).value(0));
+    const QStringList hojas = texto.split(QLatin1Char('\f'));
+    const int paginas = reporttest::Paginas(texto);
+    ASSERT_EQ(paginas % 2, 0) << paginas;
+    for (int i = 0; i < paginas; ++i)
+        EXPECT_TRUE(hojas.at(i).contains(QStringLiteral("Hoja %1 de %2").arg(i % (paginas / 2) + 1).arg(paginas / 2)))
+            << "page " << i + 1;
+
+    QDir(pdf).removeRecursively();
+    c.Reinicia();
+    c.Plantilla(Escribe("vacio.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
+      "pagina": {"pie": "Hoja {=PAGINA} de {=PAGINAS}"}})"));
+    c.Copias(3);
+    c.Accion(1);
+    const QString vacio = LeePdf(pdf + Pdfs(pdf).value(0));
+    EXPECT_EQ(reporttest::Paginas(vacio), 1);
+    EXPECT_TRUE(vacio.contains(QStringLiteral("Hoja 1 de 1"))) << vacio.toStdString();
+}
+
 TEST_F(FormularioLargo, ComesOutWholeFromItsFirstRowToItsLast) {
-    ControlInforme c(QStringLiteral("PDF:") + pdf);
+    ControlInforme c(QStringLiteral("PDF:") + pdf, Textos);
     Prepara(c);
     const QString texto = Imprime(c);
     const int paginas = reporttest::Paginas(texto);
@@ -457,6 +495,11 @@ TEST_F(FormularioLargo, ComesOutWholeFromItsFirstRowToItsLast) {
     EXPECT_TRUE(hojas.first().contains(QStringLiteral("EMPRESA GRANDE")));
     EXPECT_TRUE(hojas.first().contains(QStringLiteral("R1.")));
     EXPECT_TRUE(hojas.at(paginas - 1).contains(QStringLiteral("R%1.").arg(kFilas)));
+    // every page carries the head, and its number of the count in the foot
+    for (int i = 0; i < paginas; ++i) {
+        EXPECT_TRUE(hojas.at(i).contains(QStringLiteral("Cabeza EMPRESA GRANDE texto siete"))) << "page " << i + 1;
+        EXPECT_TRUE(hojas.at(i).contains(QStringLiteral("Hoja %1 de %2").arg(i + 1).arg(paginas))) << "page " << i + 1;
+    }
     // every row once, in order
     EXPECT_EQ(texto.count(QStringLiteral("/2")), kFilas);
     qsizetype desde = 0;
@@ -485,13 +528,13 @@ TEST_F(FormularioLargo, AWriteThatFailsOrAPageCountThatDoesNotMatchGivesTheError
                 signal(SIGXFSZ, senal);
             }
         } limite;
-        ControlInforme c(QStringLiteral("PDF:") + pdf);
+        ControlInforme c(QStringLiteral("PDF:") + pdf, Textos);
         Prepara(c);
         EXPECT_EQ(adotest::ErrorOf([&] { c.Accion(1); }), report::err::PdfNoGrabable);
     }
     EXPECT_TRUE(QDir(pdf).entryList(QDir::Files).isEmpty());
 
-    ControlInforme c(QStringLiteral("PDF:") + pdf);
+    ControlInforme c(QStringLiteral("PDF:") + pdf, Textos);
     Prepara(c);
     const QString texto = Imprime(c);
     const QString fichero = pdf + Pdfs(pdf).value(0);
@@ -590,20 +633,21 @@ TEST_F(ControlInformeTest, JoinsAndFormsPrintWhatIsFilledAsTheScreensShowIt) {
     const QString valores = Ruta("valores.db");
     adotest::MakeDatabase(valores.toStdString(),
                           "CREATE TABLE D (A TEXT(9), B TEXT(9), C TEXT(9), IMPORTE DOUBLE, ENTERO LONG,"
-                          "  FECHA DATETIME, AUSENTE DATETIME, NOTA TEXT(40));"
+                          "  FECHA DATETIME, AUSENTE DATETIME, NOTA TEXT(40), NIF TEXT(9), CORTO TEXT(9));"
                           "INSERT INTO D VALUES ('uno', '', 'tres', 1234567.891, 2620, '2005-03-05 00:00:00',"
-                          "  '1900-01-01 00:00:00', 'dos' || char(13) || char(10) || 'lineas');",
+                          "  '1900-01-01 00:00:00', 'dos' || char(13) || char(10) || 'lineas', '06052417G', '417G');",
                           kClave);
     const QString plantillaValores = Escribe("valores.rpt", R"({"formato": "QZ8005-INFORME", "version": 2,
       "tablas": [{"tabla": "D"}],
-      "cuerpo": "<p>J1[{+', '}{D.A}{|}{D.B}{|}{D.C}{/+}]</p><p>J2[{+' / '}{D.B}{|} {/+}]</p><p>J3[{+' '}{D.A}{|}{+' / '}{D.B}{|}{D.C}{/+}{/+}]</p><p>F1[{D.IMPORTE|importe}] F2[{D.ENTERO|importe}] F3[{D.FECHA|fecha}] F4[{D.AUSENTE|fecha}] F5[{D.IMPORTE}]</p><p>N[{D.NOTA}]</p>"})");
+      "cuerpo": "<p>J1[{+', '}{D.A}{|}{D.B}{|}{D.C}{/+}]</p><p>J2[{+' / '}{D.B}{|} {/+}]</p><p>J3[{+' '}{D.A}{|}{+' / '}{D.B}{|}{D.C}{/+}{/+}]</p><p>F1[{D.IMPORTE|importe}] F2[{D.ENTERO|importe}] F3[{D.FECHA|fecha}] F4[{D.AUSENTE|fecha}] F5[{D.IMPORTE}]</p><p>N[{D.NOTA}]</p><p>K[{D.NIF|nif}] K2[{D.CORTO|nif}] K3[{D.B|nif}]</p>"})");
     ControlInforme c(QStringLiteral("PDF:") + pdf);
     c.Plantilla(plantillaValores);
     c.FicheroDatos(0, valores);
     c.Contrasena(QString::fromStdString(kClave));
     const QString texto = Imprime(c);
-    for (const char* esperado : {"J1[uno, tres]", "J2[]", "J3[uno tres]",
-                                 "F1[1.234.567,89] F2[2.620] F3[05/03/2005] F4[] F5[1234567,891]", "N[dos\nlineas]"})
+    for (const char* esperado :
+         {"J1[uno, tres]", "J2[]", "J3[uno tres]", "F1[1.234.567,89] F2[2.620] F3[05/03/2005] F4[] F5[1234567,891]",
+          "N[dos\nlineas]", "K[6052417G] K2[417G] K3[]"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "report/Informe.h"
@@ -14,9 +15,13 @@ namespace report {
 // Printer setting: empty = the system's default printer; a queue name = that
 // queue; "PDF:" + folder = one PDF file per run in that folder, named
 // <template>-<yyyymmddhhmmss>-<n>.pdf. No print dialog is shown.
+//
+// The program's texts that templates print ({$n}) come from textos: text n as
+// the forms print it, empty when the program has none.
 class ControlInforme : public Informe {
 public:
-    explicit ControlInforme(const QString& psImpresora = QString());
+    using Textos = std::function<QString(int n)>;
+    explicit ControlInforme(const QString& psImpresora = QString(), Textos textos = {});
     ~ControlInforme() override;
 
     void Reinicia() override;

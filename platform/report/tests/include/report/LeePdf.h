@@ -8,11 +8,13 @@
 namespace reporttest {
 
 // The text of the file, pages separated by form feeds; a null string when
-// pdftotext cannot read it.
-inline QString LeePdf(const QString& fichero) {
+// pdftotext cannot read it; enOrden: in the order it was drawn (each cell's
+// lines together) rather than as pdftotext reads the page.
+inline QString LeePdf(const QString& fichero, bool enOrden = false) {
+    QStringList argumentos{QStringLiteral("-enc"), QStringLiteral("UTF-8"), fichero, QStringLiteral("-")};
+    if (enOrden) argumentos.prepend(QStringLiteral("-raw"));
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fichero, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), argumentos);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
