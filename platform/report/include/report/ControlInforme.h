@@ -38,8 +38,8 @@ public:
     void Accion(std::int16_t piAccion) override;
 
 private:
-    struct Estado;
-    std::unique_ptr<Estado> d_;
+    struct State;
+    std::unique_ptr<State> d_;
 };
 
 }  // namespace report
