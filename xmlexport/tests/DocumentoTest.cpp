@@ -62,9 +62,9 @@ TEST(Texto, OnePassGivesTheDocumentsAndTheDigestsBytes) {
     for (const std::string& c : casos) {
         std::string utf16 = "previo", esperado16 = "previo";
         std::vector<std::uint8_t> cp{7}, esperadoCp{7};
-        texto::AppendUtf16LEAndCp1252(utf16, cp, c);
-        texto::AppendUtf16LE(esperado16, c);
-        texto::AppendCp1252PerUnit(esperadoCp, texto::ValidUtf8(c));
+        text::AppendUtf16LEAndCp1252(utf16, cp, c);
+        text::AppendUtf16LE(esperado16, c);
+        text::AppendCp1252PerUnit(esperadoCp, text::ValidUtf8(c));
         EXPECT_EQ(utf16, esperado16) << c;
         EXPECT_EQ(cp, esperadoCp) << c;
     }
