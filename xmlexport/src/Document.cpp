@@ -121,7 +121,8 @@ void WriteHeader(Out& out, const T_Identificacion& identifica, const std::string
 }
 
 template <class Out>
-void WriteDocument(Out& out, const T_Identificacion& identifica, const std::string& titulo, const DatabaseSource& bases) {
+void WriteDocument(Out& out, const T_Identificacion& identifica, const std::string& titulo,
+                   const DatabaseSource& bases) {
     WriteHeader(out, identifica, titulo);
     Writer<Out> escritor(out);
     bases(escritor);

@@ -105,15 +105,14 @@ std::vector<clsXml3::FileStamp> clsXml3::Stamps(const T_Bases_Array& bases) {
 }
 
 clsXml3::clsXml3(DatabaseLoader lector)
-    : reader_(
-          [lector = std::move(lector)](const std::string& ruta, const std::string& nombre, const std::string& password,
-                                       Receiver& receptor) { Walk(lector(ruta, nombre, password), receptor); }) {}
+    : reader_([lector = std::move(lector)](const std::string& ruta, const std::string& nombre,
+                                           const std::string& password,
+                                           Receiver& receptor) { Walk(lector(ruta, nombre, password), receptor); }) {}
 
 DatabaseSource clsXml3::WalkDatabases(const T_Bases_Array& bases) const {
     return [this, &bases](Receiver& receptor) {
         receptor.Databases(bases.size());
-        for (const auto& b : bases)
-            reader_(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
+        for (const auto& b : bases) reader_(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
         receptor.EndDatabases();
     };
 }

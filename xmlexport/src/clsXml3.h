@@ -11,7 +11,8 @@ namespace Ordoxa3 {
 
 // Loads one database: its file path, the name the document gives it and its
 // password. Raises com::Error when the database cannot be opened or read.
-using DatabaseLoader = std::function<Database(const std::string& ruta, const std::string& nombre, const std::string& password)>;
+using DatabaseLoader =
+    std::function<Database(const std::string& ruta, const std::string& nombre, const std::string& password)>;
 
 // Reads one database into the receptor (Database to EndDatabase) as its rows come
 // from the data layer. Raises com::Error when it cannot be opened or read.
@@ -30,7 +31,7 @@ public:
 
 private:
     using DatabaseReader = std::function<void(const std::string& ruta, const std::string& nombre,
-                                           const std::string& password, Receiver& receptor)>;
+                                              const std::string& password, Receiver& receptor)>;
 
     // Every database of the array in array order, each read while it is
     // handed on, none kept.

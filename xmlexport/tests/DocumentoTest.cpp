@@ -147,7 +147,7 @@ TEST(Documento, BytesAreUtf16LittleEndianWithMark) {
     EXPECT_EQ(Utf16LE(u"<?a\u00F1\u20AC\U0001F600\r\n"), DocumentBytes("<?añ€\xF0\x9F\x98\x80\r\n"));
     // A byte that is not UTF-8 is written as U+FFFD.
     EXPECT_EQ(Utf16LE(u"a\uFFFDb"), DocumentBytes("a\xE9"
-                                                    "b"));
+                                                  "b"));
 }
 
 class Generar : public ::testing::Test {
