@@ -38,8 +38,8 @@ constexpr double kFootRule = 0.85;
 constexpr double kHeadGap = 8.5;  // points: between the page head and the body (3 mm), its rule in it
 constexpr int kSample = 8888888;  // the page numbers the head and foot are measured with
 
-[[noreturn]] void Error(long numero, const QString& descripcion) {
-    throw com::Error(numero, descripcion.toStdString());
+[[noreturn]] void Error(long number, const QString& description) {
+    throw com::Error(number, description.toStdString());
 }
 
 }  // namespace
@@ -101,12 +101,12 @@ void ControlInforme::Formula(int piIndice, const QString& psFormula) {
     const detail::Report& r = d_->currentReport();
     if (piIndice < 0) Error(err::FormulaNoValida, QStringLiteral("No formula slot %1").arg(piIndice));
     const QString text = psFormula.trimmed();
-    const qsizetype igual = text.indexOf(QLatin1Char('='));
-    const QString name = text.left(igual).trimmed();
-    qsizetype pos = igual + 1;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    const QString name = text.left(equals).trimmed();
+    qsizetype pos = equals + 1;
     while (pos < text.size() && text.at(pos) == QLatin1Char(' ')) ++pos;
     QString value;
-    if (igual < 0 || !detail::IsName(name) || !detail::ReadLiteral(text, pos, value) || pos != text.size())
+    if (equals < 0 || !detail::IsName(name) || !detail::ReadLiteral(text, pos, value) || pos != text.size())
         Error(err::FormulaNoValida, QStringLiteral("The formula %1 is not NAME='text'").arg(psFormula));
     if (r.findFormula(name) < 0)
         Error(err::FormulaDesconocida, QStringLiteral("The report has no formula %1").arg(name));
@@ -125,42 +125,42 @@ void ControlInforme::Seleccion(const QString& psFormula) {
         Error(err::SeleccionNoValida,
               QStringLiteral("The selection %1 is not {TABLE.COLUMN} = 'text' joined by AND").arg(psFormula));
     };
-    std::vector<detail::Condition> condiciones;
+    std::vector<detail::Condition> conditions;
     const QString& s = psFormula;
     qsizetype i = 0;
-    auto blancos = [&] {
+    auto blanks = [&] {
         while (i < s.size() && s.at(i).isSpace()) ++i;
     };
-    blancos();
+    blanks();
     while (i < s.size()) {
         if (s.at(i) != QLatin1Char('{')) fail();
-        const qsizetype cierre = s.indexOf(QLatin1Char('}'), i);
-        if (cierre < 0) fail();
-        const QString campo = s.mid(i + 1, cierre - i - 1);
-        const qsizetype punto = campo.indexOf(QLatin1Char('.'));
-        const QString alias = campo.left(punto);
-        const QString column = campo.mid(punto + 1);
-        if (punto < 0 || !detail::IsName(alias) || !detail::IsName(column)) fail();
+        const qsizetype closing = s.indexOf(QLatin1Char('}'), i);
+        if (closing < 0) fail();
+        const QString field = s.mid(i + 1, closing - i - 1);
+        const qsizetype point = field.indexOf(QLatin1Char('.'));
+        const QString alias = field.left(point);
+        const QString column = field.mid(point + 1);
+        if (point < 0 || !detail::IsName(alias) || !detail::IsName(column)) fail();
         const int table = main.findTable(alias);
         if (table < 0) fail();
-        i = cierre + 1;
-        blancos();
+        i = closing + 1;
+        blanks();
         if (i >= s.size() || s.at(i) != QLatin1Char('=')) fail();
         ++i;
-        blancos();
+        blanks();
         QString value;
         if (!detail::ReadLiteral(s, i, value)) fail();
-        condiciones.push_back({table, column, value});
-        blancos();
+        conditions.push_back({table, column, value});
+        blanks();
         if (i >= s.size()) break;
         if (s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || i + 3 >= s.size() ||
             !s.at(i + 3).isSpace())
             fail();
         i += 3;
-        blancos();
+        blanks();
         if (i >= s.size()) fail();
     }
-    d_->selection = std::move(condiciones);
+    d_->selection = std::move(conditions);
 }
 
 int ControlInforme::NumeroSubinformes() {
@@ -202,8 +202,8 @@ void ControlInforme::Copias(std::int16_t piCopias) {
 namespace {
 
 // The first free <template>-<stamp>-<n>.pdf of the folder.
-QString PdfName(const QString& folder, const QString& plantilla) {
-    const QString base = QDir(folder).filePath(QFileInfo(plantilla).completeBaseName() + QLatin1Char('-') +
+QString PdfName(const QString& folder, const QString& templateFile) {
+    const QString base = QDir(folder).filePath(QFileInfo(templateFile).completeBaseName() + QLatin1Char('-') +
                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     for (int n = 1;; ++n) {
         const QString name = base + QStringLiteral("-%1.pdf").arg(n);
@@ -252,11 +252,11 @@ Printed Print(const detail::Model& m, const std::vector<detail::Settings>& setti
     int total = 0;  // pages of one copy
     bool isBlank = false;
     if (m.numbered) {
-        detail::Paginator cuenta(body, [](std::vector<detail::Placed>&) {});
-        engine.body(cuenta, width);
-        cuenta.finish();
-        total = cuenta.pages();
-        isBlank = cuenta.bandCount() == 0;
+        detail::Paginator counter(body, [](std::vector<detail::Placed>&) {});
+        engine.body(counter, width);
+        counter.finish();
+        total = counter.pages();
+        isBlank = counter.bandCount() == 0;
     }
 
     Printed printed;
@@ -265,14 +265,14 @@ Printed Print(const detail::Model& m, const std::vector<detail::Settings>& setti
         if (printed.pages > 0 && !device.newPage())
             Error(err::ImpresionFallida,
                   QStringLiteral("The printing could not go on after page %1").arg(printed.pages));
-        const int numero = total > 0 ? printed.pages % total + 1 : printed.pages + 1;
+        const int number = total > 0 ? printed.pages % total + 1 : printed.pages + 1;
         ++printed.pages;
         p.setClipRect(QRectF(0, headHeight, width, body));
         for (const detail::Placed& c : page)
             printed.textLines += detail::Paint(p, c.band.strokes, QPointF(0, headHeight + c.y));
         p.setClipping(false);
-        const detail::Box head = m.numbered ? engine.page(m.head, width, numero, total) : sampleHead;
-        const detail::Box foot = m.numbered ? engine.page(m.foot, footWidth, numero, total) : sampleFoot;
+        const detail::Box head = m.numbered ? engine.page(m.head, width, number, total) : sampleHead;
+        const detail::Box foot = m.numbered ? engine.page(m.foot, footWidth, number, total) : sampleFoot;
         for (const detail::Box* k : {&head, &foot})
             for (const detail::Stroke& t : k->strokes) marginLines += t.kind == detail::Stroke::TextLine;
         p.setPen(QPen(Qt::black, layouter.points(kFootRule)));
@@ -294,11 +294,11 @@ Printed Print(const detail::Model& m, const std::vector<detail::Settings>& setti
     paginator.finish();
     if (!p.end()) Error(err::ImpresionFallida, QStringLiteral("The printing could not end"));
 
-    const long dispuestas = paginator.textLines() + marginLines;
-    if (printed.pages != paginator.pages() || printed.textLines != dispuestas)
+    const long laidOutPages = paginator.textLines() + marginLines;
+    if (printed.pages != paginator.pages() || printed.textLines != laidOutPages)
         Error(err::PaginasNoCuadran,
               QStringLiteral("The form laid out %1 lines on %2 pages, but %3 lines on %4 pages were printed")
-                  .arg(dispuestas)
+                  .arg(laidOutPages)
                   .arg(paginator.pages())
                   .arg(printed.textLines)
                   .arg(printed.pages));

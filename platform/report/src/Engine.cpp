@@ -32,9 +32,9 @@ QString Text(const ado::Variant& v, Node::Format format) {
     if (format == Node::Amount && !v.IsMissing()) return QString::fromStdString(ado::DisplayAmount(ado::ToText(v)));
     if (format == Node::TaxNumber) return QString::fromStdString(ado::ToText(v)).right(8);
     if (format == Node::Date && v.Type() == ado::VarType::Date) {
-        const double dia = std::floor(v.AsDate());
-        if (dia == ado::DateSerial(1900, 1, 1)) return {};
-        const ado::DateParts p = ado::SplitDate(dia);
+        const double day = std::floor(v.AsDate());
+        if (day == ado::DateSerial(1900, 1, 1)) return {};
+        const ado::DateParts p = ado::SplitDate(day);
         return QString::asprintf("%02d/%02d/%04d", p.day, p.month, p.year);
     }
     return QString::fromStdString(ado::ToText(v));
@@ -74,7 +74,7 @@ public:
     Cursor(Engine& engine, int reportNo, int table, const Context& c)
         : engine_(engine), reportNo_(reportNo), table_(table), query_(engine.query(reportNo, table, c)) {}
 
-    bool siguiente(Row& row) {
+    bool next(Row& row) {
         ++index_;
         if (!chunk_ || index_ >= int(chunk_->rows.size())) {
             if (chunk_ && long(chunk_->rows.size()) < kChunk) return false;
@@ -125,11 +125,11 @@ ado::ConnectionPtr Engine::connection(const QString& file, const QString& passwo
     const std::string key = file.toStdString() + '\0' + password.toStdString();
     auto it = connections_.find(key);
     if (it != connections_.end()) return it->second;
-    ado::ConnectionParams datos;
-    datos.dataSource = QFile::encodeName(file).toStdString();
-    datos.password = password.toStdString();
+    ado::ConnectionParams data;
+    data.dataSource = QFile::encodeName(file).toStdString();
+    data.password = password.toStdString();
     auto cn = ado::Connection::Create();
-    cn->Open(datos);
+    cn->Open(data);
     connections_.emplace(key, cn);
     return cn;
 }
@@ -141,26 +141,26 @@ Engine::Query Engine::query(int reportNo, int table, const Context& c) {
     const DataTable& t = reportAt(reportNo).tables[table];
     q.sql = "SELECT * FROM " + Sql(t.name);
     q.key = std::to_string(reportNo) + '/' + std::to_string(table);
-    const char* une = " WHERE ";
-    auto condicion = [&](const QString& column, ado::Variant value) {
-        q.sql += une + Sql(column) + " = ?";
-        une = " AND ";
+    const char* joined = " WHERE ";
+    auto condition = [&](const QString& column, ado::Variant value) {
+        q.sql += joined + Sql(column) + " = ?";
+        joined = " AND ";
         q.key += '\x1f' + std::to_string(int(value.Type())) + ':' + value.AsText();
         q.values.push_back(std::move(value));
     };
-    for (const auto& [column, ref] : t.links) condicion(column, value(ref, c));
+    for (const auto& [column, ref] : t.links) condition(column, value(ref, c));
     if (reportNo == 0)
         for (const Condition& s : selection_)
-            if (s.table == table) condicion(s.column, ado::Variant(s.value.toStdString()));
+            if (s.table == table) condition(s.column, ado::Variant(s.value.toStdString()));
     for (int i = 0; i < t.order.size(); ++i) q.sql += (i == 0 ? " ORDER BY " : ", ") + Sql(t.order[i]);
     return q;
 }
 
-RowSetPtr Engine::execute(int reportNo, int table, const Query& q, long limit, long desde) {
+RowSetPtr Engine::execute(int reportNo, int table, const Query& q, long limit, long from) {
     if (q.sql.empty()) return empty_;
     std::vector<ado::Variant> values = q.values;
     values.emplace_back(static_cast<int>(limit));
-    values.emplace_back(static_cast<int>(desde));
+    values.emplace_back(static_cast<int>(from));
     ado::RecordsetPtr rs = connection(settings_[reportNo].files[table], settings_[reportNo].password)
                                ->Execute(q.sql + " LIMIT ? OFFSET ?", values);
     auto rows = std::make_shared<RowSet>();
@@ -208,10 +208,10 @@ RowSetPtr Engine::firstRows(int reportNo, int table, const Context& c) {
     return rows;
 }
 
-// The rows of a repeat from desde; the first ones of a small set are kept, as the
+// The rows of a repeat from row `from`; the first ones of a small set are kept, as the
 // code tables that a form looks through for each worker.
-RowSetPtr Engine::chunk(int reportNo, int table, const Query& q, long desde) {
-    if (desde > 0 || q.sql.empty()) return execute(reportNo, table, q, kChunk, desde);
+RowSetPtr Engine::chunk(int reportNo, int table, const Query& q, long from) {
+    if (from > 0 || q.sql.empty()) return execute(reportNo, table, q, kChunk, from);
     const std::string key = '#' + q.key;
     if (RowSetPtr rows = lookedUp(key)) return rows;
     RowSetPtr rows = execute(reportNo, table, q, kChunk, 0);
@@ -221,9 +221,9 @@ RowSetPtr Engine::chunk(int reportNo, int table, const Query& q, long desde) {
 
 ado::Variant Engine::value(const Reference& r, const Context& c) {
     const int reportNo = r.scope == 0 ? c.reportNo : 0;
-    const Row& atada = (r.scope == 0 ? c.own : c.mainRows)[r.table];
-    RowSetPtr set = atada.set;
-    int index = atada.index;
+    const Row& tied = (r.scope == 0 ? c.own : c.mainRows)[r.table];
+    RowSetPtr set = tied.set;
+    int index = tied.index;
     if (!set) {
         set = firstRows(reportNo, r.table, r.scope == 0 ? c : main(c));
         index = set->rows.empty() ? -1 : 0;
@@ -241,37 +241,37 @@ ado::Variant Engine::value(const Reference& r, const Context& c) {
 QString Engine::formula(const QString& name, int scope, const Context& c) const {
     const int reportNo = scope == 0 ? c.reportNo : 0;
     const Report& r = reportAt(reportNo);
-    const auto& puestas = settings_[reportNo].formulas;
-    const auto it = puestas.find(name.toUpper());
-    if (it != puestas.end()) return it->second;
+    const auto& placedBands = settings_[reportNo].formulas;
+    const auto it = placedBands.find(name.toUpper());
+    if (it != placedBands.end()) return it->second;
     return r.formulas[r.findFormula(name)].second;
 }
 
 template <class F>
 void Engine::repeat(const Node& n, Context& c, F&& body) {
-    const int reportNo = n.campo.scope == 0 ? c.reportNo : 0;
-    std::vector<Row>& atadas = n.campo.scope == 0 ? c.own : c.mainRows;
-    const Row antes = atadas[n.campo.table];
-    Cursor cursor(*this, reportNo, n.campo.table, n.campo.scope == 0 ? c : main(c));
+    const int reportNo = n.field.scope == 0 ? c.reportNo : 0;
+    std::vector<Row>& tiedBands = n.field.scope == 0 ? c.own : c.mainRows;
+    const Row before = tiedBands[n.field.table];
+    Cursor cursor(*this, reportNo, n.field.table, n.field.scope == 0 ? c : main(c));
     Row row;
-    while (cursor.siguiente(row)) {
-        atadas[n.campo.table] = row;
+    while (cursor.next(row)) {
+        tiedBands[n.field.table] = row;
         body();
     }
-    atadas[n.campo.table] = antes;
+    tiedBands[n.field.table] = before;
 }
 
 bool Engine::holds(const Node& n, Context& c) {
-    switch (n.condicion) {
+    switch (n.condition) {
     case Node::HasRows: {
-        const Row& atada = (n.campo.scope == 0 ? c.own : c.mainRows)[n.campo.table];
-        if (atada.set) return true;
-        const int reportNo = n.campo.scope == 0 ? c.reportNo : 0;
-        return !firstRows(reportNo, n.campo.table, n.campo.scope == 0 ? c : main(c))->rows.empty();
+        const Row& tied = (n.field.scope == 0 ? c.own : c.mainRows)[n.field.table];
+        if (tied.set) return true;
+        const int reportNo = n.field.scope == 0 ? c.reportNo : 0;
+        return !firstRows(reportNo, n.field.table, n.field.scope == 0 ? c : main(c))->rows.empty();
     }
     case Node::FormulaEquals: return formula(n.text, n.formulaScope, c) == n.value;
-    case Node::FieldEquals: return QString::fromStdString(value(n.campo, c).AsText()) == n.value;
-    case Node::FieldsEqual: return value(n.campo, c).AsText() == value(n.other, c).AsText();
+    case Node::FieldEquals: return QString::fromStdString(value(n.field, c).AsText()) == n.value;
+    case Node::FieldsEqual: return value(n.field, c).AsText() == value(n.other, c).AsText();
     }
     return false;
 }
@@ -280,7 +280,7 @@ void Engine::line(const std::vector<Node>& nodes, Context& c, Paragraph& paragra
     for (const Node& n : nodes) {
         switch (n.kind) {
         case Node::Text: paragraph.add(n.text, style); break;
-        case Node::Field: paragraph.add(InParagraph(Text(value(n.campo, c), n.format)), style); break;
+        case Node::Field: paragraph.add(InParagraph(Text(value(n.field, c), n.format)), style); break;
         case Node::FormulaRef: paragraph.add(InParagraph(formula(n.text, n.formulaScope, c)), style); break;
         case Node::PageNumber: paragraph.add(QString::number(n.total ? pageTotal_ : pageNo_), style); break;
         case Node::Element:
@@ -293,9 +293,9 @@ void Engine::line(const std::vector<Node>& nodes, Context& c, Paragraph& paragra
             break;
         case Node::Join: {
             bool firstRows = true;
-            for (const Node& parte : n.children) {
+            for (const Node& part : n.children) {
                 Paragraph p;
-                line(parte.children, c, p, style);
+                line(part.children, c, p, style);
                 if (p.isBlank()) continue;
                 if (!firstRows) paragraph.add(n.text, style);
                 firstRows = false;
@@ -309,26 +309,26 @@ void Engine::line(const std::vector<Node>& nodes, Context& c, Paragraph& paragra
 }
 
 void Engine::paragraph(const Node& p, Context& c, Sink& sink, double width) {
-    std::shared_ptr<const QTextLayout> dispuesto;
+    std::shared_ptr<const QTextLayout> laidOutBox;
     if (fixed(p)) {
-        auto& guardado = paragraphs_[{&p, std::llround(width)}];
-        if (!guardado) {
+        auto& stored = paragraphs_[{&p, std::llround(width)}];
+        if (!stored) {
             Paragraph text;
             line(p.children, c, text, p.style);
-            guardado = layouter_.layOut(text, p.style, width);
-            if (!guardado) guardado = std::make_shared<QTextLayout>();  // prints nothing
+            stored = layouter_.layOut(text, p.style, width);
+            if (!stored) stored = std::make_shared<QTextLayout>();  // prints nothing
         }
-        dispuesto = guardado;
+        laidOutBox = stored;
     } else {
         Paragraph text;
         line(p.children, c, text, p.style);
         if (text.isBlank()) return;
-        dispuesto = layouter_.layOut(text, p.style, width);
+        laidOutBox = layouter_.layOut(text, p.style, width);
     }
-    if (!dispuesto || dispuesto->lineCount() == 0) return;
+    if (!laidOutBox || laidOutBox->lineCount() == 0) return;
     const Style& e = model_.styles[p.style];
-    for (int i = 0; i < dispuesto->lineCount(); ++i) {
-        const QTextLine l = dispuesto->lineAt(i);
+    for (int i = 0; i < laidOutBox->lineCount(); ++i) {
+        const QTextLine l = laidOutBox->lineAt(i);
         Band b;
         b.margin = i == 0 ? std::max(sink.pending, layouter_.points(e.marginTop)) : 0;
         b.height = b.margin + l.height();
@@ -342,7 +342,7 @@ void Engine::paragraph(const Node& p, Context& c, Sink& sink, double width) {
             b.strokes.push_back(std::move(f));
         }
         Stroke t;
-        t.text = dispuesto;
+        t.text = laidOutBox;
         t.line = i;
         t.origin = QPointF(0, b.margin - l.y());
         t.color = e.color;
@@ -369,48 +369,48 @@ Band Engine::row(const Node& tr, const Grid& grid, Context& c, double width) {
         Box box;
         const Node* td;
     };
-    std::vector<Cell> celdas;
+    std::vector<Cell> cells;
     double height = 0;
     for (const Node& td : tr.children) {
         double x = 0, w = 0;
         for (int i = 0; i < td.column + td.colspan && i < int(grid.widths.size()); ++i)
             (i < td.column ? x : w) += grid.widths[i] * width;
-        const double interior = std::max(0.0, w - 2 * padding);
+        const double inner = std::max(0.0, w - 2 * padding);
         Box k;
         if (fixed(td)) {
-            const std::pair<const Node*, long long> key{&td, std::llround(interior)};
+            const std::pair<const Node*, long long> key{&td, std::llround(inner)};
             auto it = boxes_.find(key);
-            if (it == boxes_.end()) it = boxes_.emplace(key, box(td.children, c, interior)).first;
+            if (it == boxes_.end()) it = boxes_.emplace(key, box(td.children, c, inner)).first;
             k = it->second;
         } else {
-            k = box(td.children, c, interior);
+            k = box(td.children, c, inner);
         }
         height = std::max(height, k.height + 2 * padding);
-        celdas.push_back({x, w, std::move(k), &td});
+        cells.push_back({x, w, std::move(k), &td});
     }
     Band b;
     b.height = height;
     const double thickness = layouter_.points(kRule);
-    for (Cell& celda : celdas) {
-        const Style& e = model_.styles[celda.td->style];
+    for (Cell& cell : cells) {
+        const Style& e = model_.styles[cell.td->style];
         if (e.background) {
             Stroke f;
             f.kind = Stroke::Fill;
-            f.box = QRectF(celda.x, 0, celda.width, height);
+            f.box = QRectF(cell.x, 0, cell.width, height);
             f.color = e.background;
             f.bottom = height;
             b.strokes.push_back(std::move(f));
         }
-        const double libre = height - 2 * padding - celda.box.height;
+        const double spare = height - 2 * padding - cell.box.height;
         const double dy = padding + (e.vertical == Qt::AlignTop      ? 0
-                                     : e.vertical == Qt::AlignBottom ? libre
-                                                                     : libre / 2);
-        Shift(celda.box.strokes, celda.x + padding, dy);
-        for (Stroke& t : celda.box.strokes) b.strokes.push_back(std::move(t));
+                                     : e.vertical == Qt::AlignBottom ? spare
+                                                                     : spare / 2);
+        Shift(cell.box.strokes, cell.x + padding, dy);
+        for (Stroke& t : cell.box.strokes) b.strokes.push_back(std::move(t));
         if (grid.border) {
-            const double x0 = celda.x, x1 = celda.x + celda.width;
-            const QLineF lados[] = {{x0, 0, x1, 0}, {x0, height, x1, height}, {x0, 0, x0, height}, {x1, 0, x1, height}};
-            for (const QLineF& l : lados) {
+            const double x0 = cell.x, x1 = cell.x + cell.width;
+            const QLineF sides[] = {{x0, 0, x1, 0}, {x0, height, x1, height}, {x0, 0, x0, height}, {x1, 0, x1, height}};
+            for (const QLineF& l : sides) {
                 Stroke r;
                 r.kind = Stroke::Rule;
                 r.box = QRectF(l.p1(), l.p2());
@@ -497,19 +497,19 @@ void Engine::body(Paginator& paginator, double width) {
     }
     Cursor cursor(*this, 0, 0, c);
     Row row;
-    bool alguno = false;
-    while (cursor.siguiente(row)) {
-        if (alguno) paginator.pageBreak();
-        alguno = true;
+    bool any = false;
+    while (cursor.next(row)) {
+        if (any) paginator.pageBreak();
+        any = true;
         c.own.assign(model_.main.tables.size(), Row{});
         c.own[0] = row;
         record(c, paginator, width);
     }
-    if (!alguno) record(c, paginator, width);
+    if (!any) record(c, paginator, width);
 }
 
-Box Engine::page(const std::vector<Node>& nodes, double width, int numero, int total) {
-    pageNo_ = numero;
+Box Engine::page(const std::vector<Node>& nodes, double width, int number, int total) {
+    pageNo_ = number;
     pageTotal_ = total;
     Context c;
     c.own.resize(model_.main.tables.size());

@@ -56,9 +56,9 @@ public:
 
     // Every main record, each with its subreports, from a new page, in the width.
     void body(Paginator& paginator, double width);
-    // The page head or foot (nodes) for the first main record, on page numero of
+    // The page head or foot (nodes) for the first main record, on page number of
     // total; what does not print a page number is laid out once.
-    Box page(const std::vector<Node>& nodes, double width, int numero, int total);
+    Box page(const std::vector<Node>& nodes, double width, int number, int total);
 
 private:
     struct Row {
@@ -80,9 +80,9 @@ private:
     const Report& reportAt(int reportNo) const;
     Context main(const Context& c) const;
     Query query(int reportNo, int table, const Context& c);
-    RowSetPtr execute(int reportNo, int table, const Query& q, long limit, long desde);
+    RowSetPtr execute(int reportNo, int table, const Query& q, long limit, long from);
     RowSetPtr firstRows(int reportNo, int table, const Context& c);
-    RowSetPtr chunk(int reportNo, int table, const Query& q, long desde);
+    RowSetPtr chunk(int reportNo, int table, const Query& q, long from);
     RowSetPtr lookedUp(const std::string& key);
     void store(const std::string& key, RowSetPtr rows);
     ado::Variant value(const Reference& r, const Context& c);

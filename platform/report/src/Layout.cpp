@@ -49,44 +49,44 @@ std::shared_ptr<const QTextLayout> Layouter::layOut(const Paragraph& paragraph, 
     // Blanks collapse as in HTML: one blank between words, none at the start or
     // the end of a line.
     QString text;
-    QList<QTextLayout::FormatRange> formatos;
+    QList<QTextLayout::FormatRange> formats;
     const Style& base = model_.styles[style];
-    bool blanco = false, inicio = true;
+    bool blank = false, start = true;
     for (const auto& [run, e] : paragraph.runs) {
-        const int desde = int(text.size());
+        const int from = int(text.size());
         for (const QChar c : run) {
             if (Collapsible(c)) {
-                blanco = !inicio;
+                blank = !start;
                 continue;
             }
             if (c == kBreak) {
-                blanco = false;
-                inicio = true;
+                blank = false;
+                start = true;
                 text += c;
                 continue;
             }
-            if (blanco) text += QLatin1Char(' ');
-            blanco = inicio = false;
+            if (blank) text += QLatin1Char(' ');
+            blank = start = false;
             text += c;
         }
         const Style& owned = model_.styles[e];
-        if (int(text.size()) > desde && (owned.font != base.font || owned.color != base.color)) {
+        if (int(text.size()) > from && (owned.font != base.font || owned.color != base.color)) {
             QTextLayout::FormatRange r;
-            r.start = desde;
-            r.length = int(text.size()) - desde;
+            r.start = from;
+            r.length = int(text.size()) - from;
             r.format.setFont(owned.font);
             r.format.setForeground(QColor::fromRgba(owned.color));
-            formatos.append(r);
+            formats.append(r);
         }
     }
     if (text.isEmpty()) return nullptr;
 
     auto layout = std::make_shared<QTextLayout>(text, base.font, &device_);
-    QTextOption opcion(base.alignment);
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opcion.setUseDesignMetrics(true);
-    layout->setTextOption(opcion);
-    if (!formatos.isEmpty()) layout->setFormats(formatos);
+    QTextOption option(base.alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    if (!formats.isEmpty()) layout->setFormats(formats);
     layout->beginLayout();
     double y = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -108,49 +108,49 @@ void Shift(std::vector<Stroke>& strokes, double dx, double dy) {
 }
 
 std::pair<Band, Band> Split(Band&& band, double limit) {
-    auto cruza = [&](double y) {
+    auto crosses = [&](double y) {
         for (const Stroke& t : band.strokes)
             if (t.kind == Stroke::TextLine && t.top < y && t.bottom > y) return true;
         return false;
     };
-    double corte = cruza(limit) ? 0 : limit;
+    double cut = crosses(limit) ? 0 : limit;
     double firstRows = band.height;
     for (const Stroke& t : band.strokes) {
         if (t.kind != Stroke::TextLine) continue;
-        if (t.bottom <= limit && t.bottom > corte && !cruza(t.bottom)) corte = t.bottom;
+        if (t.bottom <= limit && t.bottom > cut && !crosses(t.bottom)) cut = t.bottom;
         if (t.bottom > 0) firstRows = std::min(firstRows, t.bottom);
     }
-    if (corte <= 0) corte = firstRows;  // a line taller than a page
+    if (cut <= 0) cut = firstRows;  // a line taller than a page
 
     Band top, bottom;
-    top.height = corte;
+    top.height = cut;
     top.margin = band.margin;
-    bottom.height = band.height - corte;
-    auto baja = [corte](Stroke t) {
-        t.origin.ry() -= corte;
-        t.box.translate(0, -corte);
-        t.top -= corte;
-        t.bottom -= corte;
+    bottom.height = band.height - cut;
+    auto down = [cut](Stroke t) {
+        t.origin.ry() -= cut;
+        t.box.translate(0, -cut);
+        t.top -= cut;
+        t.bottom -= cut;
         return t;
     };
     for (Stroke& t : band.strokes) {
         if (t.kind == Stroke::TextLine || t.top == t.bottom) {  // a line of text or a level rule: whole
-            if (t.bottom <= corte) top.strokes.push_back(std::move(t));
-            else bottom.strokes.push_back(baja(std::move(t)));
+            if (t.bottom <= cut) top.strokes.push_back(std::move(t));
+            else bottom.strokes.push_back(down(std::move(t)));
             continue;
         }
         // rectangles and upright rules: the piece of each part
-        if (t.top < corte) {
+        if (t.top < cut) {
             Stroke a = t;
-            a.bottom = std::min(t.bottom, corte);
+            a.bottom = std::min(t.bottom, cut);
             a.box.setBottom(a.bottom);
             top.strokes.push_back(std::move(a));
         }
-        if (t.bottom > corte) {
+        if (t.bottom > cut) {
             Stroke b = std::move(t);
-            b.top = std::max(b.top, corte);
+            b.top = std::max(b.top, cut);
             b.box.setTop(b.top);
-            bottom.strokes.push_back(baja(std::move(b)));
+            bottom.strokes.push_back(down(std::move(b)));
         }
     }
     return {std::move(top), std::move(bottom)};

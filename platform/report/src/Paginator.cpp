@@ -75,9 +75,9 @@ void Paginator::release() {
         // the block open inside it goes on being gathered, on its own now, after
         // what goes before it at the top of a page
         if (k + 1 < frames_.size() && !group.pieces.empty()) {
-            auto* abierto = std::get_if<std::unique_ptr<Group>>(&group.pieces.back());
-            if (abierto && abierto->get() == frames_[k + 1].group) {
-                frames_[k + 1].owned = std::move(*abierto);
+            auto* openTag = std::get_if<std::unique_ptr<Group>>(&group.pieces.back());
+            if (openTag && openTag->get() == frames_[k + 1].group) {
+                frames_[k + 1].owned = std::move(*openTag);
                 frames_[k + 1].top = true;
                 group.pieces.pop_back();
             }

@@ -22,9 +22,9 @@ constexpr qint64 kMaxSize = 8 * 1024 * 1024;
 constexpr std::size_t kMaxDepth = 64;  // elements and tags open inside one another, at most
 const QString kFamily = QStringLiteral("DejaVu Sans");
 
-[[noreturn]] void Fail(const QString& file, const QString& motivo) {
+[[noreturn]] void Fail(const QString& file, const QString& reason) {
     throw com::Error(err::PlantillaNoValida,
-                     QStringLiteral("The report template %1 is not valid: %2").arg(file, motivo).toStdString());
+                     QStringLiteral("The report template %1 is not valid: %2").arg(file, reason).toStdString());
 }
 
 bool IsLetter(QChar c) {
@@ -45,15 +45,15 @@ bool IsBlank(const QString& text) {
 
 // One style rule: its selector (tag, class or both) and its properties, checked.
 struct StyleRule {
-    QString tag, clase;
-    std::vector<std::pair<QString, QString>> propiedades;
+    QString tag, className;
+    std::vector<std::pair<QString, QString>> properties;
 };
 
 // The elements of the bodies, with the attributes each takes.
 struct Element {
     const char* name;
     Node::Tag tag;
-    const char* atributos;  // space separated
+    const char* attributes;  // space separated
 };
 const Element kElements[] = {
     {"p", Node::P, "class align"},
@@ -86,17 +86,17 @@ public:
 
     Model read(const QByteArray& bytes) {
         QJsonParseError error;
-        const QJsonDocument documento = QJsonDocument::fromJson(bytes, &error);
-        if (error.error != QJsonParseError::NoError || !documento.isObject())
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
             Fail(file_, QStringLiteral("not a JSON object"));
-        const QJsonObject raiz = documento.object();
-        if (raiz.value(QLatin1String("formato")).toString() != QLatin1String("QZ8005-INFORME"))
+        const QJsonObject root = document.object();
+        if (root.value(QLatin1String("formato")).toString() != QLatin1String("QZ8005-INFORME"))
             Fail(file_, QStringLiteral("not a report template"));
-        if (raiz.value(QLatin1String("version")) != QJsonValue(2)) Fail(file_, QStringLiteral("unknown version"));
+        if (root.value(QLatin1String("version")) != QJsonValue(2)) Fail(file_, QStringLiteral("unknown version"));
 
         Model m;
         model_ = &m;
-        const QJsonObject page = objectOf(raiz, "pagina");
+        const QJsonObject page = objectOf(root, "pagina");
         if (page.contains(QLatin1String("margenes"))) {
             const QJsonArray margins = page.value(QLatin1String("margenes")).toArray();
             if (margins.size() != 4) Fail(file_, QStringLiteral("four page margins expected"));
@@ -121,8 +121,8 @@ public:
         base.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
         m.styles.push_back(base);
 
-        m.main = readReport(raiz, false);
-        const QJsonValue subreports = raiz.value(QLatin1String("subinformes"));
+        m.main = readReport(root, false);
+        const QJsonValue subreports = root.value(QLatin1String("subinformes"));
         if (!subreports.isUndefined() && !subreports.isArray())
             Fail(file_, QStringLiteral("\"subinformes\" must be a list"));
         for (const QJsonValue& s : subreports.toArray()) {
@@ -148,20 +148,20 @@ public:
         for (const std::vector<Node>* nodes : {&m.head, &m.foot})
             for (const Node& n : *nodes) m.numbered = m.numbered || n.numbered;
 
-        std::vector<bool> colocado(m.subreports.size(), false);
+        std::vector<bool> placed(m.subreports.size(), false);
         std::function<void(const std::vector<Node>&)> markPlaced = [&](const std::vector<Node>& nodes) {
             for (const Node& n : nodes) {
                 if (n.kind == Node::SubreportRef) {
-                    if (colocado[n.subreport])
+                    if (placed[n.subreport])
                         Fail(file_, QStringLiteral("subreport %1 placed twice").arg(m.subreports[n.subreport].name));
-                    colocado[n.subreport] = true;
+                    placed[n.subreport] = true;
                 }
                 markPlaced(n.children);
             }
         };
         markPlaced(m.main.body);
-        for (std::size_t i = 0; i < colocado.size(); ++i)
-            if (!colocado[i]) m.unplaced.push_back(int(i));
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (!placed[i]) m.unplaced.push_back(int(i));
         return m;
     }
 
@@ -180,8 +180,8 @@ private:
         return v.toString();
     }
 
-    QString checkName(const QString& text, const QString& que) {
-        if (!IsName(text)) Fail(file_, QStringLiteral("%1 \"%2\" is not a name").arg(que, text));
+    QString checkName(const QString& text, const QString& what) {
+        if (!IsName(text)) Fail(file_, QStringLiteral("%1 \"%2\" is not a name").arg(what, text));
         return text;
     }
 
@@ -197,57 +197,55 @@ private:
             }
             const qsizetype closeBlock = css.indexOf(QLatin1Char('}'), openBlock);
             if (closeBlock < 0) Fail(file_, QStringLiteral("a style rule without its closing brace"));
-            std::vector<std::pair<QString, QString>> propiedades;
+            std::vector<std::pair<QString, QString>> properties;
             for (const QString& p : css.mid(openBlock + 1, closeBlock - openBlock - 1).split(QLatin1Char(';'))) {
                 if (IsBlank(p)) continue;
-                const qsizetype dos = p.indexOf(QLatin1Char(':'));
-                if (dos < 0) Fail(file_, QStringLiteral("style \"%1\" is not property: value").arg(p.trimmed()));
-                const QString name = p.left(dos).trimmed().toLower();
-                const QString value = p.mid(dos + 1).trimmed().toLower();
-                Style prueba;
-                apply(prueba, name, value);  // checks it
-                propiedades.emplace_back(name, value);
+                const qsizetype colon = p.indexOf(QLatin1Char(':'));
+                if (colon < 0) Fail(file_, QStringLiteral("style \"%1\" is not property: value").arg(p.trimmed()));
+                const QString name = p.left(colon).trimmed().toLower();
+                const QString value = p.mid(colon + 1).trimmed().toLower();
+                Style probe;
+                apply(probe, name, value);  // checks it
+                properties.emplace_back(name, value);
             }
             for (const QString& s : css.mid(i, openBlock - i).split(QLatin1Char(','))) {
                 const QString selector = s.trimmed();
-                const qsizetype punto = selector.indexOf(QLatin1Char('.'));
+                const qsizetype point = selector.indexOf(QLatin1Char('.'));
                 StyleRule r;
-                r.tag = selector.left(punto).toLower();
-                r.clase = punto < 0 ? QString() : selector.mid(punto + 1);
-                if ((!r.tag.isEmpty() && !FindElement(r.tag)) || (punto >= 0 && !IsClassName(r.clase)) ||
-                    selector.isEmpty() || (r.tag.isEmpty() && r.clase.isEmpty()))
+                r.tag = selector.left(point).toLower();
+                r.className = point < 0 ? QString() : selector.mid(point + 1);
+                if ((!r.tag.isEmpty() && !FindElement(r.tag)) || (point >= 0 && !IsClassName(r.className)) ||
+                    selector.isEmpty() || (r.tag.isEmpty() && r.className.isEmpty()))
                     Fail(file_, QStringLiteral("style selector \"%1\" is not tag, .class or tag.class").arg(selector));
-                r.propiedades = propiedades;
+                r.properties = properties;
                 rules_.push_back(std::move(r));
             }
             i = closeBlock + 1;
         }
     }
 
-    static bool IsClassName(const QString& clase) {
-        if (clase.isEmpty()) return false;
-        for (const QChar c : clase)
+    static bool IsClassName(const QString& className) {
+        if (className.isEmpty()) return false;
+        for (const QChar c : className)
             if (!IsLetter(c) && !IsDigit(c) && c != QLatin1Char('-')) return false;
         return true;
     }
 
     // A length in points.
-    double longitud(const QString& value) {
-        static const QRegularExpression forma(QStringLiteral("^(\\d+(?:\\.\\d+)?)(pt|px|mm)$"));
-        const auto m = forma.match(value);
+    double length(const QString& value) {
+        static const QRegularExpression shape(QStringLiteral("^(\\d+(?:\\.\\d+)?)(pt|px|mm)$"));
+        const auto m = shape.match(value);
         if (!m.hasMatch()) Fail(file_, QStringLiteral("length \"%1\" is not N pt, px or mm").arg(value));
         const double n = m.captured(1).toDouble();
-        const QString unidad = m.captured(2);
-        const double points = unidad == QLatin1String("pt")   ? n
-                              : unidad == QLatin1String("px") ? n * 0.75
-                                                              : n / 25.4 * 72;
+        const QString unit = m.captured(2);
+        const double points = unit == QLatin1String("pt") ? n : unit == QLatin1String("px") ? n * 0.75 : n / 25.4 * 72;
         if (points > 200) Fail(file_, QStringLiteral("length \"%1\" is too large").arg(value));
         return points;
     }
 
     unsigned color(const QString& value) {
-        static const QRegularExpression forma(QStringLiteral("^#([0-9a-f]{3}|[0-9a-f]{6})$"));
-        if (!forma.match(value).hasMatch())
+        static const QRegularExpression shape(QStringLiteral("^#([0-9a-f]{3}|[0-9a-f]{6})$"));
+        if (!shape.match(value).hasMatch())
             Fail(file_, QStringLiteral("colour \"%1\" is not #rgb or #rrggbb").arg(value));
         QString hex = value.mid(1);
         if (hex.size() == 3) hex = QString(hex[0]) + hex[0] + hex[1] + hex[1] + hex[2] + hex[2];
@@ -263,7 +261,7 @@ private:
 
     void apply(Style& e, const QString& name, const QString& value) {
         if (name == QLatin1String("font-size")) {
-            const double points = longitud(value);
+            const double points = length(value);
             if (points < 4 || points > 40) Fail(file_, QStringLiteral("font size between 4 and 40 points expected"));
             e.font.setPointSizeF(points);
         } else if (name == QLatin1String("font-weight")) {
@@ -279,9 +277,9 @@ private:
         } else if (name == QLatin1String("background-color")) {
             e.background = color(value);
         } else if (name == QLatin1String("margin-top")) {
-            e.marginTop = longitud(value);
+            e.marginTop = length(value);
         } else if (name == QLatin1String("margin-bottom")) {
-            e.marginBottom = longitud(value);
+            e.marginBottom = length(value);
         } else if (name == QLatin1String("text-align")) {
             e.alignment = alignment(value);
         } else {
@@ -291,9 +289,9 @@ private:
 
     // The style of an element: what it inherits from its parent's, its tag's own,
     // the rules (tag, then class, then tag.class), then its attributes.
-    int styleOf(Node::Tag tag, const QString& name, const QString& clase, int padre,
-                const std::map<QString, QString>& atributos) {
-        const Style& p = model_->styles[padre];
+    int styleOf(Node::Tag tag, const QString& name, const QString& className, int parent,
+                const std::map<QString, QString>& attributes) {
+        const Style& p = model_->styles[parent];
         Style e;
         e.font = p.font;
         e.color = p.color;
@@ -304,19 +302,19 @@ private:
             e.font.setBold(true);
             e.font.setPointSizeF(p.font.pointSizeF() * 1.5);
         }
-        for (int pasada = 0; pasada < 3; ++pasada) {
+        for (int pass = 0; pass < 3; ++pass) {
             for (const StyleRule& r : rules_) {
-                const bool conEtiqueta = !r.tag.isEmpty(), conClase = !r.clase.isEmpty();
-                if (conEtiqueta + 2 * conClase != pasada + 1) continue;
-                if (conEtiqueta && r.tag != name) continue;
-                if (conClase && r.clase != clase) continue;
-                for (const auto& [propiedad, value] : r.propiedades) apply(e, propiedad, value);
+                const bool withTag = !r.tag.isEmpty(), withClass = !r.className.isEmpty();
+                if (withTag + 2 * withClass != pass + 1) continue;
+                if (withTag && r.tag != name) continue;
+                if (withClass && r.className != className) continue;
+                for (const auto& [property, value] : r.properties) apply(e, property, value);
             }
         }
-        auto it = atributos.find(QStringLiteral("align"));
-        if (it != atributos.end()) e.alignment = alignment(it->second.toLower());
-        it = atributos.find(QStringLiteral("valign"));
-        if (it != atributos.end()) {
+        auto it = attributes.find(QStringLiteral("align"));
+        if (it != attributes.end()) e.alignment = alignment(it->second.toLower());
+        it = attributes.find(QStringLiteral("valign"));
+        if (it != attributes.end()) {
             const QString v = it->second.toLower();
             if (v == QLatin1String("top")) e.vertical = Qt::AlignTop;
             else if (v == QLatin1String("middle")) e.vertical = Qt::AlignVCenter;
@@ -329,7 +327,7 @@ private:
 
     // What a paragraph made of a container's inline content prints with: the
     // container's font, colour and alignment, without its background or margins.
-    int heredado(int style) {
+    int inherited(int style) {
         Style e;
         const Style& p = model_->styles[style];
         e.font = p.font;
@@ -380,10 +378,10 @@ private:
 
     // ALIAS.COLUMNA in this report (another table than except), then in the main one.
     Reference columnOf(const Report& r, const Report* main, const QString& text, int except = -1) {
-        const qsizetype punto = text.indexOf(QLatin1Char('.'));
-        const QString alias = text.left(punto);
-        const QString column = text.mid(punto + 1);
-        if (punto < 0 || !IsName(alias) || !IsName(column))
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const QString alias = text.left(point);
+        const QString column = text.mid(point + 1);
+        if (point < 0 || !IsName(alias) || !IsName(column))
             Fail(file_, QStringLiteral("\"%1\" is not TABLE.COLUMN").arg(text));
         Reference ref = tableOf(r, main, alias, except);
         ref.column = column.toUpper();
@@ -405,14 +403,14 @@ private:
         for (int t = 0; t < int(r.tables.size()); ++t)
             for (auto& [column, ref] : r.tables[t].links) ref = columnOf(r, main, ref.column, t);
         // Links within a report must not go round in a circle.
-        std::vector<int> estado(r.tables.size(), 0);
+        std::vector<int> state(r.tables.size(), 0);
         std::function<void(int)> visit = [&](int t) {
-            if (estado[t] == 2) return;
-            if (estado[t] == 1) Fail(file_, QStringLiteral("the links of table %1 go round").arg(r.tables[t].alias));
-            estado[t] = 1;
+            if (state[t] == 2) return;
+            if (state[t] == 1) Fail(file_, QStringLiteral("the links of table %1 go round").arg(r.tables[t].alias));
+            state[t] = 1;
             for (const auto& links : r.tables[t].links)
                 if (links.second.scope == 0) visit(links.second.table);
-            estado[t] = 2;
+            state[t] = 2;
         };
         for (int t = 0; t < int(r.tables.size()); ++t) visit(t);
         const int index = main ? int(&r - m.subreports.data()) + 1 : 0;
@@ -426,17 +424,17 @@ private:
     std::vector<Node> body(const Model& m, const Report& r, const Report* main, const QString& html,
                            bool placeSubreports) {
         struct OpenTag {
-            Node* nodo;
-            QString cierre;  // alias of a repeat, "?" a condition, "[" a block, "+" a join, "|" its part,
-                             // "<" + tag an element
+            Node* node;
+            QString closing;  // alias of a repeat, "?" a condition, "[" a block, "+" a join, "|" its part,
+                              // "<" + tag an element
             int style;       // the style its content inherits
         };
-        Node raiz;
-        std::vector<OpenTag> pila{{&raiz, QString(), 0}};
+        Node root;
+        std::vector<OpenTag> stack{{&root, QString(), 0}};
         QString text;
         auto release = [&] {
             if (text.isEmpty()) return;
-            std::vector<Node>& children = pila.back().nodo->children;
+            std::vector<Node>& children = stack.back().node->children;
             if (!children.empty() && children.back().kind == Node::Text) {
                 children.back().text += text;
             } else {
@@ -446,51 +444,51 @@ private:
             }
             text.clear();
         };
-        auto openBlock = [&](Node n, const QString& cierre, int style) {
-            if (pila.size() > kMaxDepth) Fail(file_, QStringLiteral("elements and tags nested too deeply"));
-            pila.back().nodo->children.push_back(std::move(n));
-            pila.push_back({&pila.back().nodo->children.back(), cierre, style});
+        auto openBlock = [&](Node n, const QString& closing, int style) {
+            if (stack.size() > kMaxDepth) Fail(file_, QStringLiteral("elements and tags nested too deeply"));
+            stack.back().node->children.push_back(std::move(n));
+            stack.push_back({&stack.back().node->children.back(), closing, style});
         };
-        auto describe = [](const QString& cierre) {
-            if (cierre.startsWith(QLatin1Char('<'))) return cierre + QLatin1Char('>');
-            if (cierre == QLatin1String("?") || cierre == QLatin1String("[") || cierre == QLatin1String("+") ||
-                cierre == QLatin1String("|"))
-                return QLatin1Char('{') + cierre;
-            return QStringLiteral("{#") + cierre;
+        auto describe = [](const QString& closing) {
+            if (closing.startsWith(QLatin1Char('<'))) return closing + QLatin1Char('>');
+            if (closing == QLatin1String("?") || closing == QLatin1String("[") || closing == QLatin1String("+") ||
+                closing == QLatin1String("|"))
+                return QLatin1Char('{') + closing;
+            return QStringLiteral("{#") + closing;
         };
         qsizetype i = 0;
         while (i < html.size()) {
             const QChar c = html.at(i);
             if (c == QLatin1Char('&')) {
-                text += entidad(html, i);
+                text += entity(html, i);
                 continue;
             }
             if (c == QLatin1Char('<')) {
                 release();
                 QString name;
-                std::map<QString, QString> atributos;
-                const bool cierre = etiquetaHtml(html, i, name, atributos);
+                std::map<QString, QString> attributes;
+                const bool closing = htmlTag(html, i, name, attributes);
                 const Element* e = FindElement(name);
                 if (!e) Fail(file_, QStringLiteral("unknown element <%1>").arg(name));
-                if (cierre) {
-                    if (e->tag == Node::Br || pila.back().cierre != QLatin1Char('<') + QLatin1String(e->name))
+                if (closing) {
+                    if (e->tag == Node::Br || stack.back().closing != QLatin1Char('<') + QLatin1String(e->name))
                         Fail(file_, QStringLiteral("</%1> closes nothing open (%2 is)")
-                                        .arg(name, describe(pila.back().cierre)));
-                    pila.pop_back();
+                                        .arg(name, describe(stack.back().closing)));
+                    stack.pop_back();
                     continue;
                 }
                 Node n;
                 n.kind = Node::Element;
                 n.tag = e->tag;
-                const QStringList permitidos = QString::fromLatin1(e->atributos).split(QLatin1Char(' '));
-                for (const auto& [a, v] : atributos)
-                    if (!permitidos.contains(a)) Fail(file_, QStringLiteral("<%1> takes no attribute %2").arg(name, a));
-                n.style = styleOf(e->tag, QLatin1String(e->name), atributos[QStringLiteral("class")], pila.back().style,
-                                  atributos);
-                atributos.erase(QStringLiteral("class"));
-                readAttributes(m, n, atributos);
+                const QStringList allowed = QString::fromLatin1(e->attributes).split(QLatin1Char(' '));
+                for (const auto& [a, v] : attributes)
+                    if (!allowed.contains(a)) Fail(file_, QStringLiteral("<%1> takes no attribute %2").arg(name, a));
+                n.style = styleOf(e->tag, QLatin1String(e->name), attributes[QStringLiteral("class")],
+                                  stack.back().style, attributes);
+                attributes.erase(QStringLiteral("class"));
+                readAttributes(m, n, attributes);
                 if (e->tag == Node::Br) {
-                    pila.back().nodo->children.push_back(std::move(n));
+                    stack.back().node->children.push_back(std::move(n));
                     continue;
                 }
                 const int style = n.style;
@@ -507,43 +505,43 @@ private:
                 i += 2;
                 continue;
             }
-            const qsizetype fin = tagEnd(html, i + 1);
-            if (fin < 0) Fail(file_, QStringLiteral("a tag without its closing brace"));
-            const QString tag = html.mid(i + 1, fin - i - 1);
-            i = fin + 1;
+            const qsizetype end = tagEnd(html, i + 1);
+            if (end < 0) Fail(file_, QStringLiteral("a tag without its closing brace"));
+            const QString tag = html.mid(i + 1, end - i - 1);
+            i = end + 1;
             Node n;
-            const int style = pila.back().style;
+            const int style = stack.back().style;
             const QChar k = tag.isEmpty() ? QChar() : tag.at(0);
-            const QString resto = tag.mid(1);
+            const QString rest = tag.mid(1);
             if (k == QLatin1Char('$')) {
-                text += programText(resto);
+                text += programText(rest);
                 continue;
             }
             release();
             if (k == QLatin1Char('=')) {
-                if (resto != QLatin1String("PAGINA") && resto != QLatin1String("PAGINAS"))
+                if (rest != QLatin1String("PAGINA") && rest != QLatin1String("PAGINAS"))
                     Fail(file_, QStringLiteral("{%1} is neither {=PAGINA} nor {=PAGINAS}").arg(tag));
                 if (!pagePass_) Fail(file_, QStringLiteral("page numbers outside the page head and foot"));
                 n.kind = Node::PageNumber;
-                n.total = resto == QLatin1String("PAGINAS");
+                n.total = rest == QLatin1String("PAGINAS");
             } else if (k == QLatin1Char('@')) {
                 n.kind = Node::FormulaRef;
-                formulaOf(r, main, resto, n);
+                formulaOf(r, main, rest, n);
             } else if (k == QLatin1Char('#')) {
                 n.kind = Node::Repeat;
-                n.campo = tableOf(r, main, checkName(resto, QStringLiteral("table")));
-                openBlock(std::move(n), resto, style);
+                n.field = tableOf(r, main, checkName(rest, QStringLiteral("table")));
+                openBlock(std::move(n), rest, style);
                 continue;
             } else if (k == QLatin1Char('?')) {
                 n.kind = Node::If;
-                conditionOf(r, main, resto, n);
+                conditionOf(r, main, rest, n);
                 openBlock(std::move(n), QStringLiteral("?"), style);
                 continue;
             } else if (k == QLatin1Char('[')) {
-                if (resto != QLatin1String("") && resto != QLatin1String("+"))
+                if (rest != QLatin1String("") && rest != QLatin1String("+"))
                     Fail(file_, QStringLiteral("{%1} is neither {[} nor {[+}").arg(tag));
                 n.kind = Node::Block;
-                n.withNext = !resto.isEmpty();
+                n.withNext = !rest.isEmpty();
                 openBlock(std::move(n), QStringLiteral("["), style);
                 continue;
             } else if (k == QLatin1Char('+')) {
@@ -552,71 +550,71 @@ private:
                     Fail(file_, QStringLiteral("{%1} is not {+'separator'}").arg(tag));
                 n.kind = Node::Join;
                 openBlock(std::move(n), QStringLiteral("+"), style);
-                Node parte;
-                parte.kind = Node::Part;
-                openBlock(std::move(parte), QStringLiteral("|"), style);
+                Node part;
+                part.kind = Node::Part;
+                openBlock(std::move(part), QStringLiteral("|"), style);
                 continue;
             } else if (k == QLatin1Char('|')) {
-                if (!resto.isEmpty() || pila.back().cierre != QLatin1String("|"))
+                if (!rest.isEmpty() || stack.back().closing != QLatin1String("|"))
                     Fail(file_, QStringLiteral("{%1} outside a join").arg(tag));
-                pila.pop_back();
-                Node parte;
-                parte.kind = Node::Part;
-                openBlock(std::move(parte), QStringLiteral("|"), style);
+                stack.pop_back();
+                Node part;
+                part.kind = Node::Part;
+                openBlock(std::move(part), QStringLiteral("|"), style);
                 continue;
             } else if (k == QLatin1Char('/')) {
-                QString cierre = resto;
-                if (cierre == QLatin1String("+")) {
-                    if (pila.back().cierre != QLatin1String("|"))
+                QString closing = rest;
+                if (closing == QLatin1String("+")) {
+                    if (stack.back().closing != QLatin1String("|"))
                         Fail(file_,
-                             QStringLiteral("{/+} closes nothing open (%1 is)").arg(describe(pila.back().cierre)));
-                    pila.pop_back();
+                             QStringLiteral("{/+} closes nothing open (%1 is)").arg(describe(stack.back().closing)));
+                    stack.pop_back();
                 }
-                if (pila.size() < 2 || pila.back().cierre.compare(cierre, Qt::CaseInsensitive) != 0 ||
-                    cierre.startsWith(QLatin1Char('<')) || cierre == QLatin1String("|"))
-                    Fail(file_, QStringLiteral("{/%1} closes nothing open").arg(resto));
-                pila.pop_back();
+                if (stack.size() < 2 || stack.back().closing.compare(closing, Qt::CaseInsensitive) != 0 ||
+                    closing.startsWith(QLatin1Char('<')) || closing == QLatin1String("|"))
+                    Fail(file_, QStringLiteral("{/%1} closes nothing open").arg(rest));
+                stack.pop_back();
                 continue;
             } else if (k == QLatin1Char('>')) {
                 if (!placeSubreports) Fail(file_, QStringLiteral("subreports are placed in the main body only"));
                 n.kind = Node::SubreportRef;
                 for (std::size_t s = 0; s < m.subreports.size(); ++s)
-                    if (m.subreports[s].name.compare(resto, Qt::CaseInsensitive) == 0) n.subreport = int(s);
-                if (n.subreport < 0) Fail(file_, QStringLiteral("no subreport %1").arg(resto));
+                    if (m.subreports[s].name.compare(rest, Qt::CaseInsensitive) == 0) n.subreport = int(s);
+                if (n.subreport < 0) Fail(file_, QStringLiteral("no subreport %1").arg(rest));
             } else {
                 n.kind = Node::Field;
-                const qsizetype barra = tag.indexOf(QLatin1Char('|'));
-                n.campo = columnOf(r, main, tag.left(barra));
-                if (barra >= 0) {
-                    const QString format = tag.mid(barra + 1);
+                const qsizetype bar = tag.indexOf(QLatin1Char('|'));
+                n.field = columnOf(r, main, tag.left(bar));
+                if (bar >= 0) {
+                    const QString format = tag.mid(bar + 1);
                     if (format == QLatin1String("importe")) n.format = Node::Amount;
                     else if (format == QLatin1String("fecha")) n.format = Node::Date;
                     else if (format == QLatin1String("nif")) n.format = Node::TaxNumber;
                     else Fail(file_, QStringLiteral("{%1}: the form is importe, fecha or nif").arg(tag));
                 }
             }
-            pila.back().nodo->children.push_back(std::move(n));
+            stack.back().node->children.push_back(std::move(n));
         }
         release();
-        if (pila.size() != 1) Fail(file_, QStringLiteral("%1 is never closed").arg(describe(pila.back().cierre)));
-        return std::move(raiz.children);
+        if (stack.size() != 1) Fail(file_, QStringLiteral("%1 is never closed").arg(describe(stack.back().closing)));
+        return std::move(root.children);
     }
 
     // Text n of the program, for {$n}: as it prints, it is plain text.
-    QString programText(const QString& numero) {
-        bool ok = !numero.isEmpty() && numero.size() <= 4;
-        for (const QChar c : numero) ok = ok && IsDigit(c);
-        const int n = ok ? numero.toInt() : 0;
-        if (n < 1) Fail(file_, QStringLiteral("{$%1} is not the number of a text").arg(numero));
+    QString programText(const QString& number) {
+        bool ok = !number.isEmpty() && number.size() <= 4;
+        for (const QChar c : number) ok = ok && IsDigit(c);
+        const int n = ok ? number.toInt() : 0;
+        if (n < 1) Fail(file_, QStringLiteral("{$%1} is not the number of a text").arg(number));
         const QString text = texts_ ? texts_(n) : QString();
         if (text.isEmpty()) Fail(file_, QStringLiteral("the program has no text %1").arg(n));
         return text;
     }
 
     // An entity at i; i moves past it.
-    QString entidad(const QString& html, qsizetype& i) {
-        const qsizetype fin = html.indexOf(QLatin1Char(';'), i);
-        const QString name = fin < 0 ? QString() : html.mid(i + 1, fin - i - 1);
+    QString entity(const QString& html, qsizetype& i) {
+        const qsizetype end = html.indexOf(QLatin1Char(';'), i);
+        const QString name = end < 0 ? QString() : html.mid(i + 1, end - i - 1);
         static const std::map<QString, QString> kNames = {
             {QStringLiteral("nbsp"), QString(QChar(0xA0))}, {QStringLiteral("amp"), QStringLiteral("&")},
             {QStringLiteral("lt"), QStringLiteral("<")},    {QStringLiteral("gt"), QStringLiteral(">")},
@@ -628,84 +626,84 @@ private:
         } else if (name.startsWith(QLatin1Char('#')) && name.size() > 1 && name.size() < 9) {
             bool ok = false;
             const bool hex = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X');
-            const uint codigo = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-            if (ok && codigo > 0 && codigo <= 0x10FFFF && (codigo < 0xD800 || codigo > 0xDFFF)) {
-                const char32_t c = codigo;
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
                 value = QString::fromUcs4(&c, 1);
             }
         }
         if (value.isEmpty()) Fail(file_, QStringLiteral("\"&%1\" is not a known entity").arg(html.mid(i + 1, 10)));
-        i = fin + 1;
+        i = end + 1;
         return value;
     }
 
     // An element's tag at i: its name and attributes; true for a closing tag. i
     // moves past it.
-    bool etiquetaHtml(const QString& html, qsizetype& i, QString& name, std::map<QString, QString>& atributos) {
-        const qsizetype inicio = i;
-        auto fail = [&] { Fail(file_, QStringLiteral("\"%1\" is not an element's tag").arg(html.mid(inicio, 40))); };
-        auto blancos = [&] {
+    bool htmlTag(const QString& html, qsizetype& i, QString& name, std::map<QString, QString>& attributes) {
+        const qsizetype start = i;
+        auto fail = [&] { Fail(file_, QStringLiteral("\"%1\" is not an element's tag").arg(html.mid(start, 40))); };
+        auto blanks = [&] {
             while (i < html.size() && html.at(i).isSpace()) ++i;
         };
-        auto palabra = [&] {
-            const qsizetype desde = i;
+        auto word = [&] {
+            const qsizetype from = i;
             while (i < html.size() && (IsLetter(html.at(i)) || IsDigit(html.at(i)) || html.at(i) == QLatin1Char('-')))
                 ++i;
-            return html.mid(desde, i - desde).toLower();
+            return html.mid(from, i - from).toLower();
         };
         ++i;
-        const bool cierre = i < html.size() && html.at(i) == QLatin1Char('/');
-        if (cierre) ++i;
-        name = palabra();
+        const bool closing = i < html.size() && html.at(i) == QLatin1Char('/');
+        if (closing) ++i;
+        name = word();
         if (name.isEmpty()) fail();
         while (true) {
-            blancos();
+            blanks();
             if (i >= html.size()) fail();
             const QChar c = html.at(i);
             if (c == QLatin1Char('>')) {
                 ++i;
-                return cierre;
+                return closing;
             }
-            if (c == QLatin1Char('/') && i + 1 < html.size() && html.at(i + 1) == QLatin1Char('>') && !cierre) {
+            if (c == QLatin1Char('/') && i + 1 < html.size() && html.at(i + 1) == QLatin1Char('>') && !closing) {
                 i += 2;
                 return false;
             }
-            if (cierre) fail();
-            const QString atributo = palabra();
-            if (atributo.isEmpty()) fail();
-            blancos();
+            if (closing) fail();
+            const QString attribute = word();
+            if (attribute.isEmpty()) fail();
+            blanks();
             QString value;
             if (i < html.size() && html.at(i) == QLatin1Char('=')) {
                 ++i;
-                blancos();
+                blanks();
                 if (i >= html.size()) fail();
-                const QChar comilla = html.at(i);
-                if (comilla == QLatin1Char('"') || comilla == QLatin1Char('\'')) {
-                    const qsizetype fin = html.indexOf(comilla, i + 1);
-                    if (fin < 0) fail();
-                    value = html.mid(i + 1, fin - i - 1);
-                    i = fin + 1;
+                const QChar quote = html.at(i);
+                if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+                    const qsizetype end = html.indexOf(quote, i + 1);
+                    if (end < 0) fail();
+                    value = html.mid(i + 1, end - i - 1);
+                    i = end + 1;
                 } else {
-                    const qsizetype desde = i;
+                    const qsizetype from = i;
                     while (i < html.size() && !html.at(i).isSpace() && html.at(i) != QLatin1Char('>')) ++i;
-                    value = html.mid(desde, i - desde);
+                    value = html.mid(from, i - from);
                 }
             }
-            if (atributos.count(atributo)) Fail(file_, QStringLiteral("attribute %1 twice").arg(atributo));
-            atributos[atributo] = value;
+            if (attributes.count(attribute)) Fail(file_, QStringLiteral("attribute %1 twice").arg(attribute));
+            attributes[attribute] = value;
         }
     }
 
     // The attributes that are not style: widths, spans and a table's frame.
-    void readAttributes(const Model& m, Node& n, const std::map<QString, QString>& atributos) {
-        auto numero = [&](const QString& a, const QString& v, int maximo) {
+    void readAttributes(const Model& m, Node& n, const std::map<QString, QString>& attributes) {
+        auto number = [&](const QString& a, const QString& v, int maximum) {
             bool ok = false;
             const int x = v.toInt(&ok);
-            if (!ok || x < 0 || x > maximo)
-                Fail(file_, QStringLiteral("%1=\"%2\" is not a number from 0 to %3").arg(a, v).arg(maximo));
+            if (!ok || x < 0 || x > maximum)
+                Fail(file_, QStringLiteral("%1=\"%2\" is not a number from 0 to %3").arg(a, v).arg(maximum));
             return x;
         };
-        for (const auto& [a, v] : atributos) {
+        for (const auto& [a, v] : attributes) {
             if (a == QLatin1String("align") || a == QLatin1String("valign")) continue;  // style
             if (n.tag == Node::Table) {
                 if (n.grid < 0) {
@@ -715,16 +713,16 @@ private:
                 Grid& r = model_->grids[n.grid];
                 if (a == QLatin1String("width") && v != QLatin1String("100%"))
                     Fail(file_, QStringLiteral("a table is 100% wide"));
-                if (a == QLatin1String("border")) r.border = numero(a, v, 1) == 1;
-                if (a == QLatin1String("cellpadding")) r.padding = numero(a, v, 20) * 0.75;
+                if (a == QLatin1String("border")) r.border = number(a, v, 1) == 1;
+                if (a == QLatin1String("cellpadding")) r.padding = number(a, v, 20) * 0.75;
                 if (a == QLatin1String("cellspacing") && v != QLatin1String("0"))
                     Fail(file_, QStringLiteral("cells are spaced 0"));
             } else if (a == QLatin1String("colspan")) {
-                n.colspan = numero(a, v, 50);
+                n.colspan = number(a, v, 50);
                 if (n.colspan < 1) Fail(file_, QStringLiteral("colspan is 1 or more"));
             } else if (a == QLatin1String("width")) {
                 if (!v.endsWith(QLatin1Char('%'))) Fail(file_, QStringLiteral("a cell's width is N%"));
-                const int x = numero(a, v.chopped(1), 100);
+                const int x = number(a, v.chopped(1), 100);
                 if (x < 1) Fail(file_, QStringLiteral("a cell's width is 1% or more"));
                 n.width = x;
             }
@@ -737,11 +735,11 @@ private:
 
     // The closing brace of a tag, past any quoted literal.
     static qsizetype tagEnd(const QString& html, qsizetype i) {
-        bool comillas = false;
+        bool quotes = false;
         for (; i < html.size(); ++i) {
             const QChar c = html.at(i);
-            if (c == QLatin1Char('\'')) comillas = !comillas;
-            else if (c == QLatin1Char('}') && !comillas) return i;
+            if (c == QLatin1Char('\'')) quotes = !quotes;
+            else if (c == QLatin1Char('}') && !quotes) return i;
         }
         return -1;
     }
@@ -758,28 +756,28 @@ private:
 
     void conditionOf(const Report& r, const Report* main, const QString& text, Node& n) {
         if (text.startsWith(QLatin1Char('#'))) {
-            n.condicion = Node::HasRows;
-            n.campo = tableOf(r, main, checkName(text.mid(1), QStringLiteral("table")));
+            n.condition = Node::HasRows;
+            n.field = tableOf(r, main, checkName(text.mid(1), QStringLiteral("table")));
             return;
         }
-        const qsizetype igual = text.indexOf(QLatin1Char('='));
-        if (igual < 0) Fail(file_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(text));
-        const QString lado = text.left(igual);
-        qsizetype pos = igual + 1;
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0) Fail(file_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(text));
+        const QString side = text.left(equals);
+        qsizetype pos = equals + 1;
         const bool literal = ReadLiteral(text, pos, n.value);
         if (literal && pos != text.size()) Fail(file_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(text));
-        if (lado.startsWith(QLatin1Char('@'))) {
+        if (side.startsWith(QLatin1Char('@'))) {
             if (!literal) Fail(file_, QStringLiteral("condition \"%1\" is not NAME='text'").arg(text));
-            n.condicion = Node::FormulaEquals;
-            formulaOf(r, main, lado.mid(1), n);
+            n.condition = Node::FormulaEquals;
+            formulaOf(r, main, side.mid(1), n);
             return;
         }
-        n.campo = columnOf(r, main, lado);
+        n.field = columnOf(r, main, side);
         if (literal) {
-            n.condicion = Node::FieldEquals;
+            n.condition = Node::FieldEquals;
         } else {
-            n.condicion = Node::FieldsEqual;
-            n.other = columnOf(r, main, text.mid(igual + 1));
+            n.condition = Node::FieldsEqual;
+            n.other = columnOf(r, main, text.mid(equals + 1));
         }
     }
 
@@ -813,21 +811,21 @@ private:
 
     // A flow: paragraphs, tables and what holds them; inline content between them
     // becomes a paragraph of the container's style.
-    void flow(std::vector<Node>& nodes, Place lugar, int style, bool main) {
-        std::vector<Node> salida;
+    void flow(std::vector<Node>& nodes, Place spot, int style, bool main) {
+        std::vector<Node> output;
         std::vector<Node> line;
         auto closeLine = [&] {
-            bool blanco = true;
+            bool blank = true;
             for (const Node& n : line)
-                if (n.kind != Node::Text || !IsBlank(n.text)) blanco = false;
-            if (!blanco) {
+                if (n.kind != Node::Text || !IsBlank(n.text)) blank = false;
+            if (!blank) {
                 Node p;
                 p.kind = Node::Element;
                 p.tag = Node::P;
-                p.style = heredado(style);
+                p.style = inherited(style);
                 p.children = std::move(line);
-                enLinea(p.children);
-                salida.push_back(std::move(p));
+                inLine(p.children);
+                output.push_back(std::move(p));
             }
             line.clear();
         };
@@ -839,28 +837,28 @@ private:
             closeLine();
             switch (n.kind) {
             case Node::Repeat:
-            case Node::If: flow(n.children, lugar, style, main); break;
+            case Node::If: flow(n.children, spot, style, main); break;
             case Node::Block:
-                if (lugar != Place::Body) Fail(file_, QStringLiteral("a block inside a cell or the page foot"));
-                flow(n.children, lugar, style, main);
+                if (spot != Place::Body) Fail(file_, QStringLiteral("a block inside a cell or the page foot"));
+                flow(n.children, spot, style, main);
                 break;
             case Node::SubreportRef:
-                if (lugar != Place::Body) Fail(file_, QStringLiteral("a subreport inside a cell"));
+                if (spot != Place::Body) Fail(file_, QStringLiteral("a subreport inside a cell"));
                 break;
             case Node::Element:
-                if (n.tag == Node::P || n.tag == Node::H1) enLinea(n.children);
-                else if (n.tag == Node::Table) table(n, lugar);
+                if (n.tag == Node::P || n.tag == Node::H1) inLine(n.children);
+                else if (n.tag == Node::Table) table(n, spot);
                 else Fail(file_, QStringLiteral("%1 outside a table").arg(Nombre(n)));
                 break;
             default: Fail(file_, QStringLiteral("misplaced tag"));
             }
-            salida.push_back(std::move(n));
+            output.push_back(std::move(n));
         }
         closeLine();
-        nodes = std::move(salida);
+        nodes = std::move(output);
     }
 
-    void enLinea(std::vector<Node>& nodes) {
+    void inLine(std::vector<Node>& nodes) {
         for (Node& n : nodes) {
             switch (n.kind) {
             case Node::Text:
@@ -870,11 +868,11 @@ private:
             case Node::Repeat:
             case Node::If:
             case Node::Join:
-            case Node::Part: enLinea(n.children); break;
+            case Node::Part: inLine(n.children); break;
             case Node::Element:
                 if (n.tag != Node::B && n.tag != Node::I && n.tag != Node::Span && n.tag != Node::Br)
                     Fail(file_, QStringLiteral("%1 inside a line of text").arg(Nombre(n)));
-                enLinea(n.children);
+                inLine(n.children);
                 break;
             case Node::Block: Fail(file_, QStringLiteral("a block inside a line of text"));
             case Node::SubreportRef: Fail(file_, QStringLiteral("a subreport inside a line of text"));
@@ -883,24 +881,24 @@ private:
     }
 
     // A table: its rows, through repeats, conditions and blocks, and its columns.
-    void table(Node& t, Place lugar) {
+    void table(Node& t, Place spot) {
         std::vector<Node*> rows;
         std::function<void(std::vector<Node>&)> walk = [&](std::vector<Node>& nodes) {
-            std::vector<Node> quedan;
+            std::vector<Node> remaining;
             for (Node& n : nodes) {
                 if (n.kind == Node::Text && IsBlank(n.text)) continue;
-                if (n.kind == Node::Block && lugar != Place::Body)
+                if (n.kind == Node::Block && spot != Place::Body)
                     Fail(file_, QStringLiteral("a block inside a cell or the page foot"));
                 if (n.kind == Node::Repeat || n.kind == Node::If || n.kind == Node::Block) {
-                    quedan.push_back(std::move(n));
-                    walk(quedan.back().children);
+                    remaining.push_back(std::move(n));
+                    walk(remaining.back().children);
                 } else if (n.kind == Node::Element && n.tag == Node::Tr) {
-                    quedan.push_back(std::move(n));
+                    remaining.push_back(std::move(n));
                 } else {
                     Fail(file_, QStringLiteral("a table holds rows only"));
                 }
             }
-            nodes = std::move(quedan);
+            nodes = std::move(remaining);
             for (Node& n : nodes)
                 if (n.kind == Node::Element) rows.push_back(&n);
         };
@@ -909,7 +907,7 @@ private:
         int columns = -1;
         std::vector<double> widths;
         for (Node* row : rows) {
-            std::vector<Node> celdas;
+            std::vector<Node> cells;
             int column = 0;
             for (Node& c : row->children) {
                 if (c.kind == Node::Text && IsBlank(c.text)) continue;
@@ -919,23 +917,23 @@ private:
                 if (int(widths.size()) < column) widths.resize(column, 0);
                 if (c.colspan == 1 && c.width > 0 && widths[c.column] == 0) widths[c.column] = c.width;
                 flow(c.children, Place::Cell, c.style, false);
-                celdas.push_back(std::move(c));
+                cells.push_back(std::move(c));
             }
-            row->children = std::move(celdas);
+            row->children = std::move(cells);
             if (column == 0) Fail(file_, QStringLiteral("a row without cells"));
             if (columns >= 0 && column != columns)
                 Fail(file_, QStringLiteral("rows of one table span %1 and %2 columns").arg(columns).arg(column));
             columns = column;
         }
-        double dados = 0;
-        int libres = 0;
+        double given = 0;
+        int spares = 0;
         for (double a : widths) {
-            dados += a;
-            libres += a == 0;
+            given += a;
+            spares += a == 0;
         }
-        if (dados > 100 || (dados == 100 && libres > 0))
+        if (given > 100 || (given == 100 && spares > 0))
             Fail(file_, QStringLiteral("the widths of a table's columns add up to more than 100%"));
-        for (double& a : widths) a = (a == 0 ? (100 - dados) / libres : a) / 100;
+        for (double& a : widths) a = (a == 0 ? (100 - given) / spares : a) / 100;
         grid.widths = std::move(widths);
     }
 

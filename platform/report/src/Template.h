@@ -107,11 +107,11 @@ struct Node {
     enum Tag { P, H1, Table, Tr, Td, B, I, Span, Br };
     Kind kind = Text;
     QString text;     // Text: the text; FormulaRef: the name; If on a formula: its name; Join: the separator
-    Reference campo;  // Field, Repeat and If: the table (and column)
+    Reference field;  // Field, Repeat and If: the table (and column)
     Format format = Plain;
     int formulaScope = 0;
     int subreport = -1;
-    Condition condicion = HasRows;
+    Condition condition = HasRows;
     QString value;          // If: the literal compared with
     Reference other;        // If: the column compared with
     bool withNext = false;  // Block: kept with what follows
