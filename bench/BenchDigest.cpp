@@ -8,8 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "clsMD5.h"
+#include "Ordoxa3/Ordoxa3.h"
 #include "com/Ptr.h"
+#include "com/Runtime.h"
 
 namespace {
 
@@ -33,7 +34,13 @@ int main(int argc, char** argv) {
     const std::string orden = "md5sum " + fichero.string() + " > /dev/null";
     if (std::system(orden.c_str()) != 0) return 1;  // warms the page cache
 
-    auto md5 = com::Ptr<Ordoxa3::_clsMD5>::attach(new Ordoxa3::clsMD5());
+    // the digest object as the program makes it, from the build's component registry
+    com::Ptr<Ordoxa3::_clsMD5> md5;
+    if (com::Failed(com::CreateInstance(Ordoxa3::CLSID_clsMD5, md5))) {
+        std::fprintf(stderr, "the digest object of Ordoxa3 cannot be created\n");
+        std::filesystem::remove_all(dir);
+        return 1;
+    }
     double mejorNuestro = 1e9, mejorMd5sum = 1e9;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         mejorMd5sum = std::min(mejorMd5sum, Segundos([&] { (void)std::system(orden.c_str()); }));

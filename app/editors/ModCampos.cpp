@@ -6,7 +6,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <optional>
+
 #include "ado/Variant.h"
+#include "employer/FrmBuMun.h"
 #include "employer/ModMunicipio.h"
 #include "shell/Lineas.h"
 #include "shell/MDIQZ05.h"
@@ -270,11 +273,12 @@ void Campos::Muestra_Municipio(const QString& psMunicipio, const QString& psProv
 void Campos::Elige_Municipio(int indice, bool siempre) {
     ui::TextBox* box = Dato(indice);
     if (!box) return;
-    gbMunicipioElegido = false;
-    if (MDIQZ05* mdi = MDIQZ05::actual()) mdi->Muestra_Pantalla(QLatin1String(pantalla::kMunicipios));
-    if (gbMunicipioElegido) {
-        box->setText(gsCodMunicipio);
-        Muestra_Municipio(gsMunicipio, gsProvincia);
+    MDIQZ05* mdi = MDIQZ05::actual();
+    const std::optional<Municipio> elegido =
+        mdi ? mdi->Muestra_Pantalla(QLatin1String(pantalla::kMunicipios)).Resultado<Municipio>() : std::nullopt;
+    if (elegido) {
+        box->setText(elegido->codigo);
+        Muestra_Municipio(elegido->nombre, elegido->provincia);
     } else if (!siempre) {
         return;
     }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <any>
+#include <optional>
+
 #include "employer/FrmBuMun.h"
 #include "employer/FrmDat01.h"
 #include "employer/FrmDat02.h"
@@ -31,10 +34,11 @@ void Conecta_Datos_Generales(MDIQZ05& ventana) {
     ventana.Cambia_Pantalla(FrmDatos::Pantalla(5), Muestra_Pagina<FrmDat05>(ventana));
     ventana.Cambia_Pantalla(FrmDatos::Pantalla(6), Muestra_Pagina<FrmDat06>(ventana));
     ventana.Cambia_Pantalla(FrmDatos::Pantalla(7), Muestra_Pagina<FrmDat07>(ventana));
-    // the municipality picker, over the window it is asked from; its choice is
-    // read from the globals that it sets
-    ventana.Cambia_Pantalla(QLatin1String(pantalla::kMunicipios), [&ventana] {
+    // the municipality picker, over the window it is asked from: it answers the
+    // Municipio chosen
+    ventana.Cambia_Selector(QLatin1String(pantalla::kMunicipios), [&ventana]() -> std::any {
         QWidget* sobre = QApplication::activeWindow();
-        FrmBuMun::Elige(sobre ? sobre : &ventana);
+        if (std::optional<Municipio> elegido = FrmBuMun::Elige(sobre ? sobre : &ventana)) return *elegido;
+        return {};
     });
 }

@@ -38,6 +38,16 @@ constexpr int kAnchos[3] = {4500, 3000, 1000};
 constexpr Literal kAvisoTitulo{"Datos incompletos.", "Datuak ez daude osorik."};
 constexpr Literal kAvisoTexto{"Debe seleccionar un municipio.", "Udalerri bat hautatu behar duzu."};
 
+// The picker's answer in the globals that other code reads: a choice fills
+// them all, none clears gbMunicipioElegido alone.
+void Anota_Eleccion(const std::optional<Municipio>& elegido) {
+    gbMunicipioElegido = elegido.has_value();
+    if (!elegido) return;
+    gsCodMunicipio = elegido->codigo;
+    gsMunicipio = elegido->nombre;
+    gsProvincia = elegido->provincia;
+}
+
 using K = ui::ControlKind;
 constexpr ui::ControlSpec kControles[] = {
     {"BarraKW22", K::TitleBar, 120, 60, 9345, 360, 1},
@@ -94,7 +104,6 @@ FrmBuMun::FrmBuMun(QWidget* parent) : QDialog(parent), controles_(this, kControl
 }
 
 std::optional<Municipio> FrmBuMun::Elige(QWidget* padre) {
-    gbMunicipioElegido = false;
     FrmBuMun picker(padre);
     picker.exec();
     return picker.Elegido();
@@ -142,16 +151,14 @@ void FrmBuMun::Boton_Click(int index) {
     case 0:  // choose
         if (GridMun->Row() > 0 && !GridMun->Value(3).IsMissing()) {
             elegido_ = Municipio{GridMun->Text(3), GridMun->Text(1), GridMun->Text(2)};
-            gsCodMunicipio = elegido_->codigo;
-            gsMunicipio = elegido_->nombre;
-            gsProvincia = elegido_->provincia;
-            gbMunicipioElegido = true;
+            Anota_Eleccion(elegido_);
             accept();
             return;
         }
         Mensaje(Texto(kAvisoTitulo), Texto(kAvisoTexto), mensajes::Aviso, mensajes::Aceptar);
         return;
     case 1:  // cancel
+        Anota_Eleccion(std::nullopt);
         QDialog::reject();
         return;
     default:  // search

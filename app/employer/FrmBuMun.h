@@ -23,16 +23,17 @@ struct Municipio {
 };
 
 // Modal picker of a municipality of the auxiliary database, found by part of
-// its name and part of its province. A choice goes into gsCodMunicipio,
-// gsMunicipio, gsProvincia and sets gbMunicipioElegido; a cancel touches none.
+// its name and part of its province. A choice is answered (Elegido, Elige) and
+// goes into gsCodMunicipio, gsMunicipio, gsProvincia and sets gbMunicipioElegido;
+// a cancel clears gbMunicipioElegido and touches none of the others.
 class FrmBuMun : public QDialog {
     Q_OBJECT
 
 public:
     explicit FrmBuMun(QWidget* parent = nullptr);
 
-    // Shows the picker modally over padre, gbMunicipioElegido cleared first:
-    // the municipality chosen, none when it was cancelled.
+    // Shows the picker modally over padre: the municipality chosen, none when
+    // it was cancelled.
     static std::optional<Municipio> Elige(QWidget* padre);
 
     // The municipality chosen; none until a choice closes the picker.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,17 +217,12 @@ bool Importa_Entidad(const QString& psFichero) {
 }
 
 void IMPORTA(QWidget* padre, const std::function<void()>& descargaLista, const std::function<void()>& muestraLista) {
-    gsOperacion = QStringLiteral("IMPORTAR");
-    gsSeleccion.clear();
-    {
-        FrmBuFic selector(padre);
-        selector.exec();
-    }
-    if (gsSeleccion.isEmpty()) return;
+    const std::optional<QString> fichero = FrmBuFic::Elige(ModoBuFic::Importar, padre);
+    if (!fichero) return;
 
     {
         ui::Hourglass reloj;
-        if (!Importa_Entidad(gsSeleccion)) return;
+        if (!Importa_Entidad(*fichero)) return;
         gbImportado = true;
         QCoreApplication::processEvents();
         if (descargaLista) descargaLista();

@@ -18,13 +18,9 @@ if(BUILD_TESTING)
   # library, Ordoxa3 and the zip component registered.
   qz_add_test(qzexporta_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ModExportaTest.cpp
-    LIBS qzexportacore ordoxa3_core qztest_gui Qt6::Test
+    LIBS qzexportacore qztest_gui Qt6::Test
          PkgConfig::LIBZIP ${CMAKE_DL_LIBS}
     COMPONENTS QZ8005LIB_FILE=QZ8005LIB ORDOXA3_LIB=Ordoxa3 COMPRESOR_ZIP=CompresorZip)
-  if(TARGET qzexporta_tests)
-    target_include_directories(qzexporta_tests PRIVATE ${CMAKE_SOURCE_DIR}/xmlexport/src
-      ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
-  endif()
 endif()
 
 # The export screen, the sending type dialog and their wiring into the main window.
@@ -38,9 +34,6 @@ target_link_libraries(qzexporta PUBLIC qzexportacore qzimprime qzimporta qzshell
 if(BUILD_TESTING)
   qz_add_test(qzexporta_gui_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmTiEnvTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/FrmExporTest.cpp
-    LIBS qzexporta qztest_gui qzreport_testutil Qt6::Test ${CMAKE_DL_LIBS}
+    LIBS qzexporta qztest_gui Qt6::Test ${CMAKE_DL_LIBS}
     COMPONENTS QZ8005LIB_FILE=QZ8005LIB ORDOXA3_LIB=Ordoxa3 COMPRESOR_ZIP=CompresorZip)
-  if(TARGET qzexporta_gui_tests)
-    target_include_directories(qzexporta_gui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../employer/tests)
-  endif()
 endif()

@@ -27,10 +27,16 @@ constexpr ui::ControlSpec kControles[] = {
 };
 // clang-format on
 
+// The mode's word, as gsOperacion holds it.
+QString Palabra(ModoBuFic modo) {
+    return modo == ModoBuFic::Importar ? QStringLiteral("IMPORTAR") : QStringLiteral("UBICAR");
+}
+
 }  // namespace
 
-FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent), controles_(this, kControles) {
+FrmBuFic::FrmBuFic(ModoBuFic modo, QWidget* parent) : QDialog(parent), modo_(modo), controles_(this, kControles) {
     setObjectName(QStringLiteral("FrmBuFic"));
+    gsOperacion = Palabra(modo_);
     ui::makeModal(this, ui::ModalFrame::Caption, ui::twipsSize(6900, 4035));  // a title bar with the caption alone
 
     Etiqueta_0 = controles_.get<QLabel>(QStringLiteral("Etiqueta_0"));
@@ -70,8 +76,14 @@ FrmBuFic::FrmBuFic(QWidget* parent) : QDialog(parent), controles_(this, kControl
     Inicializa_Pantalla();
 }
 
+std::optional<QString> FrmBuFic::Elige(ModoBuFic modo, QWidget* padre) {
+    FrmBuFic selector(modo, padre);
+    selector.exec();
+    return selector.Elegido();
+}
+
 void FrmBuFic::Inicializa_Pantalla() {
-    if (gsOperacion == QLatin1String("IMPORTAR")) {
+    if (modo_ == ModoBuFic::Importar) {
         // fixed words of the chooser, in both languages: not texts of the string table
         setWindowTitle(gsIdioma == QLatin1String("C") ? QStringLiteral("Entidades") : QStringLiteral("Entitateak"));
         Etiqueta_0->setText(Carga_Texto(263));
@@ -81,7 +93,7 @@ void FrmBuFic::Inicializa_Pantalla() {
         Boton[1]->setIcon(Icono(QStringLiteral("CANCELAR")));
         FICHEROS->setPattern(QStringLiteral("RQ05*.MDB"));
         Situa(gsRutaImporta);
-    } else if (gsOperacion == QLatin1String("UBICAR")) {
+    } else {
         setWindowTitle(Carga_Texto(265));
         Etiqueta_0->setText(Carga_Texto(264));
         // the folder mode's buttons read "Aceptar" and "Cancelar" in either language
@@ -117,15 +129,19 @@ void FrmBuFic::DIRECTORIO_Change(const QString& carpeta) {
 
 void FrmBuFic::Boton_Click(int index) {
     if (index == 1) {
-        gsSeleccion.clear();
+        Responde(std::nullopt);
         QDialog::reject();
         return;
     }
     const QString fichero = FICHEROS->fileName();
     if (fichero.isEmpty()) return;
-    if (gsOperacion == QLatin1String("IMPORTAR")) gsSeleccion = FICHEROS->path() + fichero;
-    else if (gsOperacion == QLatin1String("UBICAR")) gsSeleccion = FICHEROS->path();
+    Responde(modo_ == ModoBuFic::Importar ? FICHEROS->path() + fichero : FICHEROS->path());
     accept();
+}
+
+void FrmBuFic::Responde(std::optional<QString> elegido) {
+    elegido_ = std::move(elegido);
+    gsSeleccion = elegido_.value_or(QString());
 }
 
 void FrmBuFic::reject() {

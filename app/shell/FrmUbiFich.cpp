@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <optional>
+
 #include "resources/Recursos.h"
 #include "shell/FrmBuFic.h"
 #include "shell/MensajeSimple.h"
@@ -114,13 +116,9 @@ void FrmUbiFich::NETCONFIG_Click() {
 }
 
 void FrmUbiFich::Buscar_Click() {
-    gsOperacion = QStringLiteral("UBICAR");
-    gsSeleccion.clear();
-    FrmBuFic selector(this);
-    selector.exec();
-    if (!gsSeleccion.isEmpty()) {
+    if (const std::optional<QString> carpeta = FrmBuFic::Elige(ModoBuFic::Ubicar, this)) {
         ui::Hourglass reloj;
-        UBICA->setText(gsSeleccion);
+        UBICA->setText(*carpeta);
     }
 }
 

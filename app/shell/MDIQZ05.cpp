@@ -443,7 +443,18 @@ void MDIQZ05::Cambia_Orden(const QString& psClave, Orden orden) {
 }
 
 void MDIQZ05::Cambia_Pantalla(const QString& psPantalla, Orden muestra) {
-    if (muestra) pantallas_.insert(psPantalla, std::move(muestra));
+    Selector elige;
+    if (muestra) {
+        elige = [orden = std::move(muestra)]() -> std::any {
+            orden();
+            return {};
+        };
+    }
+    Cambia_Selector(psPantalla, std::move(elige));
+}
+
+void MDIQZ05::Cambia_Selector(const QString& psPantalla, Selector elige) {
+    if (elige) pantallas_.insert(psPantalla, std::move(elige));
     else pantallas_.remove(psPantalla);
 }
 
@@ -451,12 +462,11 @@ bool MDIQZ05::Hay_Pantalla(const QString& psPantalla) const {
     return pantallas_.contains(psPantalla);
 }
 
-bool MDIQZ05::Muestra_Pantalla(const QString& psPantalla) {
+MDIQZ05::Respuesta MDIQZ05::Muestra_Pantalla(const QString& psPantalla) {
     // a copy: the screen may give itself anew while it opens
-    const Orden muestra = pantallas_.value(psPantalla);
-    if (!muestra) return false;
-    muestra();
-    return true;
+    const Selector muestra = pantallas_.value(psPantalla);
+    if (!muestra) return {};
+    return Respuesta(muestra());
 }
 
 // What the window manager's frame adds to the window's size; nothing while

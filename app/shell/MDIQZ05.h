@@ -5,9 +5,11 @@
 #include <QMargins>
 #include <QPointer>
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/Programa.h"
 #include "ui/Navigator.h"
@@ -83,13 +85,41 @@ public:
     using Orden = std::function<void()>;
     void Cambia_Orden(const QString& psClave, Orden orden);
 
-    // How a screen is shown, by its class name ("FrmDat01", "FrmRel80", ...), given
-    // by the folder that holds it, so that one screen opens another without knowing
-    // its folder. An empty function takes the screen away again.
+    // The screen registry: how a screen is shown, by its class name ("FrmDat01",
+    // "FrmRel80", ...), given by the folder that holds it, so that one screen opens
+    // another without knowing its folder. An empty function takes the screen away
+    // again. A screen that answers (a modal picker) is given with Cambia_Selector:
+    // its function shows it and returns its result as a std::any holding the
+    // type that pantalla:: names for it, or an empty one when there is none
+    // (cancelled). Cambia_Pantalla gives a screen that answers nothing.
+    using Selector = std::function<std::any()>;
     void Cambia_Pantalla(const QString& psPantalla, Orden muestra);
+    void Cambia_Selector(const QString& psPantalla, Selector elige);
     bool Hay_Pantalla(const QString& psPantalla) const;
-    // Shows the screen; false when none was given.
-    bool Muestra_Pantalla(const QString& psPantalla);
+
+    // What Muestra_Pantalla answers: true when the screen was given, and the
+    // result that it returned.
+    class Respuesta {
+    public:
+        Respuesta() = default;  // no screen given
+        explicit Respuesta(std::any resultado) : mostrada_(true), resultado_(std::move(resultado)) {}
+
+        explicit operator bool() const { return mostrada_; }
+        // The result as a T; none when no screen was given, it answers nothing,
+        // answered none or answered another type.
+        template <class T>
+        std::optional<T> Resultado() const {
+            if (const T* r = std::any_cast<T>(&resultado_)) return *r;
+            return std::nullopt;
+        }
+
+    private:
+        bool mostrada_ = false;
+        std::any resultado_;
+    };
+    // Shows the screen: false when none was given, else its result, e.g.
+    // Muestra_Pantalla(pantalla::kMunicipios).Resultado<Municipio>().
+    Respuesta Muestra_Pantalla(const QString& psPantalla);
 
     // The report control, printing to the printer of the settings (key
     // IMPRESORA of section Plataforma), made when first used.
@@ -132,7 +162,7 @@ private:
 
     FabricaPantalla fabricaEntidades_;
     QMap<QString, Orden> ordenes_;
-    QMap<QString, Orden> pantallas_;
+    QMap<QString, Selector> pantallas_;
     QPointer<ListaEntidades> entidades_;
     QPointer<QWindow> ventanaAnterior_;
     QMargins marcoCentrado_;  // the frame as it was at the last centring

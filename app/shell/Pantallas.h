@@ -8,8 +8,9 @@ inline constexpr const char* kDatosGenerales = "FrmDat01";
 inline constexpr const char* kTrabajadores = "FrmRel80";
 inline constexpr const char* kPersona = "Frm80DP";
 inline constexpr const char* kExporta = "FrmExpor";
-// The municipality picker, modal: its choice is in gbMunicipioElegido and
-// gsCodMunicipio (with gsMunicipio, gsProvincia) when it closes.
+// The municipality picker, modal: it answers the Municipio chosen
+// (employer/FrmBuMun.h), none when cancelled, and leaves the choice in
+// gbMunicipioElegido and gsCodMunicipio (with gsMunicipio, gsProvincia) too.
 inline constexpr const char* kMunicipios = "FrmBuMun";
 // The payment account picker, modal: the choice is stored in TBBS80CB.
 inline constexpr const char* kCuenta = "FrmSelCu";

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "support/Globales.h"
+
 // The installation tool and the data access library, as the build made them.
 void Instalado::SetUp() {
     ASSERT_TRUE(tmp.isValid());
@@ -24,17 +26,13 @@ void Instalado::SetUp() {
         avisos.push_back({t, x, i});
     });
     previoFin = Cambia_Fin_Programa([this](int estado) { fines.push_back(estado); });
-    gsIdioma.clear();
-    giIdioma = 0;
+    qztest::Reinicia_Globales();
 }
 
 void Instalado::TearDown() {
     Cambia_Mensaje_Simple(previoMensaje);
     Cambia_Fin_Programa(previoFin);
-    goADO.reset();
-    goRQ05.reset();
-    goProyecto.reset();
-    goMensaje.reset();
+    qztest::Reinicia_Globales();
     unsetenv("QZ_COM_REGISTRY");
 }
 

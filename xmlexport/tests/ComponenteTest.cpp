@@ -6,10 +6,10 @@
 #include <map>
 
 #include "Comun.h"
-#include "EntradasZip.h"
 #include "Ordoxa3/Ordoxa3.h"
 #include "com/Runtime.h"
 #include "dbbuild/DbBuild.h"
+#include "support/EntradasZip.h"
 
 namespace fs = std::filesystem;
 using namespace Ordoxa3;

@@ -30,12 +30,10 @@ protected:
         auto cn = Abre();
         fixture::ImportaMuestra(tmp, cn);
         cn->Close();
-        giFilaRel = 0;
     }
 
     void TearDown() override {
         ventana.reset();
-        gbSoloLectura = false;
         Instalado::TearDown();
     }
 

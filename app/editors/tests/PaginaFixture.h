@@ -11,10 +11,8 @@
 
 #include <memory>
 
-#include "ImportaFixture.h"
 #include "editors/ModCampos.h"
-#include "employer/ConectaDatos.h"
-#include "shell/MDIQZ05.h"
+#include "support/AuxiliarFixture.h"
 #include "ui/TextBox.h"
 
 namespace qztest {
@@ -43,23 +41,11 @@ inline const Campo<Registro> kCampos[] = {
     {{kMunicipio, Clase::Municipio, {1500, 2640, 900, 315}, 0, {}, 5}, &Registro::municipio},
 };
 
-class PaginaFixture : public ImportaFixture {
+class PaginaFixture : public AuxiliarFixture {
 protected:
-    void SetUp() override {
-        ImportaFixture::SetUp();
-        gsBaseAux = "BASAX.MDB";
-        Build(gsUbica + gsBaseAux, qzdata::auxiliarySql(), {}, gsClave);
-        gbSoloLectura = false;
-        ventana = std::make_unique<MDIQZ05>();
-        Conecta_Datos_Generales(*ventana);
-    }
-
     void TearDown() override {
         pagina.reset();
-        // the window lets go of the shared objects when it goes: before the fixture's own
-        ventana.reset();
-        gbSoloLectura = false;
-        ImportaFixture::TearDown();
+        AuxiliarFixture::TearDown();
     }
 
     // The page, on screen and active, the focus in the first box.
@@ -87,8 +73,6 @@ protected:
         Foco(kNombre);
     }
 
-    void Ejecuta_Aux(const std::string& sql) { Exec(gsUbica + gsBaseAux, sql, {}, gsClave); }
-
     ui::TextBox* Dato(int i) const { return campos->Dato(i); }
 
     void Foco(int i) {
@@ -108,7 +92,6 @@ protected:
 
     QColor Fondo(int i) const { return Dato(i)->palette().color(QPalette::Base); }
 
-    std::unique_ptr<MDIQZ05> ventana;
     std::unique_ptr<QWidget> pagina;
     Campos* campos = nullptr;
     QLabel* lbl = nullptr;

@@ -69,7 +69,6 @@ protected:
     void SetUp() override {
         Instalado::SetUp();
         Local();
-        gbImportado = false;
         ventana = std::make_unique<MDIQZ05>(instalacion);
         Conecta_Entidades(*ventana);
         Conecta_Importa(*ventana);

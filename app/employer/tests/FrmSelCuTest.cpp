@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "ImportaFixture.h"
 #include "employer/FrmSelCu.h"
 #include "employer/ModImporta.h"
 #include "support/Controls.h"
 #include "support/Dana.h"
 #include "support/DiscoLleno.h"
+#include "support/ImportaFixture.h"
 #include "support/Registro.h"
 #include "ui/ConsultLock.h"
 #include "ui/Grid.h"

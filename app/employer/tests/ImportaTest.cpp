@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "ImportaFixture.h"
 #include "QZ8005LIB/Types.h"
 #include "employer/ModImporta.h"
 #include "shell/Textos.h"
+#include "support/ImportaFixture.h"
 #include "support/Registro.h"
 #include "ui/FileLists.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ImportaFixture.h"
 #include "export/ModExporta.h"
+#include "support/ImportaFixture.h"
 
 namespace qztest {
 

@@ -9,17 +9,17 @@
 #include <map>
 #include <memory>
 
-#include "ImportaFixture.h"
 #include "com/Error.h"
 #include "employer/ModImporta.h"
 #include "export/ImprimeSolicitud.h"
 #include "report/ControlInforme.h"
 #include "report/Informe.h"
-#include "report/LeePdf.h"
 #include "shell/MDIQZ05.h"
 #include "shell/ModIni.h"
 #include "shell/ModUtil.h"
 #include "shell/Textos.h"
+#include "support/ImportaFixture.h"
+#include "support/LeePdf.h"
 #include "system/EventLog.h"
 
 using namespace qztest;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Document.h"
 #include "ExportaFixture.h"
+#include "Ordoxa3/CodificaXML.h"
 #include "Ordoxa3/Ordoxa3.h"
 #include "export/ModExporta.h"
 

@@ -12,8 +12,8 @@
 
 #include "CompresorZip/CompresorZip.h"
 #include "Deflate.h"
-#include "EntradasZip.h"
 #include "com/Runtime.h"
+#include "support/EntradasZip.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestUtil.h"
 #include "ado/Catalog.h"
 #include "ado/Names.h"
 #include "ado/Recordset.h"
+#include "support/Ado.h"
 
 using adotest::ErrorOf;
 using namespace ado;

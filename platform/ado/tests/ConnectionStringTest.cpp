@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestUtil.h"
 #include "ado/ConnectionString.h"
+#include "support/Ado.h"
 
 using ado::BuildConnectionString;
 using ado::ConnectionParams;

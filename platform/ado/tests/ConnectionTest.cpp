@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "TestUtil.h"
 #include "ado/Recordset.h"
 #include "ado/Retry.h"
+#include "support/Ado.h"
 
 using adotest::ErrorOf;
 using adotest::OpenDb;

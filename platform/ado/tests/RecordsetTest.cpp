@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "TestUtil.h"
 #include "ado/Command.h"
 #include "ado/Recordset.h"
+#include "support/Ado.h"
 
 using adotest::ErrorOf;
 using namespace ado;

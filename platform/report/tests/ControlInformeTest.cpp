@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "Pdf.h"
-#include "TestUtil.h"
 #include "ado/Types.h"
 #include "com/Error.h"
 #include "report/ControlInforme.h"
 #include "report/Errores.h"
-#include "report/LeePdf.h"
+#include "support/Ado.h"
+#include "support/LeePdf.h"
 
 using report::ControlInforme;
 using reporttest::LeePdf;

@@ -8,7 +8,7 @@
 
 namespace report {
 
-// The report layer: templates of our own (see Plantilla.h for their format),
+// The report layer: templates of our own (see src/Template.h for their format),
 // laid out on A4 page by page, each page sent to a printer or a PDF file as soon
 // as it is full.
 //

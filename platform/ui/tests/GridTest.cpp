@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "TestUtil.h"
 #include "ado/Types.h"
 #include "com/Error.h"
+#include "support/Ado.h"
 #include "ui/Grid.h"
 
 namespace {

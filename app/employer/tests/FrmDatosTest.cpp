@@ -56,7 +56,6 @@ protected:
     void SetUp() override {
         Instalado::SetUp();
         Local();
-        gbImportado = false;
     }
 
     void TearDown() override {

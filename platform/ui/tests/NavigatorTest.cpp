@@ -143,4 +143,4 @@ TEST_F(Navegador, AScreenThatClosesItselfLeavesNoEmptyWindow) {
     EXPECT_TRUE(nav->screens().isEmpty());
 }
 
-#include "TestNavigator.moc"
+#include "NavigatorTest.moc"

@@ -15,7 +15,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <any>
 #include <cerrno>
+#include <optional>
 
 #include "ado/Connection.h"
 #include "com/Error.h"
@@ -804,6 +806,33 @@ TEST_F(Arranque, ExportAndAccountAskTheEntityListAndScreensOpenByName) {
     EXPECT_EQ(datos, 1);
     ventana->Cambia_Pantalla("FrmDat01", {});
     EXPECT_FALSE(ventana->Hay_Pantalla("FrmDat01"));
+}
+
+TEST_F(Arranque, APickerAnswersItsResultThroughTheRegistry) {
+    MDIQZ05& mdi = Nueva();
+    std::optional<int> elegido;
+    mdi.Cambia_Selector("FrmPrueba", [&]() -> std::any {
+        if (elegido) return *elegido;
+        return {};
+    });
+    EXPECT_TRUE(mdi.Hay_Pantalla("FrmPrueba"));
+    elegido = 7;
+    const MDIQZ05::Respuesta respuesta = mdi.Muestra_Pantalla("FrmPrueba");
+    EXPECT_TRUE(respuesta);
+    EXPECT_EQ(respuesta.Resultado<int>(), 7);
+    EXPECT_EQ(respuesta.Resultado<QString>(), std::nullopt);  // not the type it answers
+    // cancelled: shown, no result
+    elegido.reset();
+    EXPECT_TRUE(mdi.Muestra_Pantalla("FrmPrueba"));
+    EXPECT_EQ(mdi.Muestra_Pantalla("FrmPrueba").Resultado<int>(), std::nullopt);
+
+    // a screen that answers nothing, and one that is not there
+    mdi.Cambia_Pantalla("FrmPrueba", [] {});
+    EXPECT_EQ(mdi.Muestra_Pantalla("FrmPrueba").Resultado<int>(), std::nullopt);
+    mdi.Cambia_Selector("FrmPrueba", {});
+    EXPECT_FALSE(mdi.Hay_Pantalla("FrmPrueba"));
+    EXPECT_FALSE(mdi.Muestra_Pantalla("FrmPrueba"));
+    EXPECT_EQ(mdi.Muestra_Pantalla("FrmPrueba").Resultado<int>(), std::nullopt);
 }
 
 TEST_F(Arranque, NuevoADOReplacesTheSharedObjectOnlyWhenItCanMakeOne) {

@@ -25,6 +25,7 @@
 #include "qzdata/DataSql.h"
 #include "shell/ModVar.h"
 #include "shell/Textos.h"
+#include "support/Globales.h"
 #include "support/GuionMensajes.h"
 #include "support/Pruebas.h"
 
@@ -64,6 +65,7 @@ class ImportaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp_.isValid());
+        Reinicia_Globales();
         dir_ = tmp_.path() + "/";
         setenv("QZ_COM_REGISTRY", QFile::encodeName(dir_ + "components.reg").constData(), 1);
         ASSERT_EQ(com::S_OK, com::RegisterServer(QZ8005LIB_FILE));
@@ -75,19 +77,14 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir_ + "BASES"));
         gsUbica = dir_ + "BASES/";
         gsBaseDatos = "BASQZ.MDB";
-        gsBaseSys = "";
         gsClave = "cl;a've";
         giIdioma = 1;
         gsIdioma = "C";
-        gsNIFImportado.clear();
-        gsDiscriImportado.clear();
-        gbImportado = false;
         base_ = Build(gsUbica + gsBaseDatos, qzdata::applicationSql(), {}, gsClave);
     }
 
     void TearDown() override {
-        goADO.reset();
-        goMensaje.reset();
+        Reinicia_Globales();
         unsetenv("QZ_COM_REGISTRY");
     }
 

@@ -1,9 +1,10 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
-#include "PaginaFixture.h"
 #include "employer/FrmBuMun.h"
 #include "support/Accessible.h"
+#include "support/AuxiliarFixture.h"
 #include "support/Controls.h"
 #include "ui/Grid.h"
 #include "ui/NoClose.h"
@@ -13,11 +14,11 @@ using namespace qztest;
 
 namespace {
 
-class Picker : public PaginaFixture {
+class Picker : public AuxiliarFixture {
 protected:
     void TearDown() override {
         dialogo.reset();
-        PaginaFixture::TearDown();
+        AuxiliarFixture::TearDown();
     }
 
     void Muestra() {

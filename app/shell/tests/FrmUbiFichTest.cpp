@@ -15,6 +15,7 @@
 #include "shell/ModIni.h"
 #include "shell/ModVar.h"
 #include "support/Accessible.h"
+#include "support/Globales.h"
 #include "support/Pruebas.h"
 #include "ui/FileLists.h"
 #include "ui/TitleBar.h"
@@ -39,6 +40,7 @@ class PrimeraVez : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        qztest::Reinicia_Globales();
         base = ui::folderPath(tmp.path());
         gsFicheroIni = base + "QZ8005.ini";
         QFile f(gsFicheroIni);
@@ -47,7 +49,6 @@ protected:
         f.close();
         giIdioma = 1;
         gsIdioma = "C";
-        gsSeleccion = "";
         gsBaseDatos = "BASQZ05.MDB";
         previo = Cambia_Mensaje_Simple([this](QWidget*, const QString& t, const QString& x, QMessageBox::Icon i) {
             mensajes.push_back({t, x, i});

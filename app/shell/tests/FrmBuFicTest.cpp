@@ -9,6 +9,7 @@
 #include "shell/FrmBuFic.h"
 #include "shell/ModVar.h"
 #include "support/Accessible.h"
+#include "support/Globales.h"
 #include "ui/FileLists.h"
 #include "ui/PictureButton.h"
 
@@ -34,6 +35,7 @@ class Selector : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        qztest::Reinicia_Globales();
         base = ui::folderPath(tmp.path());
         casa = base + "casa/";
         importa = base + "Importa/";
@@ -54,15 +56,13 @@ protected:
         qputenv("HOME", QFile::encodeName(casa.chopped(1)));
         giIdioma = 1;
         gsIdioma = "C";
-        gsOperacion = "IMPORTAR";
         gsRutaImporta = importa;
         gsBaseDatos = "BASQZ05.MDB";
-        gsSeleccion = "";
     }
     void TearDown() override { qputenv("HOME", casaAnterior); }
 
     void abre() {
-        dialogo = std::make_unique<FrmBuFic>();
+        dialogo = std::make_unique<FrmBuFic>(modo);
         dialogo->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogo.get()));
         unidad = dialogo->findChild<ui::DriveList*>("UNIDAD");
@@ -84,6 +84,7 @@ protected:
     QTemporaryDir tmp;
     QString base, casa, importa;
     QByteArray casaAnterior;
+    ModoBuFic modo = ModoBuFic::Importar;
     std::unique_ptr<FrmBuFic> dialogo;
     ui::DriveList* unidad = nullptr;
     ui::FolderList* directorio = nullptr;
@@ -195,7 +196,7 @@ TEST_F(Selector, MissingImportFolderOpensAtHome) {
 }
 
 TEST_F(Selector, LocateAnswersTheFolderOfTheDatabase) {
-    gsOperacion = "UBICAR";
+    modo = ModoBuFic::Ubicar;
     giIdioma = 2;
     gsIdioma = "E";
     abre();
@@ -245,4 +246,38 @@ TEST_F(Selector, ARootThatCannotBeReadRevertsSilently) {
     elige("RQ05Uno.MDB");
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_EQ(gsSeleccion, importa + "RQ05Uno.MDB");
+}
+
+TEST_F(Selector, AnswersTheChoiceAndLeavesItAndTheModeInTheGlobals) {
+    struct Caso {
+        ModoBuFic modo;
+        const char* palabra;
+        const char* subcarpeta;  // of the start folder; none: the file is there
+        QString fichero, respuesta;
+    };
+    const Caso casos[] = {
+        {ModoBuFic::Importar, "IMPORTAR", nullptr, "RQ05Uno.MDB", importa + "RQ05Uno.MDB"},
+        {ModoBuFic::Ubicar, "UBICAR", "Buena", "BASQZ05.MDB", casa + "Buena/"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.palabra);
+        modo = c.modo;
+        gsOperacion = "CALIDAD";  // the open aid line's word
+        abre();
+        EXPECT_EQ(gsOperacion, c.palabra);
+        EXPECT_EQ(dialogo->Elegido(), std::nullopt);
+        if (c.subcarpeta) {
+            directorio->setCurrentRow(fila(directorio, c.subcarpeta));
+            ASSERT_TRUE(directorio->openHighlighted());
+        }
+        elige(c.fichero);
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        EXPECT_EQ(dialogo->Elegido(), std::optional<QString>(c.respuesta));
+        EXPECT_EQ(gsSeleccion, c.respuesta);
+
+        abre();
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        EXPECT_EQ(dialogo->Elegido(), std::nullopt);
+        EXPECT_EQ(gsSeleccion, "");
+    }
 }

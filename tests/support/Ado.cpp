@@ -1,4 +1,4 @@
-#include "TestUtil.h"
+#include "support/Ado.h"
 
 #include <sqlcipher/sqlite3.h>
 

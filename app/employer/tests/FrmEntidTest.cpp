@@ -64,12 +64,10 @@ protected:
     void SetUp() override {
         Instalado::SetUp();
         Local();
-        gbImportado = false;
     }
 
     void TearDown() override {
         ventana.reset();
-        gbImportado = false;
         Instalado::TearDown();
     }
 
