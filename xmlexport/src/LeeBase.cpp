@@ -11,13 +11,13 @@ namespace {
 
 // The engine's own tables, whatever their case, and the table of mandatory
 // fields are not exported; a table "Obliga" is.
-bool SeExcluye(const std::string& tabla) {
+bool IsExcluded(const std::string& tabla) {
     return ado::UpperAscii(tabla.substr(0, 4)) == "MSYS" || tabla == "OBLIGA";
 }
 
 }  // namespace
 
-void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receptor& receptor) {
+void Lee_Base(const std::string& ruta, const std::string& nombre, const std::string& password, Receiver& receptor) {
     // The Jet settings without a workgroup, the password only when there is
     // one; given structured, so a password holding ";" stays a password.
     ado::ConnectionParams parametros;
@@ -29,8 +29,8 @@ void Lee_Base(const std::string& ruta, const std::string& nombre, const std::str
         // One read transaction: the rows counted are the rows then read.
         ado::Transaction lectura(conexion);
         std::vector<ado::TableInfo> tablas = ado::Catalog(conexion).Tables();
-        std::erase_if(tablas, [](const ado::TableInfo& info) { return SeExcluye(info.Name); });
-        receptor.Base(nombre, tablas.size());
+        std::erase_if(tablas, [](const ado::TableInfo& info) { return IsExcluded(info.Name); });
+        receptor.Database(nombre, tablas.size());
 
         std::vector<std::string> columnas, valores;
         for (const ado::TableInfo& info : tablas) {
@@ -38,7 +38,7 @@ void Lee_Base(const std::string& ruta, const std::string& nombre, const std::str
             const ado::RecordsetPtr cuenta = conexion->Execute("SELECT count(*) FROM " + fuente);
             const long filas = cuenta->Fields()[0].Value().AsLong();
             cuenta->Close();
-            receptor.Tabla(info.Name, static_cast<std::size_t>(filas));
+            receptor.Table(info.Name, static_cast<std::size_t>(filas));
 
             // Rows in the order the table gives them, read once, forward.
             auto rs = ado::Recordset::Create();
@@ -57,12 +57,12 @@ void Lee_Base(const std::string& ruta, const std::string& nombre, const std::str
                     if (const std::string* t = v.TextPtr()) valores[i].assign(*t);
                     else valores[i] = ado::ToText(v);
                 }
-                receptor.Fila(columnas, valores);
+                receptor.Row(columnas, valores);
             }
             rs->Close();
-            receptor.FinTabla();
+            receptor.EndTable();
         }
-        receptor.FinBase();
+        receptor.EndDatabase();
     }
     conexion->Close();
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "Errores.h"
-#include "Texto.h"
+#include "Errors.h"
+#include "Text.h"
 #include "com/Error.h"
 
 namespace Ordoxa3 {
@@ -53,16 +53,16 @@ inline void Decode(std::uint32_t* out, const std::uint8_t* in) {
 const std::uint8_t kPad[64] = {0x80};
 
 // A file read as bytes, failing as the run time's binary file access does.
-class ArchivoBinario {
+class BinaryFile {
 public:
-    ArchivoBinario() = default;
-    ArchivoBinario(const ArchivoBinario&) = delete;
-    ArchivoBinario& operator=(const ArchivoBinario&) = delete;
-    ~ArchivoBinario() { Cierra(); }
+    BinaryFile() = default;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    ~BinaryFile() { Close(); }
 
-    void Abre(const std::string& path) {
+    void Open(const std::string& path) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) err::Raise(err::DeErrno(errno));
+        if (fd < 0) err::Raise(err::FromErrno(errno));
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
@@ -78,13 +78,13 @@ public:
         return st.st_size;
     }
     // Position of the next read, counted from 1.
-    void Situa(std::int64_t posicion) {
+    void Seek(std::int64_t posicion) {
         if (fd_ < 0) err::Raise(err::BadFileNumber);
         if (posicion < 1) err::Raise(err::BadRecordNumber);
         pos_ = posicion - 1;
     }
     // Reads up to n bytes; past the end of the file the rest of dst stays.
-    void Lee(std::uint8_t* dst, std::size_t n) {
+    void Read(std::uint8_t* dst, std::size_t n) {
         if (fd_ < 0) err::Raise(err::BadFileNumber);
         std::size_t hecho = 0;
         while (hecho < n) {
@@ -98,7 +98,7 @@ public:
         }
         pos_ += static_cast<std::int64_t>(n);
     }
-    void Cierra() {
+    void Close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
@@ -108,7 +108,7 @@ private:
     std::int64_t pos_ = 0;
 };
 
-std::int32_t SumaComprobada(std::int32_t a, std::int64_t b) {
+std::int32_t CheckedSum(std::int32_t a, std::int64_t b) {
     std::int64_t s = std::int64_t(a) + b;
     if (s > INT32_MAX || s < INT32_MIN) err::Raise(err::Overflow);
     return static_cast<std::int32_t>(s);
@@ -116,14 +116,14 @@ std::int32_t SumaComprobada(std::int32_t a, std::int64_t b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& texto) {
-    return texto::ACp1252PorUnidad(texto);
+std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& text) {
+    return text::ToCp1252PerUnit(text);
 }
 
 std::string clsMD5::strError() {
     if (m_intError == 0) return {};
     try {
-        return err::Texto(m_intError);
+        return err::Text(m_intError);
     } catch (...) {
         return {};
     }
@@ -137,7 +137,7 @@ void clsMD5::MD5Init() {
     m_D = 0x10325476u;
 }
 
-void clsMD5::CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
+void clsMD5::CopyToBuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
                           std::int64_t n) {
     if (n <= 0) return;
     std::int64_t cabe = n;
@@ -156,14 +156,14 @@ void clsMD5::MD5Update(std::int32_t InputLen, const std::vector<std::uint8_t>& I
 void clsMD5::Update(std::int32_t InputLen, const std::uint8_t* data, std::size_t size, bool hacerMal) {
     const std::int32_t c = m_contador % 64;  // the sign of the counter, as the run time's Mod
     const std::int32_t p = 64 - c;
-    m_contador = SumaComprobada(m_contador, InputLen);
+    m_contador = CheckedSum(m_contador, InputLen);
     if (InputLen >= p) {
-        CopiaABuffer(c, data, size, 0, p);
+        CopyToBuffer(c, data, size, 0, p);
         MD5Transform(m_buffer.data());
         std::int64_t i = p;
         for (; i + 63 < InputLen; i += 64) {
             if (i + 64 > static_cast<std::int64_t>(size)) {
-                CopiaABuffer(0, data, size, i, 64);  // raises
+                CopyToBuffer(0, data, size, i, 64);  // raises
             }
             if (i + 64 + 63 < InputLen) {
                 MD5Transform(data + i);
@@ -174,9 +174,9 @@ void clsMD5::Update(std::int32_t InputLen, const std::uint8_t* data, std::size_t
                 if (!hacerMal) MD5Transform(m_buffer.data());
             }
         }
-        CopiaABuffer(0, data, size, i, InputLen - i);
+        CopyToBuffer(0, data, size, i, InputLen - i);
     } else {
-        CopiaABuffer(c, data, size, 0, InputLen);
+        CopyToBuffer(c, data, size, 0, InputLen);
     }
 }
 
@@ -222,14 +222,14 @@ std::string clsMD5::DigestStrToHexStr(const std::string& SourceString, bool* p_b
     } else {
         // Otherwise updates in parts give the same state as one update, and
         // the text is converted a part at a time.
-        constexpr std::size_t kParte = 1 << 16;
-        const std::string_view texto(SourceString);
+        constexpr std::size_t kChunk = 1 << 16;
+        const std::string_view text(SourceString);
         std::vector<std::uint8_t> bytes;
-        bytes.reserve(kParte + 8);
-        for (std::size_t i = 0; i < texto.size();) {
-            const std::size_t fin = texto::CorteUtf8(texto, i + kParte);
+        bytes.reserve(kChunk + 8);
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t fin = text::Utf8CutPoint(text, i + kChunk);
             bytes.clear();
-            texto::AnadeCp1252PorUnidad(bytes, texto.substr(i, fin - i));
+            text::AppendCp1252PerUnit(bytes, text.substr(i, fin - i));
             Update(static_cast<std::int32_t>(bytes.size()), bytes.data(), bytes.size(), false);
             i = fin;
         }
@@ -264,16 +264,16 @@ std::string clsMD5::DigestFileToHexStr(const std::string& FileName, std::int32_t
         }
     };
 
-    ArchivoBinario archivo;
-    paso([&] { archivo.Abre(FileName); });
+    BinaryFile archivo;
+    paso([&] { archivo.Open(FileName); });
     paso([&] { MD5Init(); });
     if (p_strClave) {
         paso([&] {
-            const std::u16string clave = texto::AUtf16(*p_strClave);
+            const std::u16string clave = text::ToUtf16(*p_strClave);
             for (std::size_t i = 0; i < 64; ++i) {
                 m_buffer[i] = i < clave.size() ? static_cast<std::uint8_t>(clave[i] & 0xFF) : 0x20;
             }
-            m_contador = SumaComprobada(m_contador, 64);
+            m_contador = CheckedSum(m_contador, 64);
             MD5Transform(m_buffer.data());
         });
     }
@@ -283,12 +283,12 @@ std::string clsMD5::DigestFileToHexStr(const std::string& FileName, std::int32_t
     const std::int64_t resto = L % 64;
     const std::int64_t bloques = L / 64 + (resto > 0 ? 1 : 0);
     for (std::int64_t k = 1; k <= bloques; ++k) {
-        paso([&] { archivo.Lee(m_buffer.data(), 64); });
+        paso([&] { archivo.Read(m_buffer.data(), 64); });
         if (k < bloques) {
-            paso([&] { m_contador = SumaComprobada(m_contador, 64); });
+            paso([&] { m_contador = CheckedSum(m_contador, 64); });
             paso([&] { MD5Transform(m_buffer.data()); });
         } else {
-            paso([&] { m_contador = SumaComprobada(m_contador, resto > 0 ? resto : 64); });
+            paso([&] { m_contador = CheckedSum(m_contador, resto > 0 ? resto : 64); });
             // A last block that is whole is part of the hashed bytes.
             if (resto == 0) paso([&] { MD5Transform(m_buffer.data()); });
             paso([&] { MD5Final(); });
@@ -301,8 +301,8 @@ std::string clsMD5::DigestFileToHexStr(const std::string& FileName, std::int32_t
     if (bloques <= 0) paso([&] { MD5Final(); });
 
     if (p_lngLongitudMarca > 0) {
-        paso([&] { archivo.Situa(L + 1); });
-        paso([&] { archivo.Lee(m_buffer.data(), 64); });
+        paso([&] { archivo.Seek(L + 1); });
+        paso([&] { archivo.Read(m_buffer.data(), 64); });
         std::string marca;
         for (std::int32_t i = 0; i < p_lngLongitudMarca; ++i) {
             if (i >= 64) {
@@ -313,10 +313,10 @@ std::string clsMD5::DigestFileToHexStr(const std::string& FileName, std::int32_t
         }
         paso([&] {
             if (marca.size() < 3) err::Raise(err::InvalidCall);
-            m_strMarca = texto::DeCp1252(marca.substr(1, marca.size() - 3));
+            m_strMarca = text::FromCp1252(marca.substr(1, marca.size() - 3));
         });
     }
-    archivo.Cierra();
+    archivo.Close();
     return GetValues();
 }
 

@@ -36,7 +36,7 @@ private:
     void MD5Transform(const std::uint8_t* block);
     // Copies n bytes of src from srcPos into the buffer at dstPos, stopping
     // with a subscript error at the first index outside either array.
-    void CopiaABuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
+    void CopyToBuffer(std::int64_t dstPos, const std::uint8_t* src, std::size_t srcSize, std::int64_t srcPos,
                       std::int64_t n);
 
     std::int32_t m_contador = 0;
@@ -48,6 +48,6 @@ private:
 
 // Text to the bytes that are hashed: one byte per character (UTF-16 unit),
 // its Windows-1252 code, "?" for what that code page cannot hold.
-std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& texto);
+std::vector<std::uint8_t> Cadena_A_Bytes(const std::string& text);
 
 }  // namespace Ordoxa3

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "CompresorZip/CompresorZip.h"
-#include "Errores.h"
-#include "Texto.h"
+#include "Errors.h"
+#include "Text.h"
 #include "ado/Names.h"
 #include "clsMD5.h"
 #include "com/Error.h"
@@ -22,20 +22,20 @@ namespace Ordoxa3 {
 
 namespace {
 
-bool TerminaEnZip(const std::string& nombre) {
+bool FinishInZip(const std::string& nombre) {
     if (nombre.size() < 4) return false;
     return ado::LowerAscii(nombre.substr(nombre.size() - 4)) == ".zip";
 }
 
 // Deletes every file of the current folder whose name matches "*.zip" in
 // any letter case; none at all is a file-not-found error.
-void Borra_Zip() {
+void RemoveZip() {
     DIR* dir = ::opendir(".");
-    if (!dir) err::Raise(err::DeErrno(errno));
+    if (!dir) err::Raise(err::FromErrno(errno));
     std::vector<std::string> nombres;
     while (dirent* e = ::readdir(dir)) {
         std::string n = e->d_name;
-        if (!TerminaEnZip(n)) continue;
+        if (!FinishInZip(n)) continue;
         struct stat st {};
         if (::lstat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) nombres.push_back(n);
     }
@@ -47,9 +47,9 @@ void Borra_Zip() {
 }
 
 // An address inside this library, to find its folder.
-void Ancla() {}
+void Anchor() {}
 
-std::string Absoluta(const std::string& ruta) {
+std::string Absolute(const std::string& ruta) {
     if (!ruta.empty() && ruta.front() == '/') return ruta;
     std::string actual = sys::CurrentDirectory();
     if (!actual.empty() && actual.back() != '/') actual += '/';
@@ -57,9 +57,9 @@ std::string Absoluta(const std::string& ruta) {
 }
 
 // The database file, its rollback journal and its write-ahead log.
-constexpr std::size_t kHuellasPorBase = 3;
+constexpr std::size_t kStampsPerDatabase = 3;
 
-bool Iguales(const T_Bases_Array& a, const T_Bases_Array& b) {
+bool Equal(const T_Bases_Array& a, const T_Bases_Array& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].Ubicacion != b[i].Ubicacion || a[i].Nombre != b[i].Nombre || a[i].Extension != b[i].Extension ||
@@ -70,20 +70,20 @@ bool Iguales(const T_Bases_Array& a, const T_Bases_Array& b) {
 
 }  // namespace
 
-std::vector<clsXml3::Huella> clsXml3::Huellas(const T_Bases_Array& bases) {
+std::vector<clsXml3::FileStamp> clsXml3::Stamps(const T_Bases_Array& bases) {
     // A file's identity, size and time, and the start of the database: its
     // first page holds the engine's change counter, rewritten (and, when
     // enciphered, enciphered anew) by every change. The engine's journals
     // beside it count too.
     auto huella = [](const std::string& ruta, std::size_t cabecera) {
-        Huella h;
+        FileStamp h;
         struct stat st {};
         if (::stat(ruta.c_str(), &st) != 0) return h;
-        h.existe = true;
-        h.dispositivo = st.st_dev;
-        h.nodo = st.st_ino;
+        h.exists = true;
+        h.device = st.st_dev;
+        h.inode = st.st_ino;
         h.tamano = static_cast<std::uint64_t>(st.st_size);
-        h.segundos = st.st_mtim.tv_sec;
+        h.seconds = st.st_mtim.tv_sec;
         h.nanos = st.st_mtim.tv_nsec;
         const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
@@ -94,7 +94,7 @@ std::vector<clsXml3::Huella> clsXml3::Huellas(const T_Bases_Array& bases) {
         }
         return h;
     };
-    std::vector<Huella> out;
+    std::vector<FileStamp> out;
     for (const auto& b : bases) {
         const std::string ruta = b.Ubicacion + b.Nombre + "." + b.Extension;
         out.push_back(huella(ruta, 100));
@@ -104,47 +104,46 @@ std::vector<clsXml3::Huella> clsXml3::Huellas(const T_Bases_Array& bases) {
     return out;
 }
 
-clsXml3::clsXml3(LectorBase lector)
-    : m_lector(
-          [lector = std::move(lector)](const std::string& ruta, const std::string& nombre, const std::string& password,
-                                       Receptor& receptor) { Recorre(lector(ruta, nombre, password), receptor); }) {}
+clsXml3::clsXml3(DatabaseLoader lector)
+    : reader_([lector = std::move(lector)](const std::string& ruta, const std::string& nombre,
+                                           const std::string& password,
+                                           Receiver& receptor) { Walk(lector(ruta, nombre, password), receptor); }) {}
 
-Recorrido clsXml3::Recorre_Bases(const T_Bases_Array& bases) const {
-    return [this, &bases](Receptor& receptor) {
-        receptor.Bases(bases.size());
-        for (const auto& b : bases)
-            m_lector(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
-        receptor.FinBases();
+DatabaseSource clsXml3::WalkDatabases(const T_Bases_Array& bases) const {
+    return [this, &bases](Receiver& receptor) {
+        receptor.Databases(bases.size());
+        for (const auto& b : bases) reader_(b.Ubicacion + b.Nombre + "." + b.Extension, b.Nombre, b.PassWord, receptor);
+        receptor.EndDatabases();
     };
 }
 
 bool clsXml3::Generar_XML(T_Identificacion& psIdentifica, T_Bases_Array& psBases, T_XML& psXML, std::string& psTitulo) {
-    std::optional<SeccionLeida> leida = std::move(m_seccion);
-    m_seccion.reset();
+    std::optional<HashedSection> leida = std::move(section_);
+    section_.reset();
     if (psBases.empty()) return false;
-    if (leida && leida->seccion.Guardada() && Iguales(leida->bases, psBases) && leida->huellas == Huellas(psBases)) {
+    if (leida && leida->seccion.Stored() && Equal(leida->bases, psBases) && leida->stamps == Stamps(psBases)) {
         Escribe_XML(psIdentifica, psTitulo, leida->seccion, psXML.Ubica + psXML.Nombre);
     } else {
         leida.reset();
-        Escribe_XML(psIdentifica, psTitulo, Recorre_Bases(psBases), psXML.Ubica + psXML.Nombre);
+        Escribe_XML(psIdentifica, psTitulo, WalkDatabases(psBases), psXML.Ubica + psXML.Nombre);
     }
     return true;
 }
 
 std::string clsXml3::Obten_Hash_En_XML(std::string& psApendice, T_Bases_Array& psBases, T_XML&) {
-    m_seccion.reset();
+    section_.reset();
     if (psBases.empty()) return {};
     // The digest is clsMD5's, over the text that the document holds (where a
     // byte that is not UTF-8 is written as U+FFFD).
-    std::vector<Huella> antes = Huellas(psBases);
-    SeccionLeida leida{psBases, {}, {}};
-    const std::string hash = Hash_Bases(psApendice, Recorre_Bases(psBases), &leida.seccion);
+    std::vector<FileStamp> antes = Stamps(psBases);
+    HashedSection leida{psBases, {}, {}};
+    const std::string hash = HashDatabases(psApendice, WalkDatabases(psBases), &leida.seccion);
     // Kept only for files that are there and did not change while read.
     bool existen = true;
-    for (std::size_t i = 0; i < antes.size(); i += kHuellasPorBase) existen = existen && antes[i].existe;
-    if (existen && leida.seccion.Guardada() && antes == Huellas(psBases)) {
-        leida.huellas = std::move(antes);
-        m_seccion = std::move(leida);
+    for (std::size_t i = 0; i < antes.size(); i += kStampsPerDatabase) existen = existen && antes[i].exists;
+    if (existen && leida.seccion.Stored() && antes == Stamps(psBases)) {
+        leida.stamps = std::move(antes);
+        section_ = std::move(leida);
     }
     return hash;
 }
@@ -184,17 +183,17 @@ bool clsXml3::Copia_Fichero(const std::string& origen, const std::string& destin
 }
 
 bool clsXml3::Comprime_XML(T_XML& psFichXML) {
-    const std::string F = Absoluta(psFichXML.Ubica + psFichXML.Nombre);
+    const std::string F = Absolute(psFichXML.Ubica + psFichXML.Nombre);
     // the last three characters of the name, not bytes
-    if (texto::InicioUltimos(psFichXML.Nombre, 3) == std::string::npos) err::Raise(err::InvalidCall);
-    const std::string raiz = F.substr(0, texto::InicioUltimos(F, 3));
+    if (text::StartOfLast(psFichXML.Nombre, 3) == std::string::npos) err::Raise(err::InvalidCall);
+    const std::string raiz = F.substr(0, text::StartOfLast(F, 3));
     const std::string archivo = raiz + "ZIP";
     const std::string copia = raiz + psFichXML.Extension;
     // The archives are deleted as "*.zip" at the end, so a packed copy named
     // that way would go with them; the extension zip is refused whatever
     // the name before it.
-    if (TerminaEnZip(copia) || TerminaEnZip("." + psFichXML.Extension)) err::Raise(err::InvalidCall);
-    const std::string carpetaLibreria = sys::LibraryFolder(reinterpret_cast<const void*>(&Ancla));
+    if (FinishInZip(copia) || FinishInZip("." + psFichXML.Extension)) err::Raise(err::InvalidCall);
+    const std::string carpetaLibreria = sys::LibraryFolder(reinterpret_cast<const void*>(&Anchor));
 
     if (!sys::SetCurrentDirectory(psFichXML.Ubica)) err::Raise(err::PathNotFound);
 
@@ -210,7 +209,7 @@ bool clsXml3::Comprime_XML(T_XML& psFichXML) {
         // True promises the packed copy: a failed copy is an error, and the
         // archive then stays.
         if (!Copia_Fichero(archivo, copia, Sobreescribir)) err::Raise(err::PathFileAccess);
-        Borra_Zip();
+        RemoveZip();
     }
 
     if (!sys::SetCurrentDirectory(carpetaLibreria)) err::Raise(err::PathNotFound);

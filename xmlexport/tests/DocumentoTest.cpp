@@ -4,8 +4,8 @@
 #include <map>
 
 #include "Comun.h"
-#include "Documento.h"
-#include "Texto.h"
+#include "Document.h"
+#include "Text.h"
 #include "clsMD5.h"
 #include "clsXml3.h"
 #include "com/Ptr.h"
@@ -19,15 +19,15 @@ namespace {
 // Stands in for the database reader: the content of each path, and every
 // path asked for.
 struct LectorFalso {
-    std::map<std::string, Base> bases;
+    std::map<std::string, Database> bases;
     std::vector<std::string> pedidas;
-    LectorBase lector() {
+    DatabaseLoader lector() {
         return [this](const std::string& ruta, const std::string& nombre, const std::string&) {
             pedidas.push_back(ruta);
             auto it = bases.find(ruta);
             if (it == bases.end()) throw com::Error(-2147467259, "No se encuentra la base");
-            Base b = it->second;
-            b.Nombre = nombre;
+            Database b = it->second;
+            b.Name = nombre;
             return b;
         };
     }
@@ -62,9 +62,9 @@ TEST(Texto, OnePassGivesTheDocumentsAndTheDigestsBytes) {
     for (const std::string& c : casos) {
         std::string utf16 = "previo", esperado16 = "previo";
         std::vector<std::uint8_t> cp{7}, esperadoCp{7};
-        texto::AnadeUtf16LEYCp1252(utf16, cp, c);
-        texto::AnadeUtf16LE(esperado16, c);
-        texto::AnadeCp1252PorUnidad(esperadoCp, texto::Utf8Valido(c));
+        text::AppendUtf16LEAndCp1252(utf16, cp, c);
+        text::AppendUtf16LE(esperado16, c);
+        text::AppendCp1252PerUnit(esperadoCp, text::ValidUtf8(c));
         EXPECT_EQ(utf16, esperado16) << c;
         EXPECT_EQ(cp, esperadoCp) << c;
     }
@@ -88,7 +88,7 @@ TEST(Codifica, EscapesInTheFixedOrder) {
 }
 
 TEST(Documento, LinesOfTheFormat) {
-    ListaBases bases{
+    DatabaseList bases{
         {"EXPORTA",
          {{"TBBSDAGE",
            {{{"DAGENIF", "A<1"}, {"DAGERAZ", "Cía \"Uno\" & 'Dos'"}, {"NULO", ""}},
@@ -136,18 +136,18 @@ TEST(Documento, LinesOfTheFormat) {
         "</BASE>\r\n"
         "</BASES>\r\n"
         "</ENTIDAD>\r\n";
-    EXPECT_EQ(esperado, Texto_Documento(id, "Solicitudes 2005 - TARVEL - 80", bases));
+    EXPECT_EQ(esperado, DocumentText(id, "Solicitudes 2005 - TARVEL - 80", bases));
 
     // No identification pairs: the two block lines follow each other.
-    const std::string vacio = Texto_Documento({}, "t", {});
+    const std::string vacio = DocumentText({}, "t", {});
     EXPECT_NE(std::string::npos, vacio.find("<IDENTIFICACION>\r\n</IDENTIFICACION>\r\n<BASES NUMERO='0'>\r\n"));
 }
 
 TEST(Documento, BytesAreUtf16LittleEndianWithMark) {
-    EXPECT_EQ(Utf16LE(u"<?a\u00F1\u20AC\U0001F600\r\n"), Bytes_Documento("<?añ€\xF0\x9F\x98\x80\r\n"));
+    EXPECT_EQ(Utf16LE(u"<?a\u00F1\u20AC\U0001F600\r\n"), DocumentBytes("<?añ€\xF0\x9F\x98\x80\r\n"));
     // A byte that is not UTF-8 is written as U+FFFD.
-    EXPECT_EQ(Utf16LE(u"a\uFFFDb"), Bytes_Documento("a\xE9"
-                                                    "b"));
+    EXPECT_EQ(Utf16LE(u"a\uFFFDb"), DocumentBytes("a\xE9"
+                                                  "b"));
 }
 
 class Generar : public ::testing::Test {
@@ -217,13 +217,13 @@ TEST_F(Generar, SixteenBitCountersOverflow) {
     EXPECT_EQ(6, cuenta(muchos));
 
     // Rows of one table: 32,765 are written, one more overflows.
-    Tabla filas{"T", std::vector<ListaCampos>(32765, ListaCampos{{"C", "v"}})};
+    Table filas{"T", std::vector<FieldList>(32765, FieldList{{"C", "v"}})};
     falso.bases[dir.path() + "FILAS.mdb"] = {"", {filas}};
     T_Bases_Array bf{Bd(dir.path(), "FILAS")};
     std::string ap = "XYZ";
     EXPECT_EQ(0, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
     EXPECT_NE(std::string::npos, DeUtf16LE(Lee(Ruta())).find("<REGISTRO NOMBRE='32765'>\r\n"));
-    filas.Registros.push_back(ListaCampos{{"C", "v"}});
+    filas.Rows.push_back(FieldList{{"C", "v"}});
     falso.bases[dir.path() + "FILAS.mdb"] = {"", {filas}};
     fs::remove(Ruta());
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bf, doc, titulo); }));
@@ -231,10 +231,10 @@ TEST_F(Generar, SixteenBitCountersOverflow) {
     EXPECT_FALSE(fs::exists(Ruta()));
 
     // Tables of one database, columns of one table, databases.
-    falso.bases[dir.path() + "TABLAS.mdb"] = {"", std::vector<Tabla>(32767, Tabla{"T", {}})};
+    falso.bases[dir.path() + "TABLAS.mdb"] = {"", std::vector<Table>(32767, Table{"T", {}})};
     T_Bases_Array bt{Bd(dir.path(), "TABLAS")};
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bt, doc, titulo); }));
-    falso.bases[dir.path() + "COLS.mdb"] = {"", {Tabla{"T", {ListaCampos(32767, Campo{"C", ""})}}}};
+    falso.bases[dir.path() + "COLS.mdb"] = {"", {Table{"T", {FieldList(32767, Field{"C", ""})}}}};
     T_Bases_Array bc{Bd(dir.path(), "COLS")};
     EXPECT_EQ(6, ErrorDe([&] { xml->Generar_XML(id, bc, doc, titulo); }));
     T_Bases_Array muchas(32767, Bd(dir.path(), "DOS"));
@@ -267,9 +267,9 @@ TEST_F(Generar, HashIsTheDigestOfAppendixAndTheDocumentsDatabaseSection) {
 // A section of many blocks, each row its own text, is digested in the order
 // it is written, whatever the blocks' turns on the digest's thread.
 TEST_F(Generar, TheHashOfALongSectionIsTheDigestOfItInOrder) {
-    Tabla filas{"T", {}};
+    Table filas{"T", {}};
     for (int i = 0; i < 20000; ++i)
-        filas.Registros.push_back({{"C", "fila " + std::to_string(i) + " añ€\xFF"}, {"D", std::string(i % 50, 'x')}});
+        filas.Rows.push_back({{"C", "fila " + std::to_string(i) + " añ€\xFF"}, {"D", std::string(i % 50, 'x')}});
     falso.bases[dir.path() + "LARGA.mdb"] = {"", {filas}};
     T_Bases_Array bases{Bd(dir.path(), "LARGA")};
     std::string apendice = "V05";

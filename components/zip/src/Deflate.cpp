@@ -16,149 +16,149 @@ namespace compresor::deflate {
 namespace {
 
 // The window of deflate: what a block may refer back to.
-constexpr std::size_t kDiccionario = 32768;
+constexpr std::size_t kDictionary = 32768;
 
-bool Lee(int fd, unsigned char* p, std::size_t n, std::uint64_t desde) {
+bool ReadAt(int fd, unsigned char* p, std::size_t n, std::uint64_t offset) {
     while (n > 0) {
-        const ssize_t r = ::pread(fd, p, n, static_cast<off_t>(desde));
+        const ssize_t r = ::pread(fd, p, n, static_cast<off_t>(offset));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;  // an error, or the file got shorter
         p += r;
         n -= static_cast<std::size_t>(r);
-        desde += static_cast<std::uint64_t>(r);
+        offset += static_cast<std::uint64_t>(r);
     }
     return true;
 }
 
 // One deflate state, reset for every block.
-class Deflador {
+class Deflater {
 public:
-    Deflador() { listo_ = deflateInit2(&s_, kNivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~Deflador() {
-        if (listo_) deflateEnd(&s_);
+    Deflater() { ready_ = deflateInit2(&s_, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&s_);
     }
-    Deflador(const Deflador&) = delete;
-    Deflador& operator=(const Deflador&) = delete;
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
-    // Deflates the n bytes after the `previo` bytes of dictionary at `datos`.
-    bool Bloque(const unsigned char* datos, std::size_t previo, std::size_t n, bool ultimo,
-                std::vector<unsigned char>& salida) {
-        if (!listo_ || deflateReset(&s_) != Z_OK) return false;
-        if (previo > 0 && deflateSetDictionary(&s_, datos, static_cast<uInt>(previo)) != Z_OK) return false;
-        salida.resize(deflateBound(&s_, static_cast<uLong>(n)) + 64);
-        s_.next_in = const_cast<Bytef*>(datos + previo);
+    // Deflates the n bytes after the `before` bytes of dictionary at `data`.
+    bool block(const unsigned char* data, std::size_t before, std::size_t n, bool last,
+               std::vector<unsigned char>& output) {
+        if (!ready_ || deflateReset(&s_) != Z_OK) return false;
+        if (before > 0 && deflateSetDictionary(&s_, data, static_cast<uInt>(before)) != Z_OK) return false;
+        output.resize(deflateBound(&s_, static_cast<uLong>(n)) + 64);
+        s_.next_in = const_cast<Bytef*>(data + before);
         s_.avail_in = static_cast<uInt>(n);
-        s_.next_out = salida.data();
-        s_.avail_out = static_cast<uInt>(salida.size());
+        s_.next_out = output.data();
+        s_.avail_out = static_cast<uInt>(output.size());
         // A sync flush ends the block on a byte boundary without ending the
         // stream; the last block finishes it.
-        const int flush = ultimo ? Z_FINISH : Z_SYNC_FLUSH;
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
         for (;;) {
             const int r = ::deflate(&s_, flush);
             if (r == Z_STREAM_ERROR) return false;
-            if (ultimo ? r == Z_STREAM_END : s_.avail_in == 0 && s_.avail_out > 0) break;
+            if (last ? r == Z_STREAM_END : s_.avail_in == 0 && s_.avail_out > 0) break;
             if (s_.avail_out > 0 && r == Z_BUF_ERROR) return false;
-            const std::size_t usado = salida.size() - s_.avail_out;
-            salida.resize(salida.size() * 2);
-            s_.next_out = salida.data() + usado;
-            s_.avail_out = static_cast<uInt>(salida.size() - usado);
+            const std::size_t usado = output.size() - s_.avail_out;
+            output.resize(output.size() * 2);
+            s_.next_out = output.data() + usado;
+            s_.avail_out = static_cast<uInt>(output.size() - usado);
         }
-        salida.resize(salida.size() - s_.avail_out);
+        output.resize(output.size() - s_.avail_out);
         return true;
     }
 
 private:
     z_stream s_{};
-    bool listo_ = false;
+    bool ready_ = false;
 };
 
 // A block in flight: its input with the dictionary before it, its output.
-struct Hueco {
-    std::vector<unsigned char> entrada, salida;
-    std::size_t largo = 0;
+struct Slot {
+    std::vector<unsigned char> input, output;
+    std::size_t length = 0;
     std::uint32_t crc = 0;
-    bool listo = false;
+    bool ready = false;
 };
 
-class Trabajo {
+class Job {
 public:
-    Trabajo(int fd, std::uint64_t tamano, std::size_t bloque)
-        : fd_(fd), tamano_(tamano), bloque_(bloque), bloques_(tamano == 0 ? 1 : (tamano - 1) / bloque + 1) {}
+    Job(int fd, std::uint64_t size, std::size_t blockSize)
+        : fd_(fd), size_(size), blockSize_(blockSize), blocks_(size == 0 ? 1 : (size - 1) / blockSize + 1) {}
 
-    std::uint64_t Bloques() const { return bloques_; }
+    std::uint64_t blocks() const { return blocks_; }
 
     // Reads and deflates block k into h.
-    bool Prepara(std::uint64_t k, Hueco& h, Deflador& d) const {
-        const std::uint64_t inicio = k * bloque_;
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(bloque_, tamano_ - inicio));
-        const auto previo = static_cast<std::size_t>(std::min<std::uint64_t>(kDiccionario, inicio));
-        h.entrada.resize(previo + n);
-        if (!Lee(fd_, h.entrada.data(), previo + n, inicio - previo)) return false;
-        h.largo = n;
-        h.crc = static_cast<std::uint32_t>(crc32_z(0, h.entrada.data() + previo, n));
-        return d.Bloque(h.entrada.data(), previo, n, k + 1 == bloques_, h.salida);
+    bool prepare(std::uint64_t k, Slot& h, Deflater& d) const {
+        const std::uint64_t start = k * blockSize_;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize_, size_ - start));
+        const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(kDictionary, start));
+        h.input.resize(before + n);
+        if (!ReadAt(fd_, h.input.data(), before + n, start - before)) return false;
+        h.length = n;
+        h.crc = static_cast<std::uint32_t>(crc32_z(0, h.input.data() + before, n));
+        return d.block(h.input.data(), before, n, k + 1 == blocks_, h.output);
     }
 
 private:
     int fd_;
-    std::uint64_t tamano_;
-    std::size_t bloque_;
-    std::uint64_t bloques_;
+    std::uint64_t size_;
+    std::size_t blockSize_;
+    std::uint64_t blocks_;
 };
 
 // Adds a written block to the CRC of the blocks before it.
-std::uint32_t Combina(std::uint64_t k, std::uint32_t crc, const Hueco& h) {
-    return k == 0 ? h.crc : static_cast<std::uint32_t>(crc32_combine(crc, h.crc, static_cast<z_off_t>(h.largo)));
+std::uint32_t Combine(std::uint64_t k, std::uint32_t crc, const Slot& h) {
+    return k == 0 ? h.crc : static_cast<std::uint32_t>(crc32_combine(crc, h.crc, static_cast<z_off_t>(h.length)));
 }
 
-bool Secuencial(const Trabajo& t, const Escritor& escribe, std::uint32_t& crc) {
-    Deflador d;
-    Hueco h;
-    for (std::uint64_t k = 0; k < t.Bloques(); ++k) {
-        if (!t.Prepara(k, h, d) || !escribe(h.salida.data(), h.salida.size())) return false;
-        crc = Combina(k, crc, h);
+bool Sequential(const Job& t, const Writer& sink, std::uint32_t& crc) {
+    Deflater d;
+    Slot h;
+    for (std::uint64_t k = 0; k < t.blocks(); ++k) {
+        if (!t.prepare(k, h, d) || !sink(h.output.data(), h.output.size())) return false;
+        crc = Combine(k, crc, h);
     }
     return true;
 }
 
 // The threads deflate the blocks in any order, at most one per slot; the
 // calling thread writes them in order and frees their slots.
-class Paralelo {
+class Parallel {
 public:
-    Paralelo(const Trabajo& t, unsigned hilos) : t_(t), huecos_(2 * static_cast<std::size_t>(hilos)) {
+    Parallel(const Job& t, unsigned threads) : t_(t), slots_(2 * static_cast<std::size_t>(threads)) {
         try {
-            for (unsigned i = 0; i < hilos; ++i) hilos_.emplace_back([this] { Trabaja(); });
+            for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
             // Fewer threads than asked: the ones started do the work.
         }
     }
-    ~Paralelo() {
+    ~Parallel() {
         {
             std::lock_guard<std::mutex> l(m_);
-            parar_ = true;
+            stop_ = true;
         }
         cv_.notify_all();
-        for (std::thread& h : hilos_) h.join();
+        for (std::thread& h : threads_) h.join();
     }
-    Paralelo(const Paralelo&) = delete;
-    Paralelo& operator=(const Paralelo&) = delete;
+    Parallel(const Parallel&) = delete;
+    Parallel& operator=(const Parallel&) = delete;
 
-    bool Arrancado() const { return !hilos_.empty(); }
+    bool started() const { return !threads_.empty(); }
 
-    bool Escribe(const Escritor& escribe, std::uint32_t& crc) {
-        for (std::uint64_t k = 0; k < t_.Bloques(); ++k) {
-            Hueco& h = huecos_[k % huecos_.size()];
+    bool writeOut(const Writer& sink, std::uint32_t& crc) {
+        for (std::uint64_t k = 0; k < t_.blocks(); ++k) {
+            Slot& h = slots_[k % slots_.size()];
             {
                 std::unique_lock<std::mutex> l(m_);
-                cv_.wait(l, [&] { return fallo_ || h.listo; });
-                if (fallo_) return false;
+                cv_.wait(l, [&] { return failed_ || h.ready; });
+                if (failed_) return false;
             }
-            if (!escribe(h.salida.data(), h.salida.size())) return false;
-            crc = Combina(k, crc, h);
+            if (!sink(h.output.data(), h.output.size())) return false;
+            crc = Combine(k, crc, h);
             {
                 std::lock_guard<std::mutex> l(m_);
-                h.listo = false;
-                ++escritos_;
+                h.ready = false;
+                ++written_;
             }
             cv_.notify_all();
         }
@@ -166,57 +166,56 @@ public:
     }
 
 private:
-    void Trabaja() {
-        Deflador d;
+    void work() {
+        Deflater d;
         for (;;) {
             std::uint64_t k = 0;
             {
                 std::unique_lock<std::mutex> l(m_);
-                cv_.wait(l, [&] {
-                    return parar_ || fallo_ || siguiente_ >= t_.Bloques() || siguiente_ < escritos_ + huecos_.size();
-                });
-                if (parar_ || fallo_ || siguiente_ >= t_.Bloques()) return;
-                k = siguiente_++;
+                cv_.wait(l,
+                         [&] { return stop_ || failed_ || next_ >= t_.blocks() || next_ < written_ + slots_.size(); });
+                if (stop_ || failed_ || next_ >= t_.blocks()) return;
+                k = next_++;
             }
-            Hueco& h = huecos_[k % huecos_.size()];
-            bool hecho = false;
+            Slot& h = slots_[k % slots_.size()];
+            bool done = false;
             try {
-                hecho = t_.Prepara(k, h, d);
+                done = t_.prepare(k, h, d);
             } catch (...) {
                 // Out of memory: the packing fails as a whole.
-                hecho = false;
+                done = false;
             }
             {
                 std::lock_guard<std::mutex> l(m_);
-                if (hecho) h.listo = true;
-                else fallo_ = true;
+                if (done) h.ready = true;
+                else failed_ = true;
             }
             cv_.notify_all();
         }
     }
 
-    const Trabajo& t_;
-    std::vector<Hueco> huecos_;
-    std::vector<std::thread> hilos_;
+    const Job& t_;
+    std::vector<Slot> slots_;
+    std::vector<std::thread> threads_;
     std::mutex m_;
     std::condition_variable cv_;
-    std::uint64_t siguiente_ = 0, escritos_ = 0;
-    bool fallo_ = false, parar_ = false;
+    std::uint64_t next_ = 0, written_ = 0;
+    bool failed_ = false, stop_ = false;
 };
 
 }  // namespace
 
-bool Comprime(int fd, std::uint64_t tamano, unsigned hilos, const Escritor& escribe, std::uint32_t& crc,
-              std::size_t bloque) {
-    if (bloque == 0) return false;
+bool Compress(int fd, std::uint64_t size, unsigned threads, const Writer& sink, std::uint32_t& crc,
+              std::size_t blockSize) {
+    if (blockSize == 0) return false;
     crc = 0;
-    const Trabajo t(fd, tamano, bloque);
-    const auto n = static_cast<unsigned>(std::min<std::uint64_t>(std::max(hilos, 1u), t.Bloques()));
+    const Job t(fd, size, blockSize);
+    const auto n = static_cast<unsigned>(std::min<std::uint64_t>(std::max(threads, 1u), t.blocks()));
     if (n > 1) {
-        Paralelo p(t, n);
-        if (p.Arrancado()) return p.Escribe(escribe, crc);
+        Parallel p(t, n);
+        if (p.started()) return p.writeOut(sink, crc);
     }
-    return Secuencial(t, escribe, crc);
+    return Sequential(t, sink, crc);
 }
 
 }  // namespace compresor::deflate

@@ -94,7 +94,7 @@ TEST_F(Compresor, AnswersFalseWhenNoArchiveCanBeMade) {
 // unzip read them back whole, with the CRC of the bytes.
 TEST_F(Compresor, ArchiveOfManyBlocksOrLessThanOneIsOrdinary) {
     std::string grande("\xFF\xFE", 2);
-    for (int i = 0; grande.size() < 5 * compresor::deflate::kBloque + 12345; ++i) {
+    for (int i = 0; grande.size() < 5 * compresor::deflate::kBlockSize + 12345; ++i) {
         const std::string linea =
             "<CMP ID='BSQZIDEC' IMP='S' PRC='S'>" + std::to_string(i * 7919 % 100003) + "</CMP>\r\n";
         for (char c : linea) grande += {c, '\0'};

@@ -11,7 +11,7 @@
 
 namespace {
 
-using compresor::deflate::Comprime;
+using compresor::deflate::Compress;
 
 // Text with long repeats, as an export document has, and runs of noise that
 // deflate cannot shorten.
@@ -59,7 +59,7 @@ protected:
         qztest::WriteBytes(tmp_ / "datos", datos);
         const int fd = ::open((tmp_ / "datos").c_str(), O_RDONLY);
         std::string out;
-        const bool ok = Comprime(
+        const bool ok = Compress(
             fd, tamano == UINT64_MAX ? datos.size() : tamano, hilos,
             [&](const unsigned char* p, std::size_t n) {
                 out.append(reinterpret_cast<const char*>(p), n);
@@ -117,12 +117,12 @@ TEST_F(Deflate, AShortFileOrAFailedWriteStopsIt) {
     int llamadas = 0;
     for (unsigned hilos : {1u, 4u}) {
         llamadas = 0;
-        EXPECT_FALSE(Comprime(
+        EXPECT_FALSE(Compress(
             fd, 50000, hilos, [&](const unsigned char*, std::size_t) { return ++llamadas < 3; }, crc, 4096));
         EXPECT_EQ(llamadas, 3);
     }
     ::close(fd);
-    EXPECT_FALSE(Comprime(
+    EXPECT_FALSE(Compress(
         -1, 10, 2, [](const unsigned char*, std::size_t) { return true; }, crc, 4));
 }
 

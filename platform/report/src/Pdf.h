@@ -5,11 +5,11 @@ namespace report::detail {
 
 // The number of pages of a PDF file as its page tree counts them, read through
 // its cross-reference table; -1 when the file is not a PDF that can be read so.
-int PaginasPdf(const QString& fichero);
+int PdfPageCount(const QString& file);
 
 // Raises the layer's error when the PDF file does not hold the pages printed
 // into it (or cannot be read so), and removes it: a file that is not the form
 // laid out is no print.
-void CompruebaPdf(const QString& fichero, int paginas);
+void CheckPdf(const QString& file, int pages);
 
 }  // namespace report::detail

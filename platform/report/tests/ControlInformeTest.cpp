@@ -489,7 +489,7 @@ TEST_F(FormularioLargo, ComesOutWholeFromItsFirstRowToItsLast) {
     const QString texto = Imprime(c);
     const int paginas = reporttest::Paginas(texto);
     EXPECT_GE(paginas, 200);
-    EXPECT_EQ(report::detail::PaginasPdf(pdf + Pdfs(pdf).value(0)), paginas);
+    EXPECT_EQ(report::detail::PdfPageCount(pdf + Pdfs(pdf).value(0)), paginas);
     EXPECT_EQ(texto.count(QStringLiteral("Sello G11 - LARGO")), paginas);
     const QStringList hojas = texto.split(QLatin1Char('\f'));
     EXPECT_TRUE(hojas.first().contains(QStringLiteral("EMPRESA GRANDE")));
@@ -539,18 +539,17 @@ TEST_F(FormularioLargo, AWriteThatFailsOrAPageCountThatDoesNotMatchGivesTheError
     const QString texto = Imprime(c);
     const QString fichero = pdf + Pdfs(pdf).value(0);
     const int paginas = reporttest::Paginas(texto);
-    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(fichero, paginas); }), 0);
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CheckPdf(fichero, paginas); }), 0);
     QFile f(fichero);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     f.close();
-    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(fichero, paginas + 1); }),
-              report::err::PaginasNoCuadran);
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CheckPdf(fichero, paginas + 1); }), report::err::PaginasNoCuadran);
     EXPECT_FALSE(QFile::exists(fichero));
     // a file cut short cannot be read back
     Escribe("cortado.pdf", bytes.left(bytes.size() - 200));
-    EXPECT_EQ(report::detail::PaginasPdf(Ruta("cortado.pdf")), -1);
-    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CompruebaPdf(Ruta("cortado.pdf"), paginas); }),
+    EXPECT_EQ(report::detail::PdfPageCount(Ruta("cortado.pdf")), -1);
+    EXPECT_EQ(adotest::ErrorOf([&] { report::detail::CheckPdf(Ruta("cortado.pdf"), paginas); }),
               report::err::PaginasNoCuadran);
 }
 

@@ -12,28 +12,28 @@ namespace Ordoxa3 {
 // escaped again by the third, so "<" ends as "&amp;lt;". Written in one pass
 // to any output with append(string_view).
 template <class Out>
-void AnadeCodificado(Out& out, std::string_view texto) {
+void AppendEscaped(Out& out, std::string_view text) {
     std::size_t desde = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         std::string_view sustituto;
-        switch (texto[i]) {
+        switch (text[i]) {
         case '<': sustituto = "&amp;lt;"; break;
         case '>': sustituto = "&amp;gt;"; break;
         case '&': sustituto = "&amp;"; break;
         case '"': sustituto = "&quot;"; break;
         default: continue;
         }
-        out.append(texto.substr(desde, i - desde));
+        out.append(text.substr(desde, i - desde));
         out.append(sustituto);
         desde = i + 1;
     }
-    out.append(texto.substr(desde));
+    out.append(text.substr(desde));
 }
 
-inline std::string Codifica_XML(std::string_view texto) {
+inline std::string Codifica_XML(std::string_view text) {
     std::string out;
-    out.reserve(texto.size());
-    AnadeCodificado(out, texto);
+    out.reserve(text.size());
+    AppendEscaped(out, text);
     return out;
 }
 

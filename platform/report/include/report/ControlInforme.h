@@ -8,7 +8,7 @@
 
 namespace report {
 
-// The report layer: templates of our own (see Plantilla.h for their format),
+// The report layer: templates of our own (see src/Template.h for their format),
 // laid out on A4 page by page, each page sent to a printer or a PDF file as soon
 // as it is full.
 //
@@ -38,8 +38,8 @@ public:
     void Accion(std::int16_t piAccion) override;
 
 private:
-    struct Estado;
-    std::unique_ptr<Estado> d_;
+    struct State;
+    std::unique_ptr<State> d_;
 };
 
 }  // namespace report

@@ -19,12 +19,12 @@ constexpr long PathNotFound = 76;
 constexpr long CannotCreateObject = 429;
 
 // The message text of a number; a general text for numbers it does not know.
-std::string Texto(long number);
+std::string Text(long number);
 
-// Raises com::Error(number, Texto(number)).
+// Raises com::Error(number, Text(number)).
 [[noreturn]] void Raise(long number);
 
 // The number for an errno value of a failed file operation.
-long DeErrno(int e);
+long FromErrno(int e);
 
 }  // namespace Ordoxa3::err

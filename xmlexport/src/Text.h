@@ -8,13 +8,13 @@
 
 #include "system/Codepage.h"
 
-namespace Ordoxa3::texto {
+namespace Ordoxa3::text {
 
 // Calls f(code point, byte position) for each character of a UTF-8 text; a
 // bad byte (sys::DecodeUtf8) gives U+FFFD, the character the document writes
 // for it.
 template <class F>
-void PorCaracterEn(std::string_view s, F&& f) {
+void ForEachCharAt(std::string_view s, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -36,42 +36,42 @@ void PorCaracterEn(std::string_view s, F&& f) {
     }
 }
 
-// Calls f(code point) for each character, as PorCaracterEn.
+// Calls f(code point) for each character, as ForEachCharAt.
 template <class F>
-void PorCaracter(std::string_view s, F&& f) {
-    PorCaracterEn(s, [&](char32_t cp, std::size_t) { f(cp); });
+void ForEachChar(std::string_view s, F&& f) {
+    ForEachCharAt(s, [&](char32_t cp, std::size_t) { f(cp); });
 }
 
 // The byte position at which the last n characters of a UTF-8 text start;
 // std::string::npos when the text has fewer than n characters.
-std::size_t InicioUltimos(std::string_view utf8, std::size_t n);
+std::size_t StartOfLast(std::string_view utf8, std::size_t n);
 
 // The text as UTF-16 units.
-std::u16string AUtf16(const std::string& utf8);
+std::u16string ToUtf16(const std::string& utf8);
 
 // Appends the text as UTF-16 little-endian bytes.
-void AnadeUtf16LE(std::string& out, std::string_view utf8);
+void AppendUtf16LE(std::string& out, std::string_view utf8);
 
 // The text made valid UTF-8 (invalid bytes become U+FFFD).
-std::string Utf8Valido(const std::string& utf8);
+std::string ValidUtf8(const std::string& utf8);
 
 // One Windows-1252 byte per UTF-16 unit of the text ("?" where the code page
 // has no character, so a character beyond the 16-bit range gives two).
-std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8);
-void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8);
+std::vector<std::uint8_t> ToCp1252PerUnit(const std::string& utf8);
+void AppendCp1252PerUnit(std::vector<std::uint8_t>& out, std::string_view utf8);
 
-// Appends the text both as AnadeUtf16LE and as AnadeCp1252PorUnidad of its
+// Appends the text both as AppendUtf16LE and as AppendCp1252PerUnit of its
 // valid form would, in one pass over it.
-void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8);
+void AppendUtf16LEAndCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8);
 // The same into room for 2 and 1 bytes per byte of the text; the numbers of
 // bytes written to each.
-std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252);
+std::pair<std::size_t, std::size_t> Utf16LEAndCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252);
 
 // A position at or after pos where the text can be cut into two parts that
 // convert as the whole does: not inside a character's sequence.
-std::size_t CorteUtf8(std::string_view utf8, std::size_t pos);
+std::size_t Utf8CutPoint(std::string_view utf8, std::size_t pos);
 
 // Windows-1252 bytes to UTF-8.
-std::string DeCp1252(const std::string& bytes);
+std::string FromCp1252(const std::string& bytes);
 
-}  // namespace Ordoxa3::texto
+}  // namespace Ordoxa3::text

@@ -1,4 +1,4 @@
-#include "Texto.h"
+#include "Text.h"
 
 #include <cstring>
 #include <string_view>
@@ -9,11 +9,11 @@
 
 #include "system/Codepage.h"
 
-namespace Ordoxa3::texto {
+namespace Ordoxa3::text {
 
 namespace {
 
-void AnadeUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -33,10 +33,10 @@ void AnadeUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string AUtf16(const std::string& utf8) {
+std::u16string ToUtf16(const std::string& utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    PorCaracter(utf8, [&](char32_t cp) {
+    ForEachChar(utf8, [&](char32_t cp) {
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
@@ -48,7 +48,7 @@ std::u16string AUtf16(const std::string& utf8) {
     return out;
 }
 
-void AnadeUtf16LE(std::string& out, std::string_view utf8) {
+void AppendUtf16LE(std::string& out, std::string_view utf8) {
     // Every byte of UTF-8 gives at most two bytes of UTF-16.
     const std::size_t inicio = out.size();
     out.resize(inicio + 2 * utf8.size());
@@ -67,7 +67,7 @@ void AnadeUtf16LE(std::string& out, std::string_view utf8) {
         if (j == utf8.size()) break;
         std::size_t k = j;
         while (k < utf8.size() && static_cast<unsigned char>(utf8[k]) >= 0x80) ++k;
-        PorCaracter(utf8.substr(j, k - j), [&](char32_t cp) {
+        ForEachChar(utf8.substr(j, k - j), [&](char32_t cp) {
             if (cp < 0x10000) {
                 unidad(cp);
             } else {
@@ -81,21 +81,21 @@ void AnadeUtf16LE(std::string& out, std::string_view utf8) {
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-std::string Utf8Valido(const std::string& utf8) {
+std::string ValidUtf8(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
-    PorCaracter(utf8, [&](char32_t cp) { AnadeUtf8(out, cp); });
+    ForEachChar(utf8, [&](char32_t cp) { AppendUtf8(out, cp); });
     return out;
 }
 
-std::vector<std::uint8_t> ACp1252PorUnidad(const std::string& utf8) {
+std::vector<std::uint8_t> ToCp1252PerUnit(const std::string& utf8) {
     std::vector<std::uint8_t> out;
     out.reserve(utf8.size());
-    AnadeCp1252PorUnidad(out, utf8);
+    AppendCp1252PerUnit(out, utf8);
     return out;
 }
 
-void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8) {
+void AppendCp1252PerUnit(std::vector<std::uint8_t>& out, std::string_view utf8) {
     auto anade = [&](std::string_view trozo) {
         const std::string bytes = sys::Utf8ToCp1252(trozo);
         out.insert(out.end(), bytes.begin(), bytes.end());
@@ -109,14 +109,14 @@ void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8)
         }
         // A character beyond the 16-bit units is two units, so two "?".
         std::string trozo;
-        PorCaracter(run, [&](char32_t cp) {
+        ForEachChar(run, [&](char32_t cp) {
             if (cp >= 0x10000) {
                 anade(trozo);
                 trozo.clear();
                 out.push_back('?');
                 out.push_back('?');
             } else {
-                AnadeUtf8(trozo, cp);
+                AppendUtf8(trozo, cp);
             }
         });
         anade(trozo);
@@ -142,7 +142,7 @@ void AnadeCp1252PorUnidad(std::vector<std::uint8_t>& out, std::string_view utf8)
     }
 }
 
-std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252) {
+std::pair<std::size_t, std::size_t> Utf16LEAndCp1252(std::string_view utf8, char* utf16, std::uint8_t* cp1252) {
     char* p = utf16;
     std::uint8_t* q = cp1252;
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -186,10 +186,10 @@ std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* 
         // A run of other bytes: whole sequences, since no ASCII byte is part of one.
         std::size_t k = i;
         while (k < n && s[k] >= 0x80) ++k;
-        PorCaracter(utf8.substr(i, k - i), [&](char32_t cp) {
+        ForEachChar(utf8.substr(i, k - i), [&](char32_t cp) {
             if (cp < 0x10000) {
                 unidad(cp);
-                AnadeUtf8(trozo, cp);
+                AppendUtf8(trozo, cp);
             } else {
                 // Two units, so two "?" in the code page.
                 vuelcaTrozo();
@@ -206,16 +206,16 @@ std::pair<std::size_t, std::size_t> Utf16LEYCp1252(std::string_view utf8, char* 
     return {static_cast<std::size_t>(p - utf16), static_cast<std::size_t>(q - cp1252)};
 }
 
-void AnadeUtf16LEYCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8) {
+void AppendUtf16LEAndCp1252(std::string& utf16, std::vector<std::uint8_t>& cp1252, std::string_view utf8) {
     const std::size_t inicio16 = utf16.size(), inicioCp = cp1252.size();
     utf16.resize(inicio16 + 2 * utf8.size());
     cp1252.resize(inicioCp + utf8.size());
-    const auto [n16, nCp] = Utf16LEYCp1252(utf8, utf16.data() + inicio16, cp1252.data() + inicioCp);
+    const auto [n16, nCp] = Utf16LEAndCp1252(utf8, utf16.data() + inicio16, cp1252.data() + inicioCp);
     utf16.resize(inicio16 + n16);
     cp1252.resize(inicioCp + nCp);
 }
 
-std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
+std::size_t Utf8CutPoint(std::string_view utf8, std::size_t pos) {
     if (pos >= utf8.size()) return utf8.size();
     for (int k = 0; k < 3 && pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80; ++k) {
         ++pos;
@@ -223,15 +223,15 @@ std::size_t CorteUtf8(std::string_view utf8, std::size_t pos) {
     return pos;
 }
 
-std::size_t InicioUltimos(std::string_view utf8, std::size_t n) {
+std::size_t StartOfLast(std::string_view utf8, std::size_t n) {
     if (n == 0) return utf8.size();
     std::vector<std::size_t> inicios;
-    PorCaracterEn(utf8, [&](char32_t, std::size_t pos) { inicios.push_back(pos); });
+    ForEachCharAt(utf8, [&](char32_t, std::size_t pos) { inicios.push_back(pos); });
     return inicios.size() < n ? std::string::npos : inicios[inicios.size() - n];
 }
 
-std::string DeCp1252(const std::string& bytes) {
+std::string FromCp1252(const std::string& bytes) {
     return sys::Cp1252ToUtf8(bytes);
 }
 
-}  // namespace Ordoxa3::texto
+}  // namespace Ordoxa3::text

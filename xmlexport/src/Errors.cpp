@@ -1,4 +1,4 @@
-#include "Errores.h"
+#include "Errors.h"
 
 #include <cerrno>
 
@@ -6,7 +6,7 @@
 
 namespace Ordoxa3::err {
 
-std::string Texto(long number) {
+std::string Text(long number) {
     switch (number) {
     case InvalidCall: return "Invalid procedure call or argument";
     case Overflow: return "Overflow";
@@ -26,10 +26,10 @@ std::string Texto(long number) {
 }
 
 void Raise(long number) {
-    throw com::Error(number, Texto(number));
+    throw com::Error(number, Text(number));
 }
 
-long DeErrno(int e) {
+long FromErrno(int e) {
     switch (e) {
     case ENOENT: return FileNotFound;
     case ENOTDIR: return PathNotFound;

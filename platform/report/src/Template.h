@@ -3,7 +3,7 @@
 //
 // {
 //   "formato": "QZ8005-INFORME", "version": 2,
-//   "pagina": {"margenes": [izq, arriba, der, abajo] (mm), "letra": puntos,
+//   "pagina": {"margenes": [left, top, right, bottom] (mm), "letra": points,
 //              "estilo": style rules, "cabeza": body at each page's head,
 //              "pie": body of the box at each page's foot},
 //   "tablas": [ {"tabla": name, "alias": name, "enlace": {"COLUMNA": "ALIAS.COLUMNA"},
@@ -44,7 +44,7 @@
 //                     head and foot only)
 //   {#ALIAS} ... {/ALIAS}   repeated for each row of the table
 //   {?#ALIAS} ... {/?}      only when the table has rows
-//   {?@NOMBRE='texto'} ... {/?}, {?ALIAS.COLUMNA='texto'} ... {/?}   only when equal
+//   {?@NOMBRE='text'} ... {/?}, {?ALIAS.COLUMNA='text'} ... {/?}   only when equal
 //   {?ALIAS.COLUMNA=OTRA.COLUMNA} ... {/?}   only when both values are equal
 //   {+'sep'} a {|} b {|} c {/+}   the parts that print anything but blanks, joined by sep
 //   {[} ... {/[}       a block kept on one page; {[+} ... {/[} is also kept with what
@@ -67,102 +67,102 @@
 
 namespace report::detail {
 
-// A column of a table: of the report that holds the reference (ambito 0) or of
-// the main report (ambito 1).
-struct Referencia {
-    int ambito = 0;
-    int tabla = -1;
-    QString columna;  // upper case
+// A column of a table: of the report that holds the reference (scope 0) or of
+// the main report (scope 1).
+struct Reference {
+    int scope = 0;
+    int table = -1;
+    QString column;  // upper case
 };
 
-struct Tabla {
-    QString nombre;  // table or query of the database
+struct DataTable {
+    QString name;  // table or query of the database
     QString alias;
-    std::vector<std::pair<QString, Referencia>> enlace;  // column of this table = referenced value
-    QStringList orden;
+    std::vector<std::pair<QString, Reference>> links;  // column of this table = referenced value
+    QStringList order;
 };
 
 // How an element prints: the font and colour its text inherits, and its own
 // background and margins.
-struct Estilo {
-    QFont fuente;
+struct Style {
+    QFont font;
     unsigned color = 0xff000000;  // ARGB
-    Qt::Alignment alineacion = Qt::AlignLeft;
+    Qt::Alignment alignment = Qt::AlignLeft;
     Qt::Alignment vertical = Qt::AlignVCenter;  // td
-    unsigned fondo = 0;                         // ARGB; 0 none
-    double margenArriba = 0, margenAbajo = 0;   // points
+    unsigned background = 0;                    // ARGB; 0 none
+    double marginTop = 0, marginBottom = 0;     // points
 };
 
 // A table's columns, as fractions of its width, and its cells' frame.
-struct Rejilla {
-    std::vector<double> anchos;
-    bool borde = false;
-    double relleno = 0;  // points inside each cell
+struct Grid {
+    std::vector<double> widths;
+    bool border = false;
+    double padding = 0;  // points inside each cell
 };
 
-struct Nodo {
-    enum Tipo { Texto, Campo, Formula, Repite, Si, Subinforme, Bloque, Une, Parte, Elemento, Pagina };
-    enum Condicion { TieneFilas, FormulaIgual, CampoIgual, CamposIguales };
-    enum Formato { Tal, Importe, Fecha, Nif };
-    enum Etiqueta { P, H1, Table, Tr, Td, B, I, Span, Br };
-    Tipo tipo = Texto;
-    QString texto;     // Texto: the text; Formula: the name; Si on a formula: its name; Une: the separator
-    Referencia campo;  // Campo, Repite and Si: the table (and column)
-    Formato formato = Tal;
-    int ambitoFormula = 0;
-    int subinforme = -1;
-    Condicion condicion = TieneFilas;
-    QString valor;              // Si: the literal compared with
-    Referencia otro;            // Si: the column compared with
-    bool conSiguiente = false;  // Bloque: kept with what follows
-    bool total = false;         // Pagina: the number of pages, not the page's
-    // Elemento
-    Etiqueta etiqueta = P;
-    int estilo = -1;   // index in Modelo::estilos
-    int rejilla = -1;  // Table: index in Modelo::rejillas
-    int columna = 0;   // Td: its first column
-    int colspan = 1;   // Td
-    int ancho = 0;     // Td: its width in %, 0 none given
+struct Node {
+    enum Kind { Text, Field, FormulaRef, Repeat, If, SubreportRef, Block, Join, Part, Element, PageNumber };
+    enum Condition { HasRows, FormulaEquals, FieldEquals, FieldsEqual };
+    enum Format { Plain, Amount, Date, TaxNumber };
+    enum Tag { P, H1, Table, Tr, Td, B, I, Span, Br };
+    Kind kind = Text;
+    QString text;     // Text: the text; FormulaRef: the name; If on a formula: its name; Join: the separator
+    Reference field;  // Field, Repeat and If: the table (and column)
+    Format format = Plain;
+    int formulaScope = 0;
+    int subreport = -1;
+    Condition condition = HasRows;
+    QString value;          // If: the literal compared with
+    Reference other;        // If: the column compared with
+    bool withNext = false;  // Block: kept with what follows
+    bool total = false;     // PageNumber: the number of pages, not the page's
+    // Element
+    Tag tag = P;
+    int style = -1;   // index in Model::styles
+    int grid = -1;    // Table: index in Model::grids
+    int column = 0;   // Td: its first column
+    int colspan = 1;  // Td
+    int width = 0;    // Td: its width in %, 0 none given
     // The whole subtree prints the same whatever the data and formulas.
-    bool constante = true;
+    bool constant = true;
     // Something in the subtree prints a page number.
-    bool numerado = false;
-    std::vector<Nodo> hijos;
+    bool numbered = false;
+    std::vector<Node> children;
 };
 
-struct Informe {
-    QString nombre;
-    std::vector<Tabla> tablas;
+struct Report {
+    QString name;
+    std::vector<DataTable> tables;
     std::vector<std::pair<QString, QString>> formulas;  // declared, with their defaults
-    std::vector<Nodo> cuerpo;                           // a flow: paragraphs, tables, blocks, ...
-    int buscaTabla(const QString& alias, int salvo = -1) const;
-    int buscaFormula(const QString& formula) const;
+    std::vector<Node> body;                             // a flow: paragraphs, tables, blocks, ...
+    int findTable(const QString& alias, int except = -1) const;
+    int findFormula(const QString& formula) const;
 };
 
-struct Modelo {
-    double margenes[4] = {15, 15, 15, 15};
-    double letra = 9;
-    std::vector<Estilo> estilos;  // 0 is the body's
-    std::vector<Rejilla> rejillas;
-    std::vector<Nodo> cabeza;
-    std::vector<Nodo> pie;
-    bool numerado = false;  // the head or the foot prints page numbers
-    Informe principal;
-    std::vector<Informe> subinformes;
-    std::vector<int> sinColocar;  // subreports that the main body does not place
+struct Model {
+    double margins[4] = {15, 15, 15, 15};
+    double fontSize = 9;
+    std::vector<Style> styles;  // 0 is the body's
+    std::vector<Grid> grids;
+    std::vector<Node> head;
+    std::vector<Node> foot;
+    bool numbered = false;  // the head or the foot prints page numbers
+    Report main;
+    std::vector<Report> subreports;
+    std::vector<int> unplaced;  // subreports that the main body does not place
 };
 
 // Text n of the program; empty when it has none.
-using Textos = std::function<QString(int n)>;
+using ProgramTexts = std::function<QString(int n)>;
 
 // Reads and checks a template file, with the program's texts that it names;
 // raises com::Error (report::err).
-Modelo LeePlantilla(const QString& psFichero, const Textos& textos);
+Model ReadTemplate(const QString& psFichero, const ProgramTexts& texts);
 
 // A text literal in single quotes starting at pos ('' stands for one quote);
 // pos moves past it. False when there is none.
-bool LeeLiteral(const QString& texto, qsizetype& pos, QString& valor);
+bool ReadLiteral(const QString& text, qsizetype& pos, QString& value);
 // A name: a letter or "_", then letters, digits or "_".
-bool EsNombre(const QString& texto);
+bool IsName(const QString& text);
 
 }  // namespace report::detail
