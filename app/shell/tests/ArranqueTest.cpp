@@ -765,11 +765,13 @@ TEST_F(Arranque, TheWindowBringsBackADialogThatWasMinimised) {
     cuandoModal([&](QWidget* modal) {
         // the window manager minimises the language dialog, and the program with it
         modal->showMinimized();
-        minimizadas = QTest::qWaitFor([&] { return modal->isMinimized() && ventana->isMinimized(); });
+        // the window manager's reports come in several steps and settle late on a busy machine
+        minimizadas = QTest::qWaitFor([&] { return modal->isMinimized() && ventana->isMinimized(); }, 20000);
         // the user brings the main window back: the dialog is in front of it again
         ventana->showNormal();
         vuelta = QTest::qWaitFor(
-            [&] { return !modal->isMinimized() && modal->isVisible() && QApplication::activeWindow() == modal; });
+            [&] { return !modal->isMinimized() && modal->isVisible() && QApplication::activeWindow() == modal; },
+            20000);
         QTest::mouseClick(modal->findChild<QPushButton*>("Boton_1"), Qt::LeftButton);
     });
     Pulsa("IDIOMA");
